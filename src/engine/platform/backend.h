@@ -1,0 +1,112 @@
+// The platform layer's window, events and dialogs, and the backend that bundles them.
+// Two backends exist: "sdl" (a real window) and "headless" (virtual clock, scripted input,
+// frame capture); the program picks one by name at start.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/clock.h"
+#include "engine/platform/event_queue.h"
+#include "engine/platform/pixel_format.h"
+
+namespace platform {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+/// One frame to show: the back buffer's memory and the part of it that changed.
+struct Frame {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;   // bytes per row
+    int width = 0, height = 0;
+    PixelFormat format = PixelFormat::Argb8888;
+    Rect dirty;   // empty: nothing changed since the last present
+};
+
+struct Capture {
+    uint32_t frame = 0;   // 1 = the first frame presented
+    std::filesystem::path file;
+};
+
+/// What the command line tells the backend.
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    PixelFormat pixel_format = PixelFormat::Argb8888;   // the desktop's format
+    std::filesystem::path input_file;                    // headless: scripted input
+    std::vector<Capture> captures;                       // headless: frames to write as PNG
+    uint32_t frames = 0;                                 // headless: stop after this many (0 = no limit)
+    std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
+};
+
+/// The main window: one per process.
+class Display {
+public:
+    virtual ~Display() = default;
+    /// Creates the (hidden) window; `title` is CP932 text. false (and a log line) on failure.
+    virtual bool create(std::string_view title, int client_width, int client_height) = 0;
+    virtual void destroy() = 0;
+    virtual bool exists() const = 0;
+    virtual void set_title(std::string_view title) = 0;
+    virtual void set_client_size(int width, int height) = 0;
+    /// Centres the window on the screen, keeping its size.
+    virtual void center() = 0;
+    virtual void show() = 0;
+    /// Desktop full screen with the picture scaled, aspect kept; false when the switch failed.
+    virtual bool set_fullscreen(bool on) = 0;
+    virtual bool is_fullscreen() const = 0;
+    virtual void minimize() = 0;
+    /// Moves the cursor to client coordinates of the game picture.
+    virtual void warp_cursor(int x, int y) = 0;
+    /// Shows the frame (only its dirty rectangle needs to be taken).
+    virtual void present(const Frame& frame) = 0;
+    /// The pixel format the desktop runs in.
+    virtual PixelFormat desktop_format() const = 0;
+    /// Size of the screen the window is on.
+    virtual void screen_size(int& width, int& height) const = 0;
+    /// Name of the video driver in use ("x11", "wayland", "headless", ...).
+    virtual std::string driver_name() const = 0;
+};
+
+/// Moves the backend's native events into the queue as window messages.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    /// Called by the main loop before it looks at the queue.
+    virtual void pump(EventQueue& queue) = 0;
+};
+
+/// Message boxes and the clipboard.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    /// Shows a modal box; text and caption are CP932; flags are MB_* buttons | icon.
+    /// Returns IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int message_box(std::string_view text, std::string_view caption, uint32_t flags) = 0;
+    /// Puts CP932 text on the clipboard; false when the clipboard cannot be opened.
+    virtual bool set_clipboard_text(std::string_view text) = 0;
+};
+
+/// Everything a backend provides, created together.
+struct Backend {
+    std::string name;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Timers> timers;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<EventSource> events;
+    std::unique_ptr<Dialogs> dialogs;
+    /// Headless runs end with a summary; real runs do nothing here.
+    virtual ~Backend() = default;
+    virtual void finish() {}
+};
+
+/// The answer a box gives when nobody answers it: No when the box asks yes or no, else OK.
+int DefaultAnswer(uint32_t flags);
+
+}  // namespace platform
