@@ -1,0 +1,6 @@
+// PNG decoding of CDIB (work in progress).
+#include "engine/graphics/dib.h"
+
+namespace engine {
+int CDIB::DecodePng(const uint8_t*, size_t) { return dib_error::kPngSignature; }
+}  // namespace engine
