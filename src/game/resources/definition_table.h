@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace game {
 /// Only its first byte acts on the data; the archive tool encodes with the same key.
 inline constexpr char kDefinitionKey[7] = "\x83\x8B\x81\x5B\x83\x82";
 
+/// Reads a named resource of a slot whole (the locator's ReadResource) into out;
+/// false when it cannot be read (the locator has logged the name). Readers of tables and
+/// scripts take one of these, so they can be fed from bytes in tests.
+using ResourceReadFn = std::function<bool(const char* name, int slot, std::vector<uint8_t>& out)>;
+
 /// Size of the line buffer every table reader uses; lines are cut at 259 bytes.
 inline constexpr std::size_t kTableLineSize = 260;
 
@@ -24,6 +30,11 @@ inline constexpr std::size_t kTableLineSize = 260;
 void Unscramble(uint8_t* bytes, std::size_t length, const char* key = kDefinitionKey);
 /// The reverse of Unscramble: increases every byte by key[0] (writing a ".lib" file).
 void Scramble(uint8_t* bytes, std::size_t length, const char* key = kDefinitionKey);
+
+/// Compares two zero-terminated texts over at most n bytes without regard to the case of
+/// single-byte letters. Double-byte characters compare exactly, trail byte included, so two
+/// different characters whose trail bytes differ only in "case" never count as equal.
+bool EqualsNoCaseN(const char* a, const char* b, std::size_t n);
 
 /// True when the file name's extension (after the last '.') equals ext without regard to case.
 bool HasExtension(std::string_view name, std::string_view ext);
