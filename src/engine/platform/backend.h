@@ -39,6 +39,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     PixelFormat pixel_format = PixelFormat::Argb8888;   // the desktop's format
+    int pixel_format_code = 8888;                        // as asked for; not one of the four: unsupported
     std::filesystem::path input_file;                    // headless: scripted input
     std::vector<Capture> captures;                       // headless: frames to write as PNG
     uint32_t frames = 0;                                 // headless: stop after this many (0 = no limit)

@@ -1,0 +1,103 @@
+// Stateless application services.
+#include "game/app/app_services.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+#include "engine/platform/cp932.h"
+
+namespace game {
+namespace {
+
+void CopyCut(char* buffer, size_t size, std::string_view text) {
+    if (!buffer || size == 0) return;
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    // Never cut a two-byte character in half.
+    size_t i = 0;
+    while (i < n) {
+        const bool lead = platform::IsCp932LeadByte(static_cast<uint8_t>(text[i]));
+        if (lead && i + 1 >= n) break;
+        i += lead ? 2 : 1;
+    }
+    std::memcpy(buffer, text.data(), i);
+    buffer[i] = '\0';
+}
+
+// The file-name part of a path: after the last separator, skipping trail bytes of Shift-JIS
+// characters (0x5C is a valid trail byte, so a plain strrchr would cut inside a character).
+const char* FileNamePart(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (platform::IsCp932LeadByte(static_cast<uint8_t>(*p))) {
+            if (p[1]) ++p;
+            continue;
+        }
+        if (*p == '\\' || *p == '/') name = p + 1;
+    }
+    return name;
+}
+
+const char* ExtensionPart(const char* path) {
+    const char* name = FileNamePart(path);
+    const char* dot = nullptr;
+    for (const char* p = name; *p; ++p) {
+        if (platform::IsCp932LeadByte(static_cast<uint8_t>(*p))) {
+            if (p[1]) ++p;
+            continue;
+        }
+        if (*p == '.') dot = p;
+    }
+    return dot ? dot + 1 : name + std::strlen(name);
+}
+
+}  // namespace
+
+int PointInRect(int x, int y, int left, int top, int width, int height) {
+    return (left <= x && x <= left + width && top <= y && y <= top + height) ? 1 : 0;
+}
+
+int IsLeadByte(const char* p) { return platform::IsCp932LeadByte(static_cast<uint8_t>(*p)) ? 1 : 0; }
+
+void FormatNow(char* buffer, size_t size) {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min);
+    CopyCut(buffer, size, text);
+}
+
+std::string FormatNumber(int value, bool full_width, bool separators) {
+    // The magnitude as unsigned, so that the most negative int has its digits too.
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    if (value < 0) out += full_width ? "\x81\x7C" : "-";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (separators && i > 0 && (digits.size() - i) % 3 == 0) out += full_width ? "\x81\x43" : ",";
+        if (full_width) {
+            out += '\x82';
+            out += static_cast<char>(0x4F + (digits[i] - '0'));
+        } else {
+            out += digits[i];
+        }
+    }
+    return out;
+}
+
+void FormatNumber(char* buffer, size_t size, int value, int full_width, int separators) {
+    CopyCut(buffer, size, FormatNumber(value, full_width != 0, separators == 1));
+}
+
+void GetFileName(const char* path, char* buffer, size_t size) { CopyCut(buffer, size, FileNamePart(path)); }
+
+void GetExtension(const char* path, char* buffer, size_t size) { CopyCut(buffer, size, ExtensionPart(path)); }
+
+bool HasExtension(const char* path, const char* extension) {
+    return strcasecmp(ExtensionPart(path), extension) == 0;
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+// The command line.
+#include "game/app/command_line.h"
+
+#include <charconv>
+
+namespace game {
+
+std::string UsageText() {
+    return "usage: lumo [options] [GAME_DIR]\n"
+           "Plays the game in GAME_DIR (default: the working directory).\n"
+           "\n"
+           "  --window              start in a window (the default unless the game's settings say otherwise)\n"
+           "  --fullscreen          start in full screen\n"
+           "  --pixel-format F      run as on a desktop in pixel format F: 565, 555, 888 or 8888 (default)\n"
+           "  --headless            run without a window, on a virtual clock\n"
+           "  --input FILE          headless: scripted input (mouse, keys, wheel, close, answers)\n"
+           "  --capture N:FILE.png  headless: write frame N as a PNG (may be repeated)\n"
+           "  --frames N            headless: stop after N frames\n"
+           "  --audio-out FILE.wav  headless: write the mixed sound as a WAV file\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    bool have_dir = false;
+    auto value = [&](size_t& i, const std::string& name, std::string& v) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        v = args[++i];
+        return true;
+    };
+    auto number = [](const std::string& s, uint32_t& n) {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        return ec == std::errc() && p == s.data() + s.size();
+    };
+    bool headless_only = false;
+    std::string headless_option;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--window") {
+            out.options.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            out.options.fullscreen = true;
+        } else if (a == "--headless") {
+            out.options.headless = true;
+        } else if (a == "--pixel-format") {
+            if (!value(i, a, v)) return false;
+            uint32_t code = 0;
+            if (!number(v, code)) {
+                error = "--pixel-format takes 565, 555, 888 or 8888";
+                return false;
+            }
+            out.options.pixel_format_code = static_cast<int>(code);
+            if (auto f = platform::ParsePixelFormat(v)) out.options.pixel_format = *f;
+        } else if (a == "--input") {
+            if (!value(i, a, v)) return false;
+            out.options.input_file = v;
+            headless_only = true, headless_option = a;
+        } else if (a == "--capture") {
+            if (!value(i, a, v)) return false;
+            const size_t colon = v.find(':');
+            uint32_t frame = 0;
+            if (colon == std::string::npos || !number(v.substr(0, colon), frame) || frame == 0 ||
+                colon + 1 == v.size()) {
+                error = "--capture takes FRAME:FILE.png with a frame number from 1";
+                return false;
+            }
+            out.options.captures.push_back({frame, v.substr(colon + 1)});
+            headless_only = true, headless_option = a;
+        } else if (a == "--frames") {
+            if (!value(i, a, v)) return false;
+            if (!number(v, out.options.frames)) {
+                error = "--frames takes a number";
+                return false;
+            }
+            headless_only = true, headless_option = a;
+        } else if (a == "--audio-out") {
+            if (!value(i, a, v)) return false;
+            out.options.audio_out = v;
+            headless_only = true, headless_option = a;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else if (!have_dir) {
+            out.game_dir = a;
+            have_dir = true;
+        } else {
+            error = "only one game folder can be given";
+            return false;
+        }
+    }
+    if (headless_only && !out.options.headless && !out.help && !out.version) {
+        error = headless_option + " needs --headless";
+        return false;
+    }
+    if (!have_dir) out.game_dir = std::filesystem::current_path();
+    return true;
+}
+
+}  // namespace game

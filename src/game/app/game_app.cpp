@@ -1,0 +1,169 @@
+// The application object.
+#include "game/app/game_app.h"
+
+#include <cstring>
+
+#include "engine/input/clock.h"
+#include "engine/log/log.h"
+#include "engine/platform/cp932.h"
+#include "engine/platform/crt_rand.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+CGameApp* g_game_app = nullptr;
+
+// String resources 1 (window title and caption) and 2 (window class name), CP932.
+const std::string& TitleText() {
+    static const std::string t = Utf8ToCp932("マーブル！！-REZIZ EDITION-");
+    return t;
+}
+}  // namespace
+
+CGameApp* GetGameApp() { return g_game_app; }
+
+CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
+    : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)) {
+    g_game_app = this;
+    SetTitle(TitleText());
+    SetTaskContext({&m_tasks, &m_window.GetListeners()});
+}
+
+CGameApp::~CGameApp() {
+    m_tasks.RemoveAll();
+    SetTaskContext({});
+    if (g_game_app == this) g_game_app = nullptr;
+}
+
+int CGameApp::WinMain() {
+    Execute(800, 600, engine::DDSCAPS_SYSTEMMEMORY, 0, 0);
+    return 0;
+}
+
+void CGameApp::InitGame() {
+    CrtSrand(engine::Now());
+    // The error log, the archives and the read flags, the text renderer, the key bindings and
+    // the system buttons, the tables: each is set up here as its manager exists.
+    m_quit_requested = 0;
+    m_draw.SetFrameRate(30);
+    m_tasks.SweepKilled();
+    m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
+    auto& back = m_draw.GetBackBuffer();
+    std::fill(back.pixels.begin(), back.pixels.end(), 0);
+    back.MarkAllDirty();
+}
+
+int CGameApp::MainLoop() {
+    InitGame();
+    if (m_options.pixel_format_code != 565 && m_options.pixel_format_code != 555 &&
+        m_options.pixel_format_code != 888 && m_options.pixel_format_code != 8888) {
+        MessageBox(Utf8ToCp932("DirectDrawに対応していません。"), "ERROR", MB_OK);
+        Shutdown();
+        return 0;
+    }
+    if (m_options.fullscreen) SetScreenMode(true);
+    for (;;) {
+        if (!PumpOneMessage()) break;
+        m_tasks.RunPass(0);
+        m_tasks.RunPass(1);
+        engine::Sleep(1);
+        if (m_quit_requested == 1) {
+            m_quit_requested = 0;
+            if (m_quit_answer == 1) {
+                m_quit_answer = 0;
+                break;
+            }
+            m_quit_answer = 0;
+        }
+    }
+    Shutdown();
+    return 0;
+}
+
+void CGameApp::Shutdown() {
+    if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
+    m_tasks.RemoveAll();
+    LOG_INFO("app", "shut down");
+    m_window.Destroy();
+}
+
+int CGameApp::RequestQuit() {
+    m_quit_requested = 1;
+    // Until the confirmation dialog exists, asking is answering yes.
+    m_quit_answer = 1;
+    return 1;
+}
+
+void CGameApp::FlushInput(uint32_t keep_release) {
+    m_queue.remove(WM_KEYDOWN);
+    for (uint32_t release : {WM_LBUTTONUP, WM_RBUTTONUP})
+        if (release != keep_release) m_queue.remove(release);
+}
+
+int CGameApp::CopyToClipboard(const char* text) {
+    std::string cut(text, strnlen(text, 1024));
+    return m_backend.dialogs->set_clipboard_text(cut) ? 0 : -2;
+}
+
+void CGameApp::ToggleScreenMode() { SetScreenMode(!m_draw.IsFullScreen()); }
+
+void CGameApp::SetScreenMode(bool full_screen) {
+    if (full_screen == m_draw.IsFullScreen()) return;
+    m_draw.SetFullScreen(full_screen);
+}
+
+void CGameApp::OnInput(int slot, bool pressed) {
+    if (pressed) return;   // commands run when the key or button is released
+    RunCommand(m_key_config.Get(slot));
+}
+
+void CGameApp::RunCommand(int command) {
+    switch (static_cast<PlayerCommand>(command)) {
+    case PlayerCommand::Quit: RequestQuit(); break;
+    case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
+    case PlayerCommand::Minimize:
+        if (m_draw.IsFullScreen()) SetScreenMode(false);
+        m_window.GetDisplay().minimize();
+        break;
+    default: break;   // the commands of screens that do not exist yet do nothing
+    }
+}
+
+int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATEAPP:
+        if (wParam == 0 && m_draw.IsFullScreen()) SetScreenMode(false);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            RequestQuit();
+            return 1;
+        }
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 1;
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        FlushInput(message == WM_LBUTTONDOWN ? WM_LBUTTONUP : 0);
+        OnInput(2, message == WM_LBUTTONDOWN);
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        FlushInput(message == WM_RBUTTONDOWN ? WM_RBUTTONUP : 0);
+        OnInput(3, message == WM_RBUTTONDOWN);
+        return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: OnInput(9, message == WM_MBUTTONDOWN); return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        const int slot = SlotOfVirtualKey(static_cast<uint32_t>(wParam));
+        if (slot >= 0) OnInput(slot, message == WM_KEYDOWN);
+        return 0;
+    }
+    default: return CLumoApp::WndProc(message, wParam, lParam);
+    }
+}
+
+}  // namespace game

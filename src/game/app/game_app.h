@@ -1,0 +1,71 @@
+// The application object: owns every manager and screen of the game, runs the start-up, the
+// game loop and the shutdown, and offers the services the other parts reach it for.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/lumo_app.h"
+#include "game/app/key_config.h"
+#include "game/app/time_wait.h"
+
+namespace game {
+
+class CGameApp final : public engine::CLumoApp {
+public:
+    CGameApp(platform::Backend& backend, const platform::Options& options, std::filesystem::path game_dir);
+    ~CGameApp() override;
+
+    /// The process start: builds the paths and runs Execute (800, 600, system memory). Returns 0.
+    int WinMain();
+
+    int WndProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    int MainLoop() override;
+
+    /// The one way to ask the game to end. 0 when a confirmation is already showing, else 1.
+    int RequestQuit();
+
+    /// Removes every queued WM_KEYDOWN, WM_LBUTTONUP and WM_RBUTTONUP message, except the releases
+    /// of `keep_release` (the button whose press is being handled: a press and its release that
+    /// arrive in one frame are one click, not a lost one). 0 keeps none.
+    void FlushInput(uint32_t keep_release = 0);
+    /// Copies at most 1024 bytes of CP932 text to the clipboard: 0, or -2 when it cannot be opened.
+    int CopyToClipboard(const char* text);
+
+    /// Runs the command bound to an input slot when it is released.
+    void OnInput(int slot, bool pressed);
+    /// Window or full screen; `SetScreenMode` with an explicit target.
+    void ToggleScreenMode();
+    void SetScreenMode(bool full_screen);
+
+    CKeyConfig& GetKeyConfig() { return m_key_config; }
+    CTimeWait& GetTimeWait() { return m_time_wait; }
+    const std::filesystem::path& GetInstallPath() const { return m_install_path; }
+    bool IsQuitRequested() const { return m_quit_requested != 0; }
+    /// The answer of the quit confirmation: 1 quit, 2 leave the play, 0 none yet.
+    int GetQuitAnswer() const { return m_quit_answer; }
+
+private:
+    void InitGame();
+    void Shutdown();
+    void RunCommand(int command);
+
+    const platform::Options& m_options;
+    std::filesystem::path m_install_path;
+    // Members in construction order (each later manager slots in at its place).
+    // 1 the game error log, 2 the key bindings:
+    CKeyConfig m_key_config;
+    // ... the renderer, panic manager, variables, message settings, system buttons, read flags,
+    // message window, confirmation dialog, movie player, viewers, sound, transitions:
+    // 15 the timed wait:
+    CTimeWait m_time_wait;
+    // ... weather, the interpreter, the screens, the gallery, the tables, the archives, surfaces.
+
+    int m_quit_requested = 0;
+    int m_quit_answer = 0;
+};
+
+/// The application object; null outside its lifetime.
+CGameApp* GetGameApp();
+
+}  // namespace game
