@@ -25,6 +25,9 @@ inline constexpr int kPngInfoStruct = 7;  ///< libpng's info structure cannot be
 inline constexpr int kPngCorrupt = 8;     ///< libpng stopped on corrupt or truncated data
 }  // namespace dib_error
 
+/// True when a file name's extension begins with ".png" in any case (the only test of format).
+bool IsPngFileName(const std::string& file_name);
+
 class CDIB {
 public:
     /// Also probes the processor for the blitters' vector paths (see simd.h).

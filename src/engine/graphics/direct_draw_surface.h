@@ -43,6 +43,8 @@ public:
     /// On WM_PAINT the back buffer marks itself dirty and presents at once (the paint hook);
     /// other surfaces ignore every message. Returns 0 (never consumes).
     int WndProc(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam) override;
+    /// Frees everything (pixels, DIB storage, alpha plane, file name) and leaves the registry.
+    /// The destructor does the same.
     void Release() override;
 
     // --- creation -------------------------------------------------------------------------
@@ -68,7 +70,7 @@ public:
     /// `code`, rows `pitch` bytes apart; the memory stays the caller's and must outlive the
     /// surface's use of it. Marks it system memory.
     void AttachSurface(uint8_t* pixels, int width, int height, int pitch, PixelFormatCode code);
-    /// Frees pixels, alpha plane and file name, and leaves the registry.
+    /// Frees only the pixel memory (the alpha plane and file name stay) and leaves the registry.
     void ReleaseSurface();
     /// Plain memory is never lost: 0 when the surface exists, 1 when there is none.
     int Restore();
@@ -131,8 +133,11 @@ public:
     // --- end of blitters ---
 
 private:
+    /// Allocates zeroed pixels of width x (height + 2) rows and fills in the description.
     int CreatePixels(int width, int height, uint32_t memory_type, PixelFormatCode code);
     void FreePixels();
+    /// Makes the surface from a decoded image: pixels converted to `code`, alpha plane taken over.
+    int AdoptDecoded(const CDIB& image, const std::string& file_name, uint32_t memory_type, PixelFormatCode code);
 
     uint8_t* m_pSurfaceMemory = nullptr;  // row 0; null when there is no surface
     uint8_t* m_pOwnedMemory = nullptr;    // what we allocated (null for attached memory)
