@@ -1,0 +1,121 @@
+// The platform layer's shared code: the queue, the virtual clock, the input script, rand, CP932.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/cp932.h"
+#include "engine/platform/crt_rand.h"
+#include "engine/platform/event_queue.h"
+#include "engine/platform/headless/script_input.h"
+#include "engine/platform/headless/virtual_clock.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(EventQueue, QuitComesOnlyAfterTheQueuedMessages) {
+    EventQueue q;
+    q.post(WM_MOUSEMOVE);
+    q.post_quit(3);
+    q.post(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(q.peek()->message, WM_MOUSEMOVE);
+    EXPECT_EQ(q.get()->message, WM_MOUSEMOVE);
+    EXPECT_EQ(q.get()->message, WM_KEYDOWN);
+    auto quit = q.get();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->message, WM_QUIT);
+    EXPECT_EQ(quit->wParam, 3u);
+    EXPECT_TRUE(q.peek());   // the quit request stays until the loop ends
+}
+
+TEST(EventQueue, RemoveTakesEveryMessageWithTheId) {
+    EventQueue q;
+    for (uint32_t m : {WM_KEYDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_MOUSEMOVE}) q.post(m);
+    EXPECT_EQ(q.remove(WM_KEYDOWN), 2);
+    EXPECT_EQ(q.size(), 2u);
+    EXPECT_EQ(q.get()->message, WM_LBUTTONUP);
+    EXPECT_FALSE(q.quit_requested());
+}
+
+TEST(VirtualClock, MovesOnlyWhenSleepingAndFiresTimersAtTheirTime) {
+    headless::VirtualClock clock;
+    const uint32_t start = clock.now_ms();
+    EXPECT_EQ(start, headless::kVirtualClockStart);
+    std::vector<uint32_t> fired;
+    clock.set_timer(500, [&] { fired.push_back(clock.now_ms() - start); });
+    const uint32_t cancelled = clock.set_timer(200, [&] { fired.push_back(9999); });
+    clock.set_timer(100, [&] {
+        fired.push_back(clock.now_ms() - start);
+        clock.set_timer(100, [&] { fired.push_back(clock.now_ms() - start); });   // a timer set from a timer
+    });
+    EXPECT_TRUE(clock.cancel_timer(cancelled));
+    EXPECT_FALSE(clock.cancel_timer(cancelled));
+    EXPECT_EQ(clock.now_ms(), start);
+    clock.sleep_ms(499);
+    EXPECT_EQ(fired, (std::vector<uint32_t>{100, 200}));
+    clock.sleep_ms(1);
+    EXPECT_EQ(fired, (std::vector<uint32_t>{100, 200, 500}));
+    EXPECT_EQ(clock.elapsed_ms(), 500u);
+}
+
+TEST(InputScript, EventsByFrameAndAnswers) {
+    std::string error;
+    auto script = headless::ParseInputScript(
+        "# demo\n"
+        "10 click left 30 40\n"
+        "5 key Return\n"
+        "answer yes\n"
+        "7 wheel -2\n"
+        "20 close\n"
+        "30 end\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 5u);
+    EXPECT_EQ(script->events[0].frame, 5u);   // sorted by frame
+    ASSERT_EQ(script->events[0].messages.size(), 2u);
+    EXPECT_EQ(script->events[0].messages[0].message, WM_KEYDOWN);
+    EXPECT_EQ(script->events[0].messages[1].message, WM_KEYUP);
+    EXPECT_EQ(WheelDelta(script->events[1].messages[0].wParam), -240);
+    const auto& click = script->events[2].messages;   // move, press and release in one frame
+    ASSERT_EQ(click.size(), 3u);
+    EXPECT_EQ(click[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(click[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(click[2].message, WM_LBUTTONUP);
+    EXPECT_EQ(click[2].lParam, MakeLParam(30, 40));
+    EXPECT_EQ(script->events[3].messages[0].wParam, SC_CLOSE);
+    EXPECT_TRUE(script->events[4].end);
+    EXPECT_EQ(script->answers, (std::deque<int>{IDYES}));
+}
+
+TEST(InputScript, BadLinesNameTheirNumber) {
+    const char* bad[] = {"x move 1 2", "3 jump", "3 key Nope", "3 move 1", "answer maybe", "4 click sideways"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(headless::ParseInputScript(std::string("\n") + text, error));
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    }
+}
+
+TEST(CrtRand, SameSequenceAsTheOriginalPlatform) {
+    CrtSrand(1);
+    std::vector<int> got;
+    for (int i = 0; i < 5; ++i) got.push_back(CrtRand());
+    EXPECT_EQ(got, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+    CrtSrand(0);
+    EXPECT_EQ(CrtRand(), 38);
+}
+
+TEST(Cp932, RoundTripsAndMapsThePlatformSingleBytes) {
+    const std::string utf8 = "マーブル！！ＡＢ表示ｶﾅ\\~";
+    const std::string sjis = Utf8ToCp932(utf8);
+    EXPECT_EQ(sjis.substr(0, 2), "\x83\x7D");   // マ
+    EXPECT_EQ(Cp932ToUtf8(sjis), utf8);
+    EXPECT_EQ(Cp932ToUtf8("\x80\xA0\xFD"), "\u0080\u00A0\uF8F0");
+    EXPECT_EQ(Utf8ToCp932("\u00A0"), "\xA0");
+    EXPECT_EQ(Cp932CharToUtf32(0x82A0), U'あ');
+    EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\uFFFD");   // a lone lead byte at the end
+    EXPECT_TRUE(IsCp932LeadByte(0x81) && IsCp932LeadByte(0xFC) && !IsCp932LeadByte(0xA0));
+}
+
+}  // namespace
