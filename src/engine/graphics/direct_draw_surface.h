@@ -130,6 +130,63 @@ public:
     static void SetBackBufferPaintHook(std::function<void()> hook);
 
     // --- blitters (defined in graphics/blit/) ---
+    // Results: 0 drawn; 1 this surface cannot be locked (or is missing, where stated);
+    // 2 the source cannot be locked; 3 a surface is missing, formats differ, or nothing
+    // remains after clipping; 4 the source is this surface (alpha members). Alpha members
+    // take the vector or plain path by SimdEnabled().
+
+    /// mode 0 copies, 1 copies all but key-coloured (pure green) pixels, 2 is InnerAlphaBlt.
+    /// Adds the clipped destination rectangle to the dirty rectangle.
+    int Blt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
+    /// Blends the source over this surface with the source's alpha plane (255 opaque).
+    int InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy);
+    /// As InnerAlphaBlt with every alpha byte first scaled by `opacity` (0..255).
+    int BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                    int opacity);
+    /// As Blt; a negative w mirrors: destination pixel i takes source pixel |w| - 1 - i
+    /// (mode 2 then blends colour and alpha mirrored with the 16-bit weight a + 1).
+    int BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
+    /// Bilinear scaling of the whole source by zoom / 1024 through its alpha; also adds the
+    /// interpolated alpha into this surface's plane (saturating). 2 when the size is 0.
+    int ZoomAlphaBlt(int x, int y, CDirectDrawSurface* source, int zoom);
+    /// Bilinear scaling of a source rectangle by zoom / 1024, source alpha times opacity
+    /// (1..255, else nothing is drawn and 3 returned); additive 1 lightens instead of blending.
+    int ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int zoom,
+                int opacity, int additive);
+    /// Bilinear scaling of a source rectangle to w x h with alpha and opacity (1..255); flag 1
+    /// also adds the interpolated alpha into this surface's plane.
+    int StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                        int sw, int sh, int opacity, int flag);
+    /// Writes the mix of `from` (at x, y) and `to` (at sx, sy) into this surface at rate 0..255
+    /// and adds it to the dirty rectangle. Returns the rectangle written; empty at rate 0 or on
+    /// any failure.
+    DirtyRect CrossBlend(CDirectDrawSurface* from, int x, int y, int w, int h, CDirectDrawSurface* to,
+                         int sx, int sy, int rate);
+    /// The whole surface becomes the mix of `from` and `to` weighted by `mask`, one byte per
+    /// pixel in rows of this surface's width (mask_size must cover width x height, else 3).
+    /// Marks the whole surface dirty.
+    int MaskBlend(CDirectDrawSurface* from, CDirectDrawSurface* to, const uint8_t* mask,
+                  size_t mask_size);
+    /// Every pixel blended towards (red, green, blue) with strength a (0..255).
+    int ColorBlend(int a, int red, int green, int blue);
+    int ColorBlendRect(int x, int y, int w, int h, int a, int red, int green, int blue);
+    /// Light (screen-like) blend of the source, key-coloured source pixels skipped.
+    int AddBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy);
+    /// The whole source scaled to w x h (nearest pixel) and added with saturation; pixels
+    /// whose `mask` byte (at the destination position) is 255 stay. mask may be null.
+    int StretchAddBlt(int x, int y, int w, int h, CDirectDrawSurface* source, const CAlphaPlane* mask);
+    /// Lightened line with strength 0..255, end points included. Only pixels whose byte is 0 in
+    /// `mask` (or, without one, in this surface's own alpha plane) change.
+    int DrawLine(int x0, int y0, int x1, int y1, int strength, const CAlphaPlane* mask = nullptr);
+    /// The source rectangle rotated by angle (1024ths of a turn) and scaled by scale / 1024
+    /// (below 4: nothing, 1) about its centre placed at (x + sw / 2, y + sh / 2). Without
+    /// `alpha` key-coloured pixels are skipped; with it they are blended through it.
+    int RotateBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle,
+                  float scale, const CAlphaPlane* alpha = nullptr);
+    /// Grey noise in horizontal pixel pairs (an odd last column stays).
+    int Noise(int x, int y, int w, int h);
+    /// Each byte of `plane` at (sx, sy) drawn as a grey pixel at (x, y).
+    int AlphaToSurface(int x, int y, int w, int h, const CAlphaPlane* plane, int sx, int sy);
     // --- end of blitters ---
 
 private:

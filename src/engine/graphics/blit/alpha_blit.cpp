@@ -1,0 +1,129 @@
+// The alpha blend (with and without opacity), the cross-fade and the mask blend, row by
+// row over the level's row kernels.
+#include <vector>
+
+#include "engine/graphics/blit/blend_rows.h"
+#include "engine/graphics/blit/blit_kernels.h"
+
+namespace engine::blit {
+namespace {
+
+bool Is16(PixelFormat f) { return f == PixelFormat::Rgb565 || f == PixelFormat::Rgb555; }
+
+uint16_t* Px16(const PixelView& v, int x, int y) {
+    return reinterpret_cast<uint16_t*>(v.Row(y) + 2 * x);
+}
+
+uint8_t* Px(const PixelView& v, int x, int y) { return v.Row(y) + x * v.Bpp(); }
+
+// The plain cross-fade of 16-bit pixels weighs `from` by 255 - g; 565 gives `to` one more
+// part than 555 does, so the two formats drift apart by at most one step.
+void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g,
+                  bool is565) {
+    const int gf = 255 - g, gt = is565 ? g + 1 : g;
+    for (int i = 0; i < n; ++i) {
+        const int f = from[i], t = to[i];
+        if (is565) {
+            const int r = ((f >> 11) * gf + (t >> 11) * gt) >> 8;
+            const int gr = (((f >> 5) & 63) * gf + ((t >> 5) & 63) * gt) >> 8;
+            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
+            out[i] = static_cast<uint16_t>(r << 11 | gr << 5 | b);
+        } else {
+            const int r = (((f >> 10) & 31) * gf + ((t >> 10) & 31) * gt) >> 8;
+            const int gr = (((f >> 5) & 31) * gf + ((t >> 5) & 31) * gt) >> 8;
+            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
+            out[i] = static_cast<uint16_t>(r << 10 | gr << 5 | b);
+        }
+    }
+}
+
+// 24- and 32-bit weights per pixel: the alpha byte, or min(255, O x (a + (a > 0)) >> 8).
+void BuildOpacityMap(int opacity, uint8_t map[256]) {
+    const int O = opacity + (opacity > 0);
+    for (int a = 0; a < 256; ++a) {
+        const int w = (O * (a + (a > 0))) >> 8;
+        map[a] = static_cast<uint8_t>(w > 255 ? 255 : w);
+    }
+}
+
+// Blends one row of 24- or 32-bit pixels: s over d into out with per-pixel weights.
+void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8_t* d,
+                  const uint8_t* w, int n, int bpp, std::vector<uint8_t>& rep) {
+    if (bpp == 4) {
+        ops.blend_px4(out, s, d, w, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) rep[3 * i] = rep[3 * i + 1] = rep[3 * i + 2] = w[i];
+    ops.blend_bytes(out, s, d, rep.data(), 3 * n);
+}
+
+}  // namespace
+
+void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha,
+                const ClippedCopy& c, int opacity, SimdLevel level) {
+    const RowOps& ops = RowOpsFor(level);
+    if (Is16(dst.format)) {
+        const bool is565 = dst.format == PixelFormat::Rgb565;
+        const int O = opacity < 0 ? -1 : opacity + (opacity > 0);
+        for (int j = 0; j < c.h; ++j) {
+            uint16_t* d = Px16(dst, c.dx, c.dy + j);
+            const Weight16 w{alpha.Row(c.sy + j) + c.sx, O, 0};
+            ops.blend16(d, Px16(src, c.sx, c.sy + j), d, w, c.w, is565);
+        }
+        return;
+    }
+    const int bpp = dst.Bpp();
+    uint8_t map[256];
+    if (opacity >= 0) BuildOpacityMap(opacity, map);
+    std::vector<uint8_t> weights(opacity >= 0 ? c.w : 0);
+    std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w : 0);
+    for (int j = 0; j < c.h; ++j) {
+        const uint8_t* a = alpha.Row(c.sy + j) + c.sx;
+        if (opacity >= 0) {
+            for (int i = 0; i < c.w; ++i) weights[i] = map[a[i]];
+            a = weights.data();
+        }
+        uint8_t* d = Px(dst, c.dx, c.dy + j);
+        BlendRowWide(ops, d, Px(src, c.sx, c.sy + j), d, a, c.w, bpp, rep);
+    }
+}
+
+void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to,
+                      const ClippedCopy& c, int rate, SimdLevel level) {
+    const RowOps& ops = RowOpsFor(level);
+    const int bpp = dst.Bpp();
+    for (int j = 0; j < c.h; ++j) {
+        const int y = c.dy + j, ty = c.sy + j;
+        if (Is16(dst.format)) {
+            const bool is565 = dst.format == PixelFormat::Rgb565;
+            uint16_t* out = Px16(dst, c.dx, y);
+            const uint16_t* f = Px16(from, c.dx, y);
+            const uint16_t* t = Px16(to, c.sx, ty);
+            if (level == SimdLevel::Plain)
+                PlainCross16(out, f, t, c.w, rate, is565);
+            else
+                ops.blend16(out, t, f, Weight16{nullptr, -1, rate}, c.w, is565);
+        } else {
+            ops.blend_const(Px(dst, c.dx, y), Px(to, c.sx, ty), Px(from, c.dx, y), rate,
+                            c.w * bpp);
+        }
+    }
+}
+
+void MaskBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to,
+                     const uint8_t* mask, int mask_pitch, int w, int h, SimdLevel level) {
+    const RowOps& ops = RowOpsFor(level);
+    const int bpp = dst.Bpp();
+    std::vector<uint8_t> rep(bpp == 3 ? 3 * w : 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* m = mask + static_cast<intptr_t>(y) * mask_pitch;
+        if (Is16(dst.format)) {
+            ops.blend16(Px16(dst, 0, y), Px16(to, 0, y), Px16(from, 0, y), Weight16{m, -1, 0}, w,
+                        dst.format == PixelFormat::Rgb565);
+        } else {
+            BlendRowWide(ops, Px(dst, 0, y), Px(to, 0, y), Px(from, 0, y), m, w, bpp, rep);
+        }
+    }
+}
+
+}  // namespace engine::blit

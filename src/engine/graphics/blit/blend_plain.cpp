@@ -1,0 +1,76 @@
+// The plain row kernels: one pixel or byte at a time through the tables, and the table of
+// row operations for each SIMD level.
+#include "engine/graphics/blit/blend_rows.h"
+
+namespace engine::blit {
+
+const RowOps& RowOpsSse2();
+const RowOps& RowOpsAvx2();
+
+namespace {
+
+void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                  bool is565) {
+    for (int i = 0; i < n; ++i) {
+        const int A = Weight16At(w, i);
+        // A = 0 and A = 256 give d and s exactly, so they need no arithmetic.
+        if (A == 0) {
+            out[i] = d[i];
+        } else if (A == 256) {
+            out[i] = s[i];
+        } else {
+            out[i] = is565 ? Blend565(s[i], d[i], A) : Blend555(s[i], d[i], A);
+        }
+    }
+}
+
+void PlainBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
+                     int nbytes) {
+    for (int i = 0; i < nbytes; ++i)
+        out[i] = static_cast<uint8_t>(T1[w[i]][s[i]] + T2[w[i]][d[i]]);
+}
+
+void PlainBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
+                   int npix) {
+    for (int i = 0; i < npix; ++i) {
+        const int a = w[i];
+        uint8_t* o = out + 4 * i;
+        const uint8_t* sp = s + 4 * i;
+        const uint8_t* dp = d + 4 * i;
+        // T1[0] is all 0 and T2[0][v] = v; T1[255][v] = v and T2[255] is all 0.
+        if (a == 0) {
+            if (o != dp) for (int k = 0; k < 4; ++k) o[k] = dp[k];
+            continue;
+        }
+        if (a == 255) {
+            for (int k = 0; k < 4; ++k) o[k] = sp[k];
+            continue;
+        }
+        const uint8_t* t1 = T1[a];
+        const uint8_t* t2 = T2[a];
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>(t1[sp[k]] + t2[dp[k]]);
+    }
+}
+
+void PlainBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int nbytes) {
+    const uint8_t* t1 = T1[g];
+    const uint8_t* t2 = T2[g];
+    for (int i = 0; i < nbytes; ++i) out[i] = static_cast<uint8_t>(t1[s[i]] + t2[d[i]]);
+}
+
+const RowOps kPlainOps = {PlainBlend16, PlainBlendBytes, PlainBlendPx4, PlainBlendConst};
+
+}  // namespace
+
+const RowOps& RowOpsFor(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Plain: return kPlainOps;
+    case SimdLevel::Avx2:
+        if (SimdLevelSupported(SimdLevel::Avx2)) return RowOpsAvx2();
+        return RowOpsSse2();
+    case SimdLevel::Sse2: return RowOpsSse2();
+    }
+    return kPlainOps;
+}
+
+}  // namespace engine::blit

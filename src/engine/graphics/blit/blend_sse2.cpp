@@ -1,0 +1,58 @@
+// The row kernels on 128-bit SSE2 registers (every x86-64 processor has them).
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "engine/graphics/blit/blend_rows.h"
+
+namespace engine::blit {
+namespace {
+
+struct Sse2 {
+    using R = __m128i;
+    static constexpr int kBytes = 16;
+    static constexpr int kFull = 0xFFFF;
+    static R Load(const void* p) { return _mm_loadu_si128(static_cast<const R*>(p)); }
+    static void Store(void* p, R v) { _mm_storeu_si128(static_cast<R*>(p), v); }
+    static R Zero() { return _mm_setzero_si128(); }
+    static R Ones() { return _mm_set1_epi32(-1); }
+    static R Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static R Set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
+    static R Lo8(R a, R b) { return _mm_unpacklo_epi8(a, b); }
+    static R Hi8(R a, R b) { return _mm_unpackhi_epi8(a, b); }
+    static R Pack16(R a, R b) { return _mm_packus_epi16(a, b); }
+    static R Mul16(R a, R b) { return _mm_mullo_epi16(a, b); }
+    static R Add16(R a, R b) { return _mm_add_epi16(a, b); }
+    static R Sub16(R a, R b) { return _mm_sub_epi16(a, b); }
+    template <int N> static R Srl16(R a) { return _mm_srli_epi16(a, N); }
+    template <int N> static R Sll16(R a) { return _mm_slli_epi16(a, N); }
+    static R And(R a, R b) { return _mm_and_si128(a, b); }
+    static R Or(R a, R b) { return _mm_or_si128(a, b); }
+    static R AndNot(R a, R b) { return _mm_andnot_si128(a, b); }
+    static R Eq8(R a, R b) { return _mm_cmpeq_epi8(a, b); }
+    static R Eq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
+    static R Gt16(R a, R b) { return _mm_cmpgt_epi16(a, b); }
+    static int Mask8(R a) { return _mm_movemask_epi8(a); }
+    static R All64(R m) {
+        const R t = _mm_cmpeq_epi32(m, Ones());
+        return _mm_and_si128(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(2, 3, 0, 1)));
+    }
+    static R Widen8(const uint8_t* p) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const R*>(p)), Zero());
+    }
+    static R Expand4(const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        R x = _mm_cvtsi32_si128(v);
+        x = _mm_unpacklo_epi8(x, x);
+        return _mm_unpacklo_epi16(x, x);
+    }
+};
+
+#include "engine/graphics/blit/simd_rows.inl"
+
+}  // namespace
+
+const RowOps& RowOpsSse2() { return MakeRowOps<Sse2>(); }
+
+}  // namespace engine::blit

@@ -1,0 +1,47 @@
+// Raw views of pixel memory and alpha planes, and the SIMD levels, that the blit kernels
+// work with. The kernels never see a surface object: the members of
+// CDirectDrawSurface lock their surfaces, clip (engine/graphics/rect_clip.h), and hand
+// these views down.
+#pragma once
+#include <cstdint>
+
+#include "engine/platform/pixel_format.h"
+
+namespace engine::blit {
+
+using platform::PixelFormat;
+
+/// Pixel rows of one surface. Row y starts at bits + y x pitch. The memory holds two
+/// spare rows below the last one, which bilinear reads of row y + 1 may touch.
+struct PixelView {
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::Rgb565;
+
+    uint8_t* Row(int y) const { return bits + static_cast<intptr_t>(y) * pitch; }
+    int Bpp() const { return platform::BytesPerPixel(format); }
+};
+
+/// An 8-bit plane (alpha or mask): rows of exactly width bytes, two spare rows below.
+struct PlaneView {
+    uint8_t* bytes = nullptr;
+    int width = 0;
+    int height = 0;
+
+    uint8_t* Row(int y) const { return bytes + static_cast<intptr_t>(y) * width; }
+    bool Empty() const { return bytes == nullptr || width <= 0 || height <= 0; }
+};
+
+/// Which code path runs. Plain uses the tables; Sse2 and Avx2 reproduce, bit for bit,
+/// the results of the engine's original 64-bit SIMD path (block skips and copies of
+/// whole 8-byte blocks included).
+enum class SimdLevel { Plain, Sse2, Avx2 };
+
+/// The best level this processor runs (Avx2 or Sse2; x86-64 always has SSE2).
+SimdLevel BestSimdLevel();
+/// True when the processor can run `level`.
+bool SimdLevelSupported(SimdLevel level);
+
+}  // namespace engine::blit

@@ -1,0 +1,154 @@
+// Colour effects of single surfaces: colour blend, light blend, saturating stretched add,
+// lines, noise and the grey view of a plane.
+#include <cstdlib>
+
+#include "engine/graphics/blit/blit_kernels.h"
+#include "engine/graphics/blit/blit_tables.h"
+#include "engine/graphics/blit/pixel_access.h"
+
+namespace engine::blit {
+namespace {
+
+uint32_t g_noise_state = 1;
+
+bool Is16(PixelFormat f) { return f == PixelFormat::Rgb565 || f == PixelFormat::Rgb555; }
+
+// Light blend of one pixel: every channel d + floor(s x (M - d) / (M + 1)); in 8888 the
+// fourth byte too.
+uint32_t Lighten(PixelFormat f, uint32_t s, uint32_t d) {
+    if (!Is16(f)) {
+        uint32_t out = 0;
+        const int bytes = f == PixelFormat::Argb8888 ? 4 : 3;
+        for (int k = 0; k < bytes; ++k) {
+            const uint32_t sc = (s >> (8 * k)) & 0xFF, dc = (d >> (8 * k)) & 0xFF;
+            out |= (dc + ((sc * (255 - dc)) >> 8)) << (8 * k);
+        }
+        return out;
+    }
+    uint32_t out = 0;
+    for (const Channel& c : ChannelsOf(f).c) {
+        const uint32_t sc = (s & c.mask) >> c.shift, dc = (d & c.mask) >> c.shift;
+        out |= (dc + sc * (c.max - dc) / (c.max + 1)) << c.shift;
+    }
+    return out;
+}
+
+// Per-channel min(max, d + s); 888 and 8888 per byte, the fourth byte of 8888 included.
+uint32_t AddSaturate(PixelFormat f, uint32_t s, uint32_t d) {
+    if (Is16(f)) {
+        uint32_t out = 0;
+        for (const Channel& c : ChannelsOf(f).c) {
+            const uint32_t v = ((s & c.mask) >> c.shift) + ((d & c.mask) >> c.shift);
+            out |= (v > static_cast<uint32_t>(c.max) ? c.max : v) << c.shift;
+        }
+        return out;
+    }
+    uint32_t out = 0;
+    const int bytes = f == PixelFormat::Argb8888 ? 4 : 3;
+    for (int k = 0; k < bytes; ++k) {
+        const uint32_t v = ((s >> (8 * k)) & 0xFF) + ((d >> (8 * k)) & 0xFF);
+        out |= (v > 255 ? 255 : v) << (8 * k);
+    }
+    return out;
+}
+
+}  // namespace
+
+uint32_t NoiseState() { return g_noise_state; }
+void SetNoiseState(uint32_t state) { g_noise_state = state; }
+
+void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green,
+                      int blue) {
+    const int bpp = dst.Bpp();
+    red = Clamp(red, 0, 255), green = Clamp(green, 0, 255), blue = Clamp(blue, 0, 255);
+    if (Is16(dst.format)) {
+        const int A = Clamp(a, 0, 256);
+        const bool is565 = dst.format == PixelFormat::Rgb565;
+        const int k[3] = {red >> 3, is565 ? green >> 2 : green >> 3, blue >> 3};
+        const ChannelSet ch = ChannelsOf(dst.format);
+        for (int j = 0; j < r.h; ++j) {
+            uint8_t* p = dst.Row(r.dy + j) + r.dx * 2;
+            for (int i = 0; i < r.w; ++i, p += 2) {
+                const uint32_t v = LoadPixel(p, 2);
+                uint32_t out = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const uint32_t pc = (v & ch.c[c].mask) >> ch.c[c].shift;
+                    out |= ((A * k[c] + pc * (256 - A)) >> 8) << ch.c[c].shift;
+                }
+                StorePixel(p, 2, out);
+            }
+        }
+        return;
+    }
+    const int A = Clamp(a, 0, 255);
+    const uint8_t* t2 = T2[A];
+    // Bytes blue, green, red, and in 8888 the fourth byte, which is pulled towards A itself.
+    const int k[4] = {T1[A][blue], T1[A][green], T1[A][red], T1[A][A]};
+    for (int j = 0; j < r.h; ++j) {
+        uint8_t* p = dst.Row(r.dy + j) + r.dx * bpp;
+        for (int i = 0; i < r.w * bpp; i += bpp)
+            for (int b = 0; b < bpp; ++b) p[i + b] = static_cast<uint8_t>(t2[p[i + b]] + k[b]);
+    }
+}
+
+void AddPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c) {
+    const int bpp = dst.Bpp();
+    for (int j = 0; j < c.h; ++j) {
+        uint8_t* d = dst.Row(c.dy + j) + c.dx * bpp;
+        const uint8_t* s = src.Row(c.sy + j) + c.sx * bpp;
+        for (int i = 0; i < c.w; ++i) {
+            const uint32_t sv = LoadPixel(s + i * bpp, bpp);
+            if (IsKeyPixel(dst.format, sv)) continue;
+            StorePixel(d + i * bpp, bpp, Lighten(dst.format, sv, LoadPixel(d + i * bpp, bpp)));
+        }
+    }
+}
+
+void StretchAddPixels(const PixelView& dst, const PixelView& src, const PlaneView& mask, int x,
+                      int y, int w, int h) {
+    const ClippedCopy r = ClipRect(x, y, w, h, dst.width, dst.height);
+    if (r.empty() || src.width <= 0 || src.height <= 0) return;
+    const int bpp = dst.Bpp();
+    const uint64_t step_x = (static_cast<uint64_t>(src.width) << 16) / static_cast<uint32_t>(w);
+    const uint64_t step_y = (static_cast<uint64_t>(src.height) << 16) / static_cast<uint32_t>(h);
+    for (int j = 0; j < r.h; ++j) {
+        const int oy = r.dy + j;
+        const int Y = static_cast<int>((step_y * static_cast<uint64_t>(oy - y)) >> 16);
+        const uint8_t* srow = src.Row(Y);
+        const uint8_t* mrow = (!mask.Empty() && oy < mask.height) ? mask.Row(oy) : nullptr;
+        uint8_t* drow = dst.Row(oy);
+        for (int i = 0; i < r.w; ++i) {
+            const int ox = r.dx + i;
+            if (mrow && ox < mask.width && mrow[ox] == 255) continue;
+            const int X = static_cast<int>((step_x * static_cast<uint64_t>(ox - x)) >> 16);
+            uint8_t* dp = drow + ox * bpp;
+            StorePixel(dp, bpp,
+                       AddSaturate(dst.format, LoadPixel(srow + X * bpp, bpp), LoadPixel(dp, bpp)));
+        }
+    }
+}
+
+void NoisePixels(const PixelView& dst, const ClippedCopy& r) {
+    const int bpp = dst.Bpp();
+    for (int j = 0; j < r.h; ++j) {
+        uint8_t* p = dst.Row(r.dy + j) + r.dx * bpp;
+        for (int pair = 0; pair < r.w / 2; ++pair) {
+            g_noise_state = g_noise_state * 1103515245u + 12345u;
+            const uint32_t grey = GreyPixel(dst.format, (g_noise_state >> 16) & 0xFF);
+            StorePixel(p, bpp, grey);
+            StorePixel(p + bpp, bpp, grey);
+            p += 2 * bpp;
+        }
+    }
+}
+
+void PlaneToPixels(const PixelView& dst, const PlaneView& plane, const ClippedCopy& c) {
+    const int bpp = dst.Bpp();
+    for (int j = 0; j < c.h; ++j) {
+        uint8_t* d = dst.Row(c.dy + j) + c.dx * bpp;
+        const uint8_t* a = plane.Row(c.sy + j) + c.sx;
+        for (int i = 0; i < c.w; ++i) StorePixel(d + i * bpp, bpp, GreyPixel(dst.format, a[i]));
+    }
+}
+
+}  // namespace engine::blit

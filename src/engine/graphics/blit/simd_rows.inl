@@ -1,0 +1,134 @@
+// The SIMD row kernels, written once over a vector traits class V and compiled once per
+// level (blend_sse2.cpp, blend_avx2.cpp). Included only inside an anonymous namespace, so
+// every instance stays in its own object file with its own target options.
+//
+// V gives: R (register), kBytes, kFull (movemask of an all-true compare), Load, Store,
+// Zero, Ones, Set16, Set8, Lo8, Hi8, Pack16, Mul16, Add16, Sub16, Srl16<n>, Sll16<n>,
+// And, Or, AndNot, Eq8, Eq16, Gt16, Mask8, All64 (per 64-bit lane: all bytes true),
+// Widen8 (kBytes/2 bytes to 16-bit lanes) and Expand4 (kBytes/4 bytes, each to 4 bytes).
+
+template <class V>
+inline typename V::R BlendBytesV(typename V::R s, typename V::R d, typename V::R w) {
+    using R = typename V::R;
+    const R z = V::Zero();
+    const R k255 = V::Set16(255);
+    const R wl = V::Lo8(w, z), wh = V::Hi8(w, z);
+    const R lo = V::template Srl16<8>(V::Add16(V::Mul16(V::Lo8(s, z), wl),
+                                               V::Mul16(V::Lo8(d, z), V::Sub16(k255, wl))));
+    const R hi = V::template Srl16<8>(V::Add16(V::Mul16(V::Hi8(s, z), wh),
+                                               V::Mul16(V::Hi8(d, z), V::Sub16(k255, wh))));
+    return V::Pack16(lo, hi);
+}
+
+// One register of bytes with per-byte weights and the 8-byte block rules.
+template <class V>
+inline void BlendBlockRulesV(uint8_t* out, const uint8_t* s, const uint8_t* d, typename V::R w) {
+    using R = typename V::R;
+    const R zero_w = V::Eq8(w, V::Zero());
+    const R full_w = V::Eq8(w, V::Ones());
+    if (V::Mask8(zero_w) == V::kFull) {
+        if (out != d) V::Store(out, V::Load(d));
+        return;
+    }
+    if (V::Mask8(full_w) == V::kFull) {
+        V::Store(out, V::Load(s));
+        return;
+    }
+    const R sv = V::Load(s), dv = V::Load(d);
+    const R mixed = BlendBytesV<V>(sv, dv, w);
+    const R keep = V::All64(zero_w), take = V::All64(full_w);
+    const R res = V::Or(V::AndNot(V::Or(keep, take), mixed), V::Or(V::And(keep, dv), V::And(take, sv)));
+    V::Store(out, res);
+}
+
+template <class V>
+void SimdBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
+                    int nbytes) {
+    int i = 0;
+    for (; i + V::kBytes <= nbytes; i += V::kBytes)
+        BlendBlockRulesV<V>(out + i, s + i, d + i, V::Load(w + i));
+    BlendBytesTail(out, s, d, w, i, nbytes);
+}
+
+template <class V>
+void SimdBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int npix) {
+    constexpr int kPix = V::kBytes / 4;
+    int i = 0;
+    for (; i + kPix <= npix; i += kPix)
+        BlendBlockRulesV<V>(out + 4 * i, s + 4 * i, d + 4 * i, V::Expand4(w + i));
+    // The last pixels: whole 8-byte blocks (pixel pairs), then an odd pixel by the tables.
+    uint8_t rep[V::kBytes];
+    const int left = npix - i;
+    for (int k = 0; k < left; ++k)
+        for (int b = 0; b < 4; ++b) rep[4 * k + b] = w[i + k];
+    BlendBytesTail(out + 4 * i, s + 4 * i, d + 4 * i, rep, 0, 4 * left);
+}
+
+template <class V>
+void SimdBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int nbytes) {
+    const typename V::R w = V::Set8(g);
+    int i = 0;
+    for (; i + V::kBytes <= nbytes; i += V::kBytes)
+        V::Store(out + i, BlendBytesV<V>(V::Load(s + i), V::Load(d + i), w));
+    BlendConstTail(out, s, d, g, i, nbytes);
+}
+
+template <class V>
+void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                 bool is565) {
+    using R = typename V::R;
+    constexpr int kPix = V::kBytes / 2;
+    const R z = V::Zero();
+    const R k256 = V::Set16(256);
+    const R m63 = V::Set16(63), m31 = V::Set16(31);
+    const bool scale = w.alpha && w.opacity >= 0 && w.opacity < 256;
+    const R opacity = V::Set16(scale ? w.opacity : 0);
+    int i = 0;
+    for (; i + kPix <= n; i += kPix) {
+        R A;
+        if (!w.alpha) {
+            A = V::Set16(w.constant);
+        } else {
+            const R a = V::Widen8(w.alpha + i);
+            A = V::Sub16(a, V::Gt16(a, z));  // a + 1 where a > 0
+            if (scale) A = V::template Srl16<8>(V::Mul16(A, opacity));
+        }
+        if (V::Mask8(V::Eq16(A, z)) == V::kFull) {
+            if (out != d) V::Store(out + i, V::Load(d + i));
+            continue;
+        }
+        if (V::Mask8(V::Eq16(A, k256)) == V::kFull) {
+            V::Store(out + i, V::Load(s + i));
+            continue;
+        }
+        const R B = V::Sub16(k256, A);
+        const R sv = V::Load(s + i), dv = V::Load(d + i);
+        R sr, dr, sg, dg;
+        if (is565) {
+            sr = V::template Srl16<11>(sv);
+            dr = V::template Srl16<11>(dv);
+            sg = V::And(V::template Srl16<5>(sv), m63);
+            dg = V::And(V::template Srl16<5>(dv), m63);
+        } else {
+            sr = V::And(V::template Srl16<10>(sv), m31);
+            dr = V::And(V::template Srl16<10>(dv), m31);
+            sg = V::And(V::template Srl16<5>(sv), m31);
+            dg = V::And(V::template Srl16<5>(dv), m31);
+        }
+        const R sb = V::And(sv, m31), db = V::And(dv, m31);
+        const R r = V::template Srl16<8>(V::Add16(V::Mul16(sr, A), V::Mul16(dr, B)));
+        const R g = V::template Srl16<8>(V::Add16(V::Mul16(sg, A), V::Mul16(dg, B)));
+        const R b = V::template Srl16<8>(V::Add16(V::Mul16(sb, A), V::Mul16(db, B)));
+        const R rg = is565 ? V::Or(V::template Sll16<11>(r), V::template Sll16<5>(g))
+                           : V::Or(V::template Sll16<10>(r), V::template Sll16<5>(g));
+        V::Store(out + i, V::Or(rg, b));
+    }
+    Blend16Scalar(out, s, d, w, i, n, is565);
+}
+
+template <class V>
+const RowOps& MakeRowOps() {
+    static const RowOps ops = {SimdBlend16<V>, SimdBlendBytes<V>, SimdBlendPx4<V>,
+                               SimdBlendConst<V>};
+    return ops;
+}
