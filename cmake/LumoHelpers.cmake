@@ -14,7 +14,8 @@ function(lumo_module name)
 endfunction()
 
 # add_unit_test(NAME SOURCES a_test.cpp ... DEPS module ...)
-# A GoogleTest executable registered with CTest, run under SDL's dummy drivers.
+# A GoogleTest executable registered with CTest. The test support library knows the build and
+# source trees from compile definitions (see tests/CMakeLists.txt).
 function(add_unit_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -23,9 +24,9 @@ function(add_unit_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} lumo_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;LUMO_BUILD_DIR=${PROJECT_BINARY_DIR};LUMO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMO_TESTDATA=${PROJECT_BINARY_DIR}/testdata")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # Every module registers itself under its layer (the prefix of its name), so that

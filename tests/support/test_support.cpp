@@ -7,13 +7,14 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-static fs::path FromEnv(const char* name) {
+// The environment can point a test at other trees; by default the ones it was built from.
+static fs::path FromEnv(const char* name, const char* built_in) {
     const char* v = std::getenv(name);
-    return (v && *v) ? fs::path(v) : fs::current_path();
+    return (v && *v) ? fs::path(v) : fs::path(built_in);
 }
 
-fs::path BuildDir() { return FromEnv("LUMO_BUILD_DIR"); }
-fs::path SourceDir() { return FromEnv("LUMO_SOURCE_DIR"); }
+fs::path BuildDir() { return FromEnv("LUMO_BUILD_DIR", LUMO_TEST_BUILD_DIR); }
+fs::path SourceDir() { return FromEnv("LUMO_SOURCE_DIR", LUMO_TEST_SOURCE_DIR); }
 
 fs::path TestDataDir(const std::string& package) {
     fs::path dir = BuildDir() / "testdata" / package;

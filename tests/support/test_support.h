@@ -5,9 +5,9 @@
 
 namespace testing_support {
 
-/// The build tree (LUMO_BUILD_DIR, set by CTest), or the working directory.
+/// The build tree the tests were built in (LUMO_BUILD_DIR overrides it).
 std::filesystem::path BuildDir();
-/// The source tree (LUMO_SOURCE_DIR, set by CTest).
+/// The source tree (LUMO_SOURCE_DIR overrides it).
 std::filesystem::path SourceDir();
 /// Test data unpacked from Debian packages by the setup: <build>/testdata/<package>.
 /// Empty when the package was not unpacked (the test should then GTEST_SKIP with the reason).

@@ -72,7 +72,11 @@ public:
         if (m_window) SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     void show() override {
-        if (m_window) SDL_ShowWindow(m_window);
+        if (!m_window) return;
+        SDL_ShowWindow(m_window);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        LOG_INFO("sdl", "window shown, client area %d x %d", w, h);
     }
     bool set_fullscreen(bool on) override {
         if (!m_window) return false;

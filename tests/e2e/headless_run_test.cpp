@@ -1,0 +1,120 @@
+// The real program, run headless (and once in a real window under Xvfb when it is installed).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+ProgramResult Lumo(std::vector<std::string> args, const fs::path& game_dir) {
+    ProgramRun run;
+    run.args = {LumoProgram().string()};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.args.push_back(game_dir.string());
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
+    return RunProgram(run);
+}
+
+TEST(HeadlessRun, NinetyFramesTakeThreeSecondsOfVirtualTime) {
+    const fs::path dir = ScratchDir("e2e_frames");
+    auto r = Lumo({"--headless", "--frames", "90"}, dir);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("ended after 90 frames, 3000 ms of virtual time"), std::string::npos) << r.err;
+}
+
+TEST(HeadlessRun, CloseRequestEndsTheLoopAndShutsDown) {
+    const fs::path dir = ScratchDir("e2e_close");
+    std::ofstream(dir / "input.txt") << "10 close\n";
+    auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "1000"}, dir);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
+    // The close arrives once 10 frames are shown and ends the loop in that frame.
+    EXPECT_NE(r.err.find("ended after 11 frames"), std::string::npos) << r.err;
+}
+
+TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
+    const fs::path dir = ScratchDir("e2e_repeat");
+    std::ofstream(dir / "input.txt") << "3 click left 100 100\n5 key Return\n";
+    for (const char* name : {"a", "b"}) {
+        auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "12", "--capture",
+                       "10:" + (dir / (std::string(name) + ".png")).string()},
+                      dir);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+    }
+    const std::string a = ReadFile(dir / "a.png"), b = ReadFile(dir / "b.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
+    const fs::path dir = ScratchDir("e2e_cli");
+    auto help = Lumo({"--help"}, dir);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    auto version = Lumo({"--version"}, dir);
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out.rfind("lumo ", 0), 0u);
+    auto bad = Lumo({"--no-such-option"}, dir);
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.err.find("usage:"), std::string::npos);
+}
+
+TEST(CommandLine, NoDisplaySaysSoAndHowToRunHeadless) {
+    const fs::path dir = ScratchDir("e2e_nodisplay");
+    auto r = Lumo({}, dir);
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    // A display number of our own, so parallel runs do not meet.
+    const std::string display = ":" + std::to_string(90 + getpid() % 800);
+    ProgramRun xvfb;
+    xvfb.args = {"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    RunningProgram server(xvfb);
+    ASSERT_TRUE(server.WaitForErr("", std::chrono::milliseconds(100)) || true);
+    const fs::path dir = ScratchDir("e2e_xvfb");
+    ProgramRun run;
+    run.args = {LumoProgram().string(), dir.string()};
+    run.set_env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
+    run.unset_env = {"SDL_VIDEO_DRIVER", "WAYLAND_DISPLAY"};
+    // Xvfb needs a moment to accept connections; try a few times.
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        RunningProgram game(run);
+        if (game.WaitForErr("window shown, client area 800 x 600", std::chrono::milliseconds(3000))) {
+            shown = true;
+            game.Signal(SIGTERM);   // arrives as a close request
+            auto r = game.Wait(std::chrono::milliseconds(10000));
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            EXPECT_NE(r.err.find("video driver: x11"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
+        } else {
+            game.Wait(std::chrono::milliseconds(2000));
+            usleep(200 * 1000);
+        }
+    }
+    EXPECT_TRUE(shown);
+    server.Signal(SIGTERM);
+    server.Wait(std::chrono::milliseconds(5000));
+}
+
+}  // namespace
