@@ -11,13 +11,15 @@ namespace {
 
 void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
                   bool is565) {
+    const uint16_t keep = is565 ? 0xFFFF : 0x7FFF;
     for (int i = 0; i < n; ++i) {
         const int A = Weight16At(w, i);
-        // A = 0 and A = 256 give d and s exactly, so they need no arithmetic.
+        // A = 0 and A = 256 give d and s, so they need no arithmetic; 555 still loses the
+        // unused top bit, as the channel formula does.
         if (A == 0) {
-            out[i] = d[i];
+            out[i] = d[i] & keep;
         } else if (A == 256) {
-            out[i] = s[i];
+            out[i] = s[i] & keep;
         } else {
             out[i] = is565 ? Blend565(s[i], d[i], A) : Blend555(s[i], d[i], A);
         }

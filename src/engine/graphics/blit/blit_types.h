@@ -43,5 +43,11 @@ enum class SimdLevel { Plain, Sse2, Avx2 };
 SimdLevel BestSimdLevel();
 /// True when the processor can run `level`.
 bool SimdLevelSupported(SimdLevel level);
+/// Makes the members take `level` (Sse2 or Avx2) whenever the process-wide SIMD flag is
+/// on, instead of the best level, so both vector levels can be run on one processor.
+/// Plain clears the choice.
+void SetVectorLevel(SimdLevel level);
+/// The vector level the members take while the SIMD flag is on.
+SimdLevel VectorLevel();
 
 }  // namespace engine::blit

@@ -18,4 +18,16 @@ SimdLevel BestSimdLevel() {
     return best;
 }
 
+namespace {
+SimdLevel g_vector_level = SimdLevel::Plain;  // Plain: the best one
+}  // namespace
+
+void SetVectorLevel(SimdLevel level) {
+    g_vector_level = SimdLevelSupported(level) ? level : SimdLevel::Plain;
+}
+
+SimdLevel VectorLevel() {
+    return g_vector_level == SimdLevel::Plain ? BestSimdLevel() : g_vector_level;
+}
+
 }  // namespace engine::blit

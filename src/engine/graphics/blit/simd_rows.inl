@@ -81,6 +81,7 @@ void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w
     const R z = V::Zero();
     const R k256 = V::Set16(256);
     const R m63 = V::Set16(63), m31 = V::Set16(31);
+    const R keep = V::Set16(is565 ? 0xFFFF : 0x7FFF);
     const bool scale = w.alpha && w.opacity >= 0 && w.opacity < 256;
     const R opacity = V::Set16(scale ? w.opacity : 0);
     int i = 0;
@@ -93,12 +94,17 @@ void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w
             A = V::Sub16(a, V::Gt16(a, z));  // a + 1 where a > 0
             if (scale) A = V::template Srl16<8>(V::Mul16(A, opacity));
         }
+        // Weights all 0 or all 256 give d or s; 555 still loses its unused top bit there,
+        // as the channel formula does, so only 565 may skip the store.
         if (V::Mask8(V::Eq16(A, z)) == V::kFull) {
-            if (out != d) V::Store(out + i, V::Load(d + i));
+            if (!is565)
+                V::Store(out + i, V::And(V::Load(d + i), keep));
+            else if (out != d)
+                V::Store(out + i, V::Load(d + i));
             continue;
         }
         if (V::Mask8(V::Eq16(A, k256)) == V::kFull) {
-            V::Store(out + i, V::Load(s + i));
+            V::Store(out + i, V::And(V::Load(s + i), keep));
             continue;
         }
         const R B = V::Sub16(k256, A);

@@ -18,7 +18,7 @@ const char kBitBltAlphaFormatMessage[] = "CDirectDrawSurface::BitBltAlpha(MMX of
 const char kNoiseFormatMessage[] = "CDirectDrawSurface::Noise" LUMO_UNKNOWN_FORMAT " %d";
 #undef LUMO_UNKNOWN_FORMAT
 
-SimdLevel CurrentLevel() { return SimdEnabled() ? BestSimdLevel() : SimdLevel::Plain; }
+SimdLevel CurrentLevel() { return SimdEnabled() ? VectorLevel() : SimdLevel::Plain; }
 
 std::optional<PixelView> ViewOf(CDirectDrawSurface& surface) {
     const auto format = surface.GetFormat();

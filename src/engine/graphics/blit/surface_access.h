@@ -14,8 +14,8 @@ extern const char kInnerAlphaBltPlainFormatMessage[];
 extern const char kBitBltAlphaFormatMessage[];
 extern const char kNoiseFormatMessage[];  ///< takes the format code as %d
 
-/// The level the alpha members run at: the best vector level when the process-wide flag
-/// is on, else the plain path.
+/// The level the members run at: VectorLevel() when the process-wide SIMD flag is on,
+/// else the plain path.
 SimdLevel CurrentLevel();
 
 /// The surface as a view of its pixels; nothing when it has no pixels or no drawable format.

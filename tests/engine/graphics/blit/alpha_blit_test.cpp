@@ -1,0 +1,166 @@
+// InnerAlphaBlt and BitBltAlpha: the documented pixels and a reference written from the
+// formulas, on every format and every path.
+#include <algorithm>
+
+#include "blit_fixture.h"
+#include "reference.h"
+
+namespace blit_test {
+namespace {
+
+// The expected destination after blending (sx, sy, w, h) of src at (x, y); the rectangle must
+// lie inside both. opacity < 0 is InnerAlphaBlt.
+std::vector<uint32_t> Expected(CDirectDrawSurface& dst, CDirectDrawSurface& src, int x, int y, int w,
+                               int h, int sx, int sy, int opacity, bool simd) {
+    std::vector<uint32_t> want = Pixels(dst);
+    const PixelFormatCode f = dst.GetPixelFormatCode();
+    const int bpp = Bpp(f);
+    const int O = opacity + (opacity > 0);
+    for (int j = 0; j < h; ++j) {
+        std::vector<uint8_t> s, d, wt;
+        for (int i = 0; i < w; ++i) {
+            const int a = src.GetAlphaPlane().GetRow(sy + j)[sx + i];
+            const int A = a + (a > 0);
+            const int weight16 = opacity < 0 ? A : (O * A) >> 8;
+            const int weight = opacity < 0 ? a : std::min(255, (O * A) >> 8);
+            const uint32_t sp = Get(src, sx + i, sy + j), dp = Get(dst, x + i, y + j);
+            if (bpp == 2) {
+                want[(y + j) * dst.GetWidth() + x + i] = Blend16(f, sp, dp, weight16);
+                continue;
+            }
+            AppendBytes(s, sp, bpp);
+            AppendBytes(d, dp, bpp);
+            wt.insert(wt.end(), bpp, static_cast<uint8_t>(weight));
+        }
+        if (bpp == 2) continue;
+        const std::vector<uint8_t> out = BlendBytes(simd, s, d, wt);
+        for (int i = 0; i < w; ++i) want[(y + j) * dst.GetWidth() + x + i] = JoinBytes(out, i, bpp);
+    }
+    return want;
+}
+
+TEST(InnerAlphaBlt, DocumentedPixelsOn565) {
+    struct Case { int alpha; uint32_t want; };
+    // Red 31 over blue 31: alpha 127 gives the weight 128, so both channels become 15.
+    const Case cases[] = {{255, 0xF800}, {0, 0x001F}, {127, 15 << 11 | 15}};
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(path.name + " alpha " + std::to_string(c.alpha));
+            auto dst = MakeSurface(37, 3, PixelFormatCode::Rgb565);
+            auto src = MakeSurface(37, 3, PixelFormatCode::Rgb565);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 37; ++x) Put(*src, x, y, 0xF800), Put(*dst, x, y, 0x001F);
+            src->GetAlphaPlane().Fill(static_cast<uint8_t>(c.alpha));
+            ASSERT_EQ(dst->InnerAlphaBlt(0, 0, 37, 3, src.get(), 0, 0), 0);
+            ExpectPixels(*dst, std::vector<uint32_t>(37 * 3, c.want));
+        }
+    }
+}
+
+TEST(InnerAlphaBlt, DocumentedBytesOn888) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        SCOPED_TRACE(path.name);
+        // Opaque everywhere: every path copies the source exactly.
+        std::mt19937 rng(7);
+        auto dst = MakeSurface(29, 5, PixelFormatCode::Rgb888);
+        auto src = MakeSurface(29, 5, PixelFormatCode::Rgb888);
+        FillRandom(*dst, rng);
+        FillRandom(*src, rng);
+        src->GetAlphaPlane().Fill(255);
+        const std::vector<uint32_t> source = Pixels(*src);
+        ASSERT_EQ(dst->InnerAlphaBlt(0, 0, 29, 5, src.get(), 0, 0), 0);
+        ExpectPixels(*dst, source);
+        // Alpha 128, white over black: the vector path divides by 256 ((255 x 128) >> 8 = 127);
+        // the plain path is exact (T1[128][255] + T2[128][0] = 128).
+        dst->Fill(0, 0, 0);
+        src->Fill(255, 255, 255);
+        src->GetAlphaPlane().Fill(128);
+        ASSERT_EQ(dst->InnerAlphaBlt(0, 0, 29, 5, src.get(), 0, 0), 0);
+        const uint32_t v = path.simd ? 127 : 128;
+        // 29 pixels are 87 bytes: 10 whole blocks, and the last 7 bytes (pixels 27 and 28,
+        // and the last byte of pixel 26) go through the table on every path.
+        std::vector<uint32_t> want(29 * 5, v * 0x010101);
+        for (int y = 0; y < 5; ++y) {
+            want[y * 29 + 26] = 128u << 16 | v << 8 | v;
+            want[y * 29 + 27] = want[y * 29 + 28] = 128 * 0x010101;
+        }
+        ExpectPixels(*dst, want);
+    }
+}
+
+TEST(BitBltAlpha, OpacityZeroAndFull) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            SCOPED_TRACE(path.name + " " + FormatName(f));
+            std::mt19937 rng(11);
+            auto dst = MakeSurface(23, 7, f);
+            auto src = MakeSurface(23, 7, f);
+            FillRandom(*dst, rng);
+            FillRandom(*src, rng);
+            src->GetAlphaPlane().Fill(255);
+            const std::vector<uint32_t> before = Pixels(*dst);
+            ASSERT_EQ(dst->BitBltAlpha(0, 0, 23, 7, src.get(), 0, 0, 0), 0);
+            ExpectPixels(*dst, before);
+            // Opacity 255 with alpha 255 is the weight 256 x 256 >> 8 = 256 on 16-bit pixels
+            // (and 255 on the others): a copy, but 555 pixels lose their unused top bit.
+            ASSERT_EQ(dst->BitBltAlpha(0, 0, 23, 7, src.get(), 0, 0, 255), 0);
+            std::vector<uint32_t> want = Pixels(*src);
+            if (f == PixelFormatCode::Rgb555)
+                for (uint32_t& v : want) v &= 0x7FFF;
+            ExpectPixels(*dst, want);
+        }
+    }
+}
+
+TEST(InnerAlphaBlt, MatchesTheFormulaOnRandomSurfaces) {
+    const int opacities[] = {-1, 1, 77, 200, 255};
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            for (int opacity : opacities) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " opacity " + std::to_string(opacity));
+                std::mt19937 rng(static_cast<unsigned>(static_cast<int>(f) * 31 + opacity));
+                auto dst = MakeSurface(47, 33, f);
+                auto src = MakeSurface(41, 29, f);
+                FillRandom(*dst, rng);
+                FillRandom(*src, rng);
+                FillRuns(src->GetAlphaPlane(), rng);
+                // (9, 5) with source (3, 2): the source runs out first, at 38 x 27.
+                const auto want = Expected(*dst, *src, 9, 5, 38, 27, 3, 2, opacity, path.simd);
+                const int rc = opacity < 0 ? dst->InnerAlphaBlt(9, 5, 45, 40, src.get(), 3, 2)
+                                           : dst->BitBltAlpha(9, 5, 45, 40, src.get(), 3, 2, opacity);
+                ASSERT_EQ(rc, 0);
+                ExpectPixels(*dst, want);
+            }
+        }
+    }
+}
+
+TEST(InnerAlphaBlt, ResultCodes) {
+    auto dst = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    auto src = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    auto other = MakeSurface(16, 16, PixelFormatCode::Argb8888);
+    CDirectDrawSurface empty;
+    struct Case { const char* name; CDirectDrawSurface* source; int x; int rc; };
+    const Case cases[] = {
+        {"drawn", src.get(), 0, 0},
+        {"no source", nullptr, 0, 3},
+        {"source without pixels", &empty, 0, 3},
+        {"other format", other.get(), 0, 3},
+        {"clipped away", src.get(), 16, 3},
+        {"onto itself", dst.get(), 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dst->InnerAlphaBlt(c.x, 0, 8, 8, c.source, 0, 0), c.rc);
+        EXPECT_EQ(dst->BitBltAlpha(c.x, 0, 8, 8, c.source, 0, 0, 128), c.rc);
+    }
+    EXPECT_EQ(empty.InnerAlphaBlt(0, 0, 8, 8, src.get(), 0, 0), 3);
+    EXPECT_FALSE(dst->IsDirty());  // the alpha members leave the dirty rectangle to their callers
+}
+
+}  // namespace
+}  // namespace blit_test
