@@ -1,0 +1,181 @@
+// The archive tool's commands over the engine's archive reader and writer.
+#include "arc_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/archive/archive.h"
+#include "engine/archive/archive_writer.h"
+#include "engine/platform/cp932.h"
+#include "game/resources/archive_slots.h"
+#include "game/resources/definition_table.h"
+
+namespace arc_tool {
+namespace fs = std::filesystem;
+namespace {
+
+bool ReadFile(const fs::path& path, std::vector<uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+// The Shift-JIS name of a file on disk, or nothing when it has no exact Shift-JIS form.
+std::optional<std::string> ArchiveName(const fs::path& file) {
+    const std::string utf8 = file.filename().string();
+    std::string cp932 = platform::Utf8ToCp932(utf8);
+    if (platform::Cp932ToUtf8(cp932) != utf8) return std::nullopt;
+    return cp932;
+}
+
+// A member name as a file name on disk: refused when it would leave the output folder.
+std::optional<std::string> DiskName(const std::string& cp932) {
+    const std::string utf8 = platform::Cp932ToUtf8(cp932);
+    if (utf8.empty() || utf8 == "." || utf8 == ".." || utf8.find_first_of("/\\") != std::string::npos)
+        return std::nullopt;
+    return utf8;
+}
+
+bool OpenArchive(const ArchiveOptions& options, engine::CArchive& arc) {
+    arc.SetKey(KeyFor(options));
+    arc.GetCache().SetLimit(0);
+    if (!arc.Open(options.archive)) {
+        std::fprintf(stderr, "lumo-arc: %s: not a readable archive\n", options.archive.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string KeyFor(const ArchiveOptions& options) {
+    if (options.key) return *options.key;
+    const int slot = game::FindArchiveSlot(options.archive.filename().string());
+    return slot >= 0 ? game::kArchiveSlots[slot].key : game::kArchiveKey;
+}
+
+int Pack(const PackOptions& options) {
+    std::vector<fs::path> files;
+    for (const fs::path& in : options.inputs) {
+        std::error_code ec;
+        if (fs::is_directory(in, ec)) {
+            std::vector<fs::path> listed;
+            for (const auto& entry : fs::directory_iterator(in, ec))
+                if (entry.is_regular_file()) listed.push_back(entry.path());
+            if (ec) {
+                std::fprintf(stderr, "lumo-arc: %s: %s\n", in.c_str(), ec.message().c_str());
+                return 1;
+            }
+            std::sort(listed.begin(), listed.end());
+            files.insert(files.end(), listed.begin(), listed.end());
+        } else if (fs::is_regular_file(in, ec)) {
+            files.push_back(in);
+        } else {
+            std::fprintf(stderr, "lumo-arc: %s: no such file or folder\n", in.c_str());
+            return 1;
+        }
+    }
+
+    engine::ArchiveWriter writer(options.stored ? engine::ArchiveCompression::Stored : engine::ArchiveCompression::Lzss,
+                                 KeyFor(options));
+    for (const fs::path& file : files) {
+        const std::optional<std::string> name = ArchiveName(file);
+        if (!name) {
+            std::fprintf(stderr, "lumo-arc: %s: the name has no Shift-JIS form\n", file.c_str());
+            return 1;
+        }
+        std::vector<uint8_t> bytes;
+        if (!ReadFile(file, bytes)) {
+            std::fprintf(stderr, "lumo-arc: %s: cannot be read\n", file.c_str());
+            return 1;
+        }
+        if (!writer.Add(*name, bytes)) {
+            std::fprintf(stderr, "lumo-arc: %s: the name is longer than 31 Shift-JIS bytes or used twice\n",
+                         file.c_str());
+            return 1;
+        }
+    }
+    if (!writer.WriteTo(options.archive, options.fast ? engine::LzssEffort::Fast : engine::LzssEffort::Best)) {
+        std::fprintf(stderr, "lumo-arc: %s: cannot be written\n", options.archive.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int List(const ArchiveOptions& options) {
+    engine::CArchive arc;
+    if (!OpenArchive(options, arc)) return 1;
+    std::printf("%s, %u members\n", arc.IsCompressed() ? "LZSS" : "stored", arc.GetCount());
+    std::printf("%10s %10s %10s  %s\n", "unpacked", "stored", "offset", "name");
+    for (const engine::ArchiveEntry* e : arc.GetEntries()) {
+        if (!arc.Find(e->name)) continue;   // absent or broken entries were reported already
+        std::printf("%10u %10u %10u  %s\n", e->unpacked_size, e->stored_size, e->offset,
+                    platform::Cp932ToUtf8(e->name).c_str());
+    }
+    return 0;
+}
+
+int Extract(const ExtractOptions& options) {
+    engine::CArchive arc;
+    if (!OpenArchive(options, arc)) return 1;
+    std::vector<std::string> names;   // Shift-JIS
+    if (options.members.empty()) {
+        for (const engine::ArchiveEntry* e : arc.GetEntries())
+            if (arc.Find(e->name)) names.push_back(e->name);
+    } else {
+        for (const std::string& m : options.members) names.push_back(platform::Utf8ToCp932(m));
+    }
+    std::error_code ec;
+    fs::create_directories(options.out_dir, ec);
+    int result = 0;
+    for (const std::string& name : names) {
+        const engine::ArchiveEntry* e = arc.Find(name);
+        if (!e) {
+            std::fprintf(stderr, "lumo-arc: %s: no member of that name\n", platform::Cp932ToUtf8(name).c_str());
+            result = 1;
+            continue;
+        }
+        const std::optional<std::string> disk = DiskName(e->name);
+        if (!disk) {
+            std::fprintf(stderr, "lumo-arc: member \"%s\" is no plain file name; skipped\n",
+                         platform::Cp932ToUtf8(e->name).c_str());
+            result = 1;
+            continue;
+        }
+        std::vector<uint8_t> bytes;
+        if (!arc.ReadAll(name, bytes) || !WriteFile(options.out_dir / *disk, bytes)) {
+            std::fprintf(stderr, "lumo-arc: %s: cannot be extracted\n", disk->c_str());
+            result = 1;
+        }
+    }
+    return result;
+}
+
+int Lib(bool encode, const fs::path& in, const fs::path& out) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(in, bytes)) {
+        std::fprintf(stderr, "lumo-arc: %s: cannot be read\n", in.c_str());
+        return 1;
+    }
+    if (encode)
+        game::Scramble(bytes.data(), bytes.size());
+    else
+        game::Unscramble(bytes.data(), bytes.size());
+    if (!WriteFile(out, bytes)) {
+        std::fprintf(stderr, "lumo-arc: %s: cannot be written\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace arc_tool
