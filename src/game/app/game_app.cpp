@@ -25,7 +25,8 @@ const std::string& TitleText() {
 CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
-    : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)) {
+    : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
+      m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     SetTitle(TitleText());
     SetTaskContext({&m_tasks, &m_window.GetListeners()});
@@ -44,8 +45,14 @@ int CGameApp::WinMain() {
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());
-    // The error log, the archives and the read flags, the text renderer, the key bindings and
-    // the system buttons, the tables: each is set up here as its manager exists.
+    m_error_log.Init(1, [this](const std::string& title) { m_window.GetDisplay().set_title(title); },
+                     m_install_path / "GameErrorLog.txt");
+    m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
+    m_locator.OpenArchives();
+    // (the read flags, then the text renderer)
+    LoadKeyBindings();
+    // (the system buttons from "system1.lib", the abbreviation table)
+    m_event_cgs.Load(m_locator.AsReadFn());
     m_quit_requested = 0;
     m_draw.SetFrameRate(30);
     m_tasks.SweepKilled();
@@ -53,6 +60,17 @@ void CGameApp::InitGame() {
     auto& back = m_draw.GetBackBuffer();
     std::fill(back.pixels.begin(), back.pixels.end(), 0);
     back.MarkAllDirty();
+}
+
+void CGameApp::LoadKeyBindings() {
+    std::vector<uint8_t> bytes;
+    if (!m_locator.ReadResource("system2.lib", kSlotSystem, bytes)) {
+        MessageBox(Utf8ToCp932("system2.lib がありません。"), "ERROR", MB_OK);
+        m_key_config.Clear();
+        return;
+    }
+    Unscramble(bytes.data(), bytes.size());
+    m_key_config.Load(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 int CGameApp::MainLoop() {

@@ -8,6 +8,9 @@
 #include "engine/app/lumo_app.h"
 #include "game/app/key_config.h"
 #include "game/app/time_wait.h"
+#include "game/resources/event_cg_list.h"
+#include "game/resources/game_error_log.h"
+#include "game/resources/resource_locator.h"
 
 namespace game {
 
@@ -39,6 +42,13 @@ public:
     void SetScreenMode(bool full_screen);
 
     CKeyConfig& GetKeyConfig() { return m_key_config; }
+    CGameErrorLog& GetErrorLog() { return m_error_log; }
+    ResourceLocator& GetLocator() { return m_locator; }
+    CEventCgList& GetEventCgList() { return m_event_cgs; }
+    /// The resource locator's read, as the table readers take it.
+    int ReadResource(std::string_view name, int slot, std::vector<uint8_t>& buffer) {
+        return m_locator.ReadResource(name, slot, buffer);
+    }
     CTimeWait& GetTimeWait() { return m_time_wait; }
     const std::filesystem::path& GetInstallPath() const { return m_install_path; }
     bool IsQuitRequested() const { return m_quit_requested != 0; }
@@ -49,17 +59,22 @@ private:
     void InitGame();
     void Shutdown();
     void RunCommand(int command);
+    void LoadKeyBindings();
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
     // Members in construction order (each later manager slots in at its place).
-    // 1 the game error log, 2 the key bindings:
-    CKeyConfig m_key_config;
+    CGameErrorLog m_error_log;   // 1
+    CKeyConfig m_key_config;     // 2
     // ... the renderer, panic manager, variables, message settings, system buttons, read flags,
     // message window, confirmation dialog, movie player, viewers, sound, transitions:
     // 15 the timed wait:
     CTimeWait m_time_wait;
-    // ... weather, the interpreter, the screens, the gallery, the tables, the archives, surfaces.
+    // ... weather, the interpreter, the screens, the gallery, then the tables:
+    CEventCgList m_event_cgs;    // 20
+    // 21 the abbreviation table; 22 the five archive readers, held by the locator:
+    ResourceLocator m_locator;
+    // 23 the work surfaces and the panic picture.
 
     int m_quit_requested = 0;
     int m_quit_answer = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
+#include "game/resources/definition_table.h"
 
 namespace game {
 namespace {
@@ -44,26 +45,14 @@ int CKeyConfig::CommandFromName(std::string_view name) {
 void CKeyConfig::Load(const char* text, size_t length) {
     Clear();
     size_t pos = 0;
-    // One line: up to CR LF or LF (a lone CR ends it too).
-    auto next_line = [&](std::string_view& line) {
-        if (pos >= length) return false;
-        const size_t start = pos;
-        while (pos < length && text[pos] != '\n' && text[pos] != '\r') ++pos;
-        line = std::string_view(text + start, pos - start);
-        if (pos < length && text[pos] == '\r') ++pos;
-        if (pos < length && text[pos] == '\n') ++pos;
-        return true;
-    };
-    std::string_view line;
-    if (!next_line(line)) return;   // the heading
-    for (int slot = 0; slot < kSlots && next_line(line); ++slot) {
-        // The first field is a label for the author; the rest of the line names the command. A
-        // comma inside a two-byte character is no separator.
-        size_t i = 0;
-        while (i < line.size() && line[i] != ',')
-            i += platform::IsCp932LeadByte(static_cast<uint8_t>(line[i])) ? 2 : 1;
-        if (i >= line.size()) continue;
-        m_entries[static_cast<size_t>(slot)] = CommandFromName(line.substr(i + 1));
+    char line[kTableLineSize];
+    char name[kTableLineSize];
+    pos += SkipLine(text, length);   // the heading
+    for (int slot = 0; slot < kSlots && pos < length; ++slot) {
+        pos += ReadLine(text + pos, length - pos, line, sizeof line);
+        // The first field is a label for the author; the rest of the line names the command.
+        DropField(line, name, sizeof name, ",");
+        m_entries[static_cast<size_t>(slot)] = CommandFromName(name);
     }
 }
 
