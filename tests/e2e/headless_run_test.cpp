@@ -1,7 +1,9 @@
 // The real program, run headless (and once in a real window under Xvfb when it is installed).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -28,6 +30,10 @@ ProgramResult Lumo(std::vector<std::string> args, const fs::path& game_dir) {
     run.args.insert(run.args.end(), args.begin(), args.end());
     run.args.push_back(game_dir.string());
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
+    // A runtime folder of the run's own: the single-instance lock lives there, and tests run
+    // many copies of the game at once.
+    fs::create_directories(game_dir / "run");
+    run.set_env = {{"XDG_RUNTIME_DIR", (game_dir / "run").string()}};
     return RunProgram(run);
 }
 
@@ -62,6 +68,30 @@ TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
     EXPECT_EQ(a, b);
 }
 
+TEST(StartupChecks, ASecondCopyOrTheLauncherIsRefusedBeforeAnyWindow) {
+    struct Case {
+        const char* lock;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Marble_Reziz_app", "既にゲームが起動されています。"},
+        {"Marble_Reziz_menu", "起動メニューが起動されています、起動メニューを終了して再度起動して下さい。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        const fs::path dir = ScratchDir(std::string("e2e_instance_") + c.lock);
+        fs::create_directories(dir / "run");
+        const int fd = open((dir / "run" / (std::string(c.lock) + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);   // another copy holds it
+        auto r = Lumo({"--headless", "--frames", "30"}, dir);
+        close(fd);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("ended after 0 frames"), std::string::npos) << r.err;
+    }
+}
+
 TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
     const fs::path dir = ScratchDir("e2e_cli");
     auto help = Lumo({"--help"}, dir);
@@ -94,7 +124,8 @@ TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
     const fs::path dir = ScratchDir("e2e_xvfb");
     ProgramRun run;
     run.args = {LumoProgram().string(), dir.string()};
-    run.set_env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
+    fs::create_directories(dir / "run");
+    run.set_env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", (dir / "run").string()}};
     run.unset_env = {"SDL_VIDEO_DRIVER", "WAYLAND_DISPLAY"};
     // Xvfb needs a moment to accept connections; try a few times.
     bool shown = false;

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
+#include "game/app/startup_checks.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ CGameApp::~CGameApp() {
 }
 
 int CGameApp::WinMain() {
+    if (!CheckSingleInstance(m_instance_lock, *m_backend.dialogs, GetTitle())) return 0;
     Execute(800, 600, engine::DDSCAPS_SYSTEMMEMORY, 0, 0);
     return 0;
 }
@@ -102,6 +104,7 @@ int CGameApp::MainLoop() {
 
 void CGameApp::Shutdown() {
     if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
+    m_instance_lock.Release();
     m_tasks.RemoveAll();
     LOG_INFO("app", "shut down");
     m_window.Destroy();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/lumo_app.h"
+#include "engine/platform/named_lock.h"
 #include "game/app/key_config.h"
 #include "game/app/time_wait.h"
 #include "game/resources/event_cg_list.h"
@@ -19,7 +20,8 @@ public:
     CGameApp(platform::Backend& backend, const platform::Options& options, std::filesystem::path game_dir);
     ~CGameApp() override;
 
-    /// The process start: builds the paths and runs Execute (800, 600, system memory). Returns 0.
+    /// The process start: the single-instance check, then Execute (800, 600, system memory).
+    /// Returns 0 (also when another copy or the launcher runs: the player is told, no window opens).
     int WinMain();
 
     int WndProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -76,6 +78,7 @@ private:
     ResourceLocator m_locator;
     // 23 the work surfaces and the panic picture.
 
+    platform::NamedLock m_instance_lock;   // held from the start-up check until shutdown
     int m_quit_requested = 0;
     int m_quit_answer = 0;
 };

@@ -7,6 +7,11 @@
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
 #include "game/app/key_config.h"
+#include "game/app/startup_checks.h"
+
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -134,6 +139,28 @@ TEST(FlushInput, KeepsTheReleaseOfTheButtonBeingPressed) {
     for (uint32_t m : {WM_KEYDOWN, WM_LBUTTONUP, WM_RBUTTONUP}) q.post(m);
     app.FlushInput();
     EXPECT_EQ(q.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupChecks, MovieIniSwitchesMoviesOffOnlyWithTheExactWord) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumo_movie_ini_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(game::IsMovieEnabled(dir), 1);   // no file
+    struct Case {
+        const char* text;
+        int enabled;
+    };
+    const Case cases[] = {{"off", 0}, {"  off\nanything", 0}, {"off more", 0}, {"OFF", 1}, {"offline", 1}, {"", 1}, {"on", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir / "movie.ini") << c.text;
+        EXPECT_EQ(game::IsMovieEnabled(dir), c.enabled);
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(game::IsMovieEnabled(dir), 1);
 }
 
 }  // namespace
