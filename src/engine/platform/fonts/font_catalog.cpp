@@ -262,10 +262,13 @@ std::optional<FaceFile> FontCatalog::Resolve(std::string_view cp932_name, bool b
         if (!escaped.empty()) face = MatchWithFontconfig(escaped, bold);
         if (!face) face = MatchWithFontconfig("monospace:lang=ja", bold);
         if (!face && !m_families.empty()) face = pick(m_families.front());
-        if (face)
-            LOG_INFO("fonts", "face \"%s\" is not installed; using %s", shown.c_str(), face->family.c_str());
-        else
-            LOG_ERROR("fonts", "face \"%s\" is not installed and no Japanese face is", shown.c_str());
+        // One line per name, whichever weight asked first.
+        if (m_reported.insert(std::string(cp932_name)).second) {
+            if (face)
+                LOG_INFO("fonts", "face \"%s\" is not installed; using %s", shown.c_str(), face->family.c_str());
+            else
+                LOG_ERROR("fonts", "face \"%s\" is not installed and no Japanese face is", shown.c_str());
+        }
     }
     m_resolved.emplace(std::move(key), face);
     return face;

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     std::vector<std::string> m_names;
     std::vector<size_t> m_name_family;   // index into m_families of each entry of m_names
     std::map<std::string, std::optional<FaceFile>> m_resolved;
+    std::set<std::string> m_reported;   // names whose fallback was logged
 };
 
 }  // namespace platform

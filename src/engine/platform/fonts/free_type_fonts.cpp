@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 #include <hb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -73,6 +74,8 @@ GlyphBitmap FromSlot(FT_GlyphSlot slot, int baseline) {
             else dst[x] = row[x] >= 128 ? 1 : 0;
         }
     }
+    // A blank glyph (a space) has nothing to draw, whatever box FreeType gave it.
+    if (std::find(out.bits.begin(), out.bits.end(), 1) == out.bits.end()) out = GlyphBitmap{};
     return out;
 }
 
