@@ -266,7 +266,9 @@ TEST(DibBmp, ReadsBitmapsOfOtherTools) {
         const uint8_t* last = file.data() + off + (height - 1) * row_bytes;
         EXPECT_EQ(std::vector<uint8_t>(dib.GetRow(0), dib.GetRow(0) + 3), std::vector<uint8_t>(last, last + 3));
         EXPECT_EQ(dib.GetHasAlpha(), bits == 32 ? 1 : 0);
-        if (bits == 32) EXPECT_EQ(dib.GetAlphaPlane().GetRow(0)[0], last[3]);
+        if (bits == 32) {
+            EXPECT_EQ(dib.GetAlphaPlane().GetRow(0)[0], last[3]);
+        }
     }
     EXPECT_GT(decoded, 2);
     EXPECT_GT(refused, 2);
