@@ -37,15 +37,6 @@ void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n
     }
 }
 
-// 24- and 32-bit weights per pixel: the alpha byte, or min(255, O x (a + (a > 0)) >> 8).
-void BuildOpacityMap(int opacity, uint8_t map[256]) {
-    const int O = opacity + (opacity > 0);
-    for (int a = 0; a < 256; ++a) {
-        const int w = (O * (a + (a > 0))) >> 8;
-        map[a] = static_cast<uint8_t>(w > 255 ? 255 : w);
-    }
-}
-
 // Blends one row of 24- or 32-bit pixels: s over d into out with per-pixel weights.
 void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8_t* d,
                   const uint8_t* w, int n, int bpp, std::vector<uint8_t>& rep) {
@@ -73,14 +64,12 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
         return;
     }
     const int bpp = dst.Bpp();
-    uint8_t map[256];
-    if (opacity >= 0) BuildOpacityMap(opacity, map);
     std::vector<uint8_t> weights(opacity >= 0 ? c.w : 0);
     std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w : 0);
     for (int j = 0; j < c.h; ++j) {
         const uint8_t* a = alpha.Row(c.sy + j) + c.sx;
         if (opacity >= 0) {
-            for (int i = 0; i < c.w; ++i) weights[i] = map[a[i]];
+            ops.opacity_weights(weights.data(), a, c.w, opacity + (opacity > 0));
             a = weights.data();
         }
         uint8_t* d = Px(dst, c.dx, c.dy + j);

@@ -60,7 +60,12 @@ void PlainBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, in
     for (int i = 0; i < nbytes; ++i) out[i] = static_cast<uint8_t>(t1[s[i]] + t2[d[i]]);
 }
 
-const RowOps kPlainOps = {PlainBlend16, PlainBlendBytes, PlainBlendPx4, PlainBlendConst};
+void PlainOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) {
+    OpacityWeightsScalar(out, a, 0, n, O);
+}
+
+const RowOps kPlainOps = {PlainBlend16, PlainBlendBytes, PlainBlendPx4, PlainBlendConst,
+                          PlainOpacityWeights};
 
 }  // namespace
 

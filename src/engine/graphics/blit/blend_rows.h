@@ -34,12 +34,21 @@ struct RowOps {
                       int npix);
     /// The same with one weight g (1..254) for every byte.
     void (*blend_const)(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int nbytes);
+    /// The weights of a blend with opacity O (0..256): min(255, O x (a + (a > 0)) >> 8).
+    void (*opacity_weights)(uint8_t* out, const uint8_t* a, int n, int O);
 };
 
 /// The operations of `level` (a level the processor does not run falls back to Sse2).
 const RowOps& RowOpsFor(SimdLevel level);
 
 // The scalar formulas, shared by every level.
+
+inline void OpacityWeightsScalar(uint8_t* out, const uint8_t* a, int from, int n, int O) {
+    for (int i = from; i < n; ++i) {
+        const int w = (O * (a[i] + (a[i] > 0))) >> 8;
+        out[i] = static_cast<uint8_t>(w > 255 ? 255 : w);
+    }
+}
 
 inline int Weight16At(const Weight16& w, int i) {
     if (!w.alpha) return w.constant;

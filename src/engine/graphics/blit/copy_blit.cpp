@@ -18,6 +18,11 @@ bool RunsBottomUp(const PixelView& dst, const PixelView& src, const ClippedCopy&
 
 void CopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c) {
     const size_t bytes = static_cast<size_t>(c.w) * dst.Bpp();
+    // Whole rows of surfaces without padding lie back to back: one move does them all.
+    if (bytes == static_cast<size_t>(dst.pitch) && dst.pitch == src.pitch) {
+        std::memmove(dst.Row(c.dy), src.Row(c.sy), bytes * c.h);
+        return;
+    }
     const bool up = RunsBottomUp(dst, src, c);
     for (int k = 0; k < c.h; ++k) {
         const int j = up ? c.h - 1 - k : k;
@@ -26,23 +31,50 @@ void CopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c
     }
 }
 
+namespace {
+
+// The keyed row copy for one pixel size, so the compiler sees fixed-width loads and stores.
+// `key` and `mask` select the colour bits compared (8888 ignores its top byte).
+template <int kBpp>
+void KeyCopyRow(uint8_t* d, const uint8_t* s, int n, uint32_t key, uint32_t mask) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t v;
+        if constexpr (kBpp == 2) {
+            uint16_t w;
+            std::memcpy(&w, s + 2 * i, 2);
+            if (w != key) std::memcpy(d + 2 * i, &w, 2);
+            continue;
+        } else if constexpr (kBpp == 4) {
+            std::memcpy(&v, s + 4 * i, 4);
+        } else {
+            v = static_cast<uint32_t>(s[3 * i] | s[3 * i + 1] << 8 | s[3 * i + 2] << 16);
+        }
+        if ((v & mask) != key) std::memcpy(d + kBpp * i, s + kBpp * i, kBpp);
+    }
+}
+
+}  // namespace
+
 void KeyCopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c) {
     const int bpp = dst.Bpp();
     const bool up = RunsBottomUp(dst, src, c);
-    const bool same_row_overlap = dst.bits == src.bits;
-    std::vector<uint8_t> row(same_row_overlap ? static_cast<size_t>(c.w) * bpp : 0);
+    const bool same_surface = dst.bits == src.bits;
+    const uint32_t key = dst.format == PixelFormat::Rgb565 ? 0x07E0
+                         : dst.format == PixelFormat::Rgb555 ? 0x03E0 : 0x00FF00;
+    std::vector<uint8_t> row(same_surface ? static_cast<size_t>(c.w) * bpp : 0);
     for (int k = 0; k < c.h; ++k) {
         const int j = up ? c.h - 1 - k : k;
         uint8_t* d = dst.Row(c.dy + j) + c.dx * bpp;
         const uint8_t* s = src.Row(c.sy + j) + c.sx * bpp;
-        if (same_row_overlap) {
+        if (same_surface) {
             std::memcpy(row.data(), s, row.size());
             s = row.data();
         }
-        for (int i = 0; i < c.w; ++i) {
-            // 8888 tests the colour bits and moves the whole word, top byte included.
-            const uint32_t v = LoadPixel(s + i * bpp, bpp);
-            if (!IsKeyPixel(dst.format, v)) StorePixel(d + i * bpp, bpp, v);
+        // 8888 tests the colour bits and moves the whole word, top byte included.
+        switch (bpp) {
+        case 2: KeyCopyRow<2>(d, s, c.w, key, 0xFFFF); break;
+        case 3: KeyCopyRow<3>(d, s, c.w, key, 0xFFFFFF); break;
+        default: KeyCopyRow<4>(d, s, c.w, key, 0xFFFFFF); break;
         }
     }
 }

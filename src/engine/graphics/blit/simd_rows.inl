@@ -133,8 +133,30 @@ void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w
 }
 
 template <class V>
+void SimdOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) {
+    using R = typename V::R;
+    const R z = V::Zero();
+    const R o = V::Set16(O);
+    int i = 0;
+    for (; i + V::kBytes <= n; i += V::kBytes) {
+        const R av = V::Load(a + i);
+        R lo = V::Lo8(av, z), hi = V::Hi8(av, z);
+        lo = V::Sub16(lo, V::Gt16(lo, z));  // a + 1 where a > 0
+        hi = V::Sub16(hi, V::Gt16(hi, z));
+        // O < 256: O x A fits 16 bits. O = 256 leaves A, which the saturating pack turns
+        // into min(255, A).
+        if (O < 256) {
+            lo = V::template Srl16<8>(V::Mul16(lo, o));
+            hi = V::template Srl16<8>(V::Mul16(hi, o));
+        }
+        V::Store(out + i, V::Pack16(lo, hi));
+    }
+    OpacityWeightsScalar(out, a, i, n, O);
+}
+
+template <class V>
 const RowOps& MakeRowOps() {
     static const RowOps ops = {SimdBlend16<V>, SimdBlendBytes<V>, SimdBlendPx4<V>,
-                               SimdBlendConst<V>};
+                               SimdBlendConst<V>, SimdOpacityWeights<V>};
     return ops;
 }
