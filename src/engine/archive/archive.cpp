@@ -203,4 +203,11 @@ std::vector<const ArchiveEntry*> CArchive::GetEntries() const {
     return list;
 }
 
+std::vector<const ArchiveEntry*> CArchive::GetEntriesByName() const {
+    std::vector<const ArchiveEntry*> list;
+    list.reserve(m_directory.size());
+    for (const auto& [key, e] : m_directory) list.push_back(&e);
+    return list;
+}
+
 }  // namespace engine

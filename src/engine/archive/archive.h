@@ -77,6 +77,9 @@ public:
     const std::filesystem::path& GetPath() const { return m_path; }
     /// Every listed entry that won its name, in directory order (absent ones included).
     std::vector<const ArchiveEntry*> GetEntries() const;
+    /// The same entries in the reader's own order: sorted by normalised name, byte by byte
+    /// as unsigned values. Whatever walks "the archive's directory" (the read flags) uses it.
+    std::vector<const ArchiveEntry*> GetEntriesByName() const;
 
 private:
     void ShowMissing(const std::filesystem::path& path) const;

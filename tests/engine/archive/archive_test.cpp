@@ -108,6 +108,13 @@ TEST(Archive, AbsentAndDuplicateEntries) {
     EXPECT_EQ(arc.Find("hidden.txt"), nullptr);
     std::vector<uint8_t> buf(8);
     EXPECT_EQ(arc.Read("missing.txt", buf), 0);
+
+    // The winners of each name: in directory order, and in the reader's name order.
+    std::string by_position, by_name;
+    for (const auto* e : arc.GetEntries()) by_position += e->name + " ";
+    for (const auto* e : arc.GetEntriesByName()) by_name += e->name + " ";
+    EXPECT_EQ(by_position, "empty.txt DUP.TXT hidden.txt ");
+    EXPECT_EQ(by_name, "DUP.TXT empty.txt hidden.txt ");
 }
 
 TEST(Archive, MissingFileAtOpenAndAtRead) {
