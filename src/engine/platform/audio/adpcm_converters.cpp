@@ -32,13 +32,10 @@ struct ImaState {
     int32_t predictor;
     int32_t index;
     int32_t expand(uint8_t nibble) {
-        // The shift-and-add form of the step multiplication, which rounds differently from
-        // (2n+1)*step/8; decoders of WAVE files agree on this one.
+        // The difference is (2n+1)*step/8 for the magnitude n, computed exactly; the
+        // shift-and-add shortcut for it drops up to three units per sample.
         const int32_t step = kImaSteps[index];
-        int32_t diff = step >> 3;
-        if (nibble & 4) diff += step;
-        if (nibble & 2) diff += step >> 1;
-        if (nibble & 1) diff += step >> 2;
+        const int32_t diff = ((2 * (nibble & 7) + 1) * step) >> 3;
         predictor = Clamp16((nibble & 8) ? predictor - diff : predictor + diff);
         index = std::clamp(index + kImaIndexStep[nibble & 7], 0, 88);
         return predictor;
