@@ -76,7 +76,7 @@ void PutLe32(std::string& out, uint32_t v) {
 
 bool IsPngFileName(const std::string& file_name) { return HasPngExtension(file_name); }
 
-CDIB::CDIB() { ProbeSimd(); }
+CDIB::CDIB() : CEngineObject("CDIB") { ProbeSimd(); }
 
 CDIB::~CDIB() { CDIB::Release(); }
 

@@ -9,6 +9,7 @@
 
 #include "engine/graphics/alpha_plane.h"
 #include "engine/platform/messages.h"
+#include "engine/task/engine_object.h"
 
 namespace engine {
 
@@ -28,17 +29,15 @@ inline constexpr int kPngCorrupt = 8;     ///< libpng stopped on corrupt or trun
 /// True when a file name's extension begins with ".png" in any case (the only test of format).
 bool IsPngFileName(const std::string& file_name);
 
-class CDIB {
+class CDIB : public CEngineObject {
 public:
-    /// Also probes the processor for the blitters' vector paths (see simd.h).
+    /// Named "CDIB". Also probes the processor for the blitters' vector paths (see simd.h).
     CDIB();
-    virtual ~CDIB();
-    CDIB(const CDIB&) = delete;
-    CDIB& operator=(const CDIB&) = delete;
+    ~CDIB() override;
 
     /// The window-message hook. A DIB has no window of its own to paint, so it consumes
     /// nothing (returns 0); surfaces override it.
-    virtual int WndProc(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    int WndProc(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam) override;
     /// Decodes a whole BMP (is_bmp) or PNG file held in memory. Returns 0, or a dib_error
     /// code; on failure the CDIB stays empty (or unchanged when it already held an image).
     virtual int DecodeFromMemory(const uint8_t* data, size_t size, bool is_bmp);

@@ -32,6 +32,8 @@ bool IsSurfaceFormat(PixelFormatCode code) { return ToPlatformFormat(code).has_v
 
 }  // namespace
 
+CDirectDrawSurface::CDirectDrawSurface() { SetName("CDirectDrawSurface"); }
+
 CDirectDrawSurface::~CDirectDrawSurface() { CDirectDrawSurface::Release(); }
 
 void CDirectDrawSurface::SetBackBufferPaintHook(std::function<void()> hook) { PaintHook() = std::move(hook); }

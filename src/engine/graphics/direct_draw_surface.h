@@ -37,7 +37,8 @@ struct DirtyRect {
 
 class CDirectDrawSurface : public CDIB {
 public:
-    CDirectDrawSurface() = default;
+    /// Named "CDirectDrawSurface"; empty until created, loaded or attached.
+    CDirectDrawSurface();
     ~CDirectDrawSurface() override;
 
     /// On WM_PAINT the back buffer marks itself dirty and presents at once (the paint hook);
