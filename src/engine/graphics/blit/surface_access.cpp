@@ -1,6 +1,7 @@
 // Locking, format checks and views for the blitter members.
 #include "engine/graphics/blit/surface_access.h"
 
+#include "engine/graphics/blit/blit_tables.h"
 #include "engine/graphics/simd.h"
 #include "engine/log/log.h"
 
@@ -54,6 +55,9 @@ void LogFormat(const char* member, const char* format_message, int code) {
 
 int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char* member,
                const char* format_message, PixelView& dst, PixelView& src) {
+    // The application builds the tables at start; a member reached before that (a tool, a
+    // test) must still not blend through empty tables. After the first call this is one load.
+    BuildBlitTables();
     if (!source || !self.HasSurface() || !source->HasSurface()) return 3;
     const int code = static_cast<int>(self.GetPixelFormatCode());
     if (!self.GetFormat() || self.GetPixelFormatCode() != source->GetPixelFormatCode()) {
@@ -71,6 +75,7 @@ int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char*
 
 int PrepareOne(CDirectDrawSurface& self, const char* member, const char* format_message,
                PixelView& dst) {
+    BuildBlitTables();
     if (!self.HasSurface()) return 3;
     if (!self.GetFormat()) {
         LogFormat(member, format_message, static_cast<int>(self.GetPixelFormatCode()));
