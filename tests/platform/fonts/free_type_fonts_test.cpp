@@ -131,18 +131,32 @@ TEST_F(TextFreeTypeFonts, WhatCannotBeDrawn) {
 }
 
 TEST_F(TextFreeTypeFonts, CachedGlyphsAreTheSameAsFreshOnes) {
-    const GlyphBitmap first = Glyph(gothic, "字", 26, 1000);
-    Glyph(gothic, "字", 26, 400);
-    Glyph(Utf8ToCp932("ＭＳ 明朝"), "字", 26, 1000);
-    const GlyphBitmap again = Glyph(gothic, "字", 26, 1000);
-    EXPECT_EQ(again.bits, first.bits);
-    EXPECT_EQ(again.left, first.left);
-    auto fresh = FreeTypeFonts::Create();
-    const GlyphBitmap* other = fresh->RasterizeGlyph({gothic, 26, 1000, 0, Code("字")});
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->bits, first.bits);
-    // Mincho and Gothic are different faces.
-    EXPECT_NE(Glyph(Utf8ToCp932("ＭＳ 明朝"), "字", 26).bits, Glyph(gothic, "字", 26).bits);
+    // Glyphs differing in one key field each, asked twice through the cache and once afresh.
+    const std::string mincho = Utf8ToCp932("ＭＳ 明朝");
+    struct Ask {
+        const std::string* face;
+        const char* ch;
+        int height, weight, escapement;
+    };
+    const Ask asks[] = {{&gothic, "字", 26, 1000, 0},   {&gothic, "字", 26, 400, 0},   {&mincho, "字", 26, 1000, 0},
+                        {&gothic, "字", 27, 1000, 0},   {&gothic, "字", 26, 1000, 2700}, {&vertical, "字", 26, 1000, 2700},
+                        {&vertical, "。", 26, 1000, 2700}, {&gothic, "。", 26, 1000, 2700}, {&gothic, "A", 26, 1000, 0}};
+    std::vector<GlyphBitmap> cached;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& a : asks) cached.push_back(Glyph(*a.face, a.ch, a.height, a.weight, a.escapement));
+    fonts->SetCacheEnabled(false);
+    for (size_t i = 0; i < std::size(asks); ++i) {
+        SCOPED_TRACE(i);
+        const GlyphBitmap fresh = Glyph(*asks[i].face, asks[i].ch, asks[i].height, asks[i].weight, asks[i].escapement);
+        for (const GlyphBitmap* c : {&cached[i], &cached[i + std::size(asks)]}) {
+            EXPECT_EQ(c->bits, fresh.bits);
+            EXPECT_EQ(c->left, fresh.left);
+            EXPECT_EQ(c->top, fresh.top);
+            EXPECT_EQ(c->width, fresh.width);
+        }
+        // Every key field makes a difference somewhere in the list.
+        if (i > 0) EXPECT_FALSE(cached[i].bits == cached[0].bits && cached[i].left == cached[0].left);
+    }
 }
 
 TEST_F(TextFreeTypeFonts, ListsAreTheCatalogueAndItsVerticalTwin) {

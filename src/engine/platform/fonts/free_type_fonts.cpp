@@ -93,6 +93,8 @@ struct FreeTypeFonts::Impl {
     int last_face = -1;
     bool last_embolden = false;
     std::unordered_map<uint64_t, GlyphBitmap> cache;
+    bool cache_enabled = true;
+    GlyphBitmap uncached;   // the last glyph when the cache is off
     bool reported_no_face = false;
     bool reported_height = false;
 
@@ -208,6 +210,11 @@ const std::vector<std::string>& FreeTypeFonts::HorizontalFaces() const { return 
 const std::vector<std::string>& FreeTypeFonts::VerticalFaces() const { return m_impl->vertical_names; }
 FontCatalog& FreeTypeFonts::catalog() { return m_impl->catalog; }
 
+void FreeTypeFonts::SetCacheEnabled(bool on) {
+    m_impl->cache_enabled = on;
+    if (!on) m_impl->cache.clear();
+}
+
 const GlyphBitmap* FreeTypeFonts::RasterizeGlyph(const GlyphRequest& request) {
     Impl& m = *m_impl;
     const int height = request.height == 0 ? kDefaultHeight : request.height;
@@ -239,7 +246,8 @@ const GlyphBitmap* FreeTypeFonts::RasterizeGlyph(const GlyphRequest& request) {
     const uint64_t key = static_cast<uint64_t>(m.last_face) << 36 | static_cast<uint64_t>(m.last_embolden) << 35 |
                          static_cast<uint64_t>(upright) << 34 | static_cast<uint64_t>(turns) << 32 |
                          static_cast<uint64_t>(height) << 16 | request.code;
-    if (auto it = m.cache.find(key); it != m.cache.end()) return &it->second;
+    if (m.cache_enabled)
+        if (auto it = m.cache.find(key); it != m.cache.end()) return &it->second;
 
     GlyphBitmap glyph;   // control characters draw nothing
     const char32_t cp = Cp932CharToUtf32(request.code);
@@ -254,6 +262,10 @@ const GlyphBitmap* FreeTypeFonts::RasterizeGlyph(const GlyphRequest& request) {
             glyph.top += height;
         }
         glyph = Rotate(glyph, turns);
+    }
+    if (!m.cache_enabled) {
+        m.uncached = std::move(glyph);
+        return &m.uncached;
     }
     if (m.cache.size() >= kCacheLimit) m.cache.clear();
     return &m.cache.emplace(key, std::move(glyph)).first->second;

@@ -30,6 +30,10 @@ public:
     /// The catalogue behind the lists (for resolving names in tools and tests).
     FontCatalog& catalog();
 
+    /// With the cache off every glyph is rasterised afresh (the cache's own baseline in
+    /// benchmarks, and its check in tests). On by default.
+    void SetCacheEnabled(bool on);
+
     /// Rasterised glyphs kept; the cache is emptied when it reaches this many.
     static constexpr size_t kCacheLimit = 16384;
 
