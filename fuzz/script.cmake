@@ -1,5 +1,3 @@
 # Fuzz target of the script reader (chunks, tags, labels, flow, variables).
 lumo_fuzz(script SOURCES script_fuzz_main.cpp script_fuzz_entry.cpp DEPS game_script)
 target_include_directories(fuzz_script PRIVATE ${PROJECT_SOURCE_DIR})
-# The sources are compiled with ASan and UBSan in a fuzz build; link their runtimes too.
-target_link_options(fuzz_script PRIVATE -fsanitize=address,undefined)

@@ -44,6 +44,7 @@ struct Options {
     std::vector<Capture> captures;                       // headless: frames to write as PNG
     uint32_t frames = 0;                                 // headless: stop after this many (0 = no limit)
     std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
+    bool trace_script = false;                           // the game logs every script chunk it runs
 };
 
 /// The main window: one per process.

@@ -17,6 +17,7 @@ std::string UsageText() {
            "  --capture N:FILE.png  headless: write frame N as a PNG (may be repeated)\n"
            "  --frames N            headless: stop after N frames\n"
            "  --audio-out FILE.wav  headless: write the mixed sound as a WAV file\n"
+           "  --trace-script        log every script chunk the game runs (text and tags)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -48,6 +49,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.fullscreen = false;
         } else if (a == "--fullscreen") {
             out.options.fullscreen = true;
+        } else if (a == "--trace-script") {
+            out.options.trace_script = true;
         } else if (a == "--headless") {
             out.options.headless = true;
         } else if (a == "--pixel-format") {

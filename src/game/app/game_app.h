@@ -53,6 +53,7 @@ public:
     }
     CTimeWait& GetTimeWait() { return m_time_wait; }
     const std::filesystem::path& GetInstallPath() const { return m_install_path; }
+    const platform::Options& GetOptions() const { return m_options; }
     bool IsQuitRequested() const { return m_quit_requested != 0; }
     /// The answer of the quit confirmation: 1 quit, 2 leave the play, 0 none yet.
     int GetQuitAnswer() const { return m_quit_answer; }
