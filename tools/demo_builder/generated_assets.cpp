@@ -1,0 +1,113 @@
+// Pictures drawn by code: the system button bar and its button sheet. They follow the
+// layout of "system1.lib" in demo/system: a 426 x 26 bar, and a sheet of 44 x 22 buttons,
+// one row per button and one column per look (normal, hover, pressed, disabled).
+#include "generated_assets.h"
+
+#include "game/resources/archive_slots.h"
+
+namespace demo_builder {
+namespace {
+
+void PutLe16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutLe32(std::vector<uint8_t>& b, uint32_t v) {
+    PutLe16(b, static_cast<uint16_t>(v));
+    PutLe16(b, static_cast<uint16_t>(v >> 16));
+}
+
+uint32_t Scale(uint32_t rgb, int percent) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int c = static_cast<int>((rgb >> shift) & 0xFF) * percent / 100;
+        out |= static_cast<uint32_t>(c > 255 ? 255 : c) << shift;
+    }
+    return out;
+}
+
+struct Canvas {
+    int w, h;
+    std::vector<uint32_t> px;
+    Canvas(int width, int height, uint32_t fill) : w(width), h(height), px(width * height, fill) {}
+    void Rect(int x, int y, int rw, int rh, uint32_t c) {
+        for (int j = y; j < y + rh && j < h; ++j)
+            for (int i = x; i < x + rw && i < w; ++i) px[j * w + i] = c;
+    }
+    void Frame(int x, int y, int rw, int rh, uint32_t c) {
+        Rect(x, y, rw, 1, c);
+        Rect(x, y + rh - 1, rw, 1, c);
+        Rect(x, y, 1, rh, c);
+        Rect(x + rw - 1, y, 1, rh, c);
+    }
+};
+
+constexpr int kButtonW = 44, kButtonH = 22, kButtonRows = 9;
+
+std::vector<uint8_t> SystemBar() {
+    Canvas c(426, 26, 0x202838);
+    c.Frame(0, 0, 426, 26, 0x8090B0);
+    return EncodeBmp24(c.w, c.h, c.px);
+}
+
+std::vector<uint8_t> ButtonSheet() {
+    // One hue per button row; the looks brighten, darken or grey it.
+    const uint32_t hues[kButtonRows] = {0x3C78C8, 0x3CA078, 0xC8783C, 0x7850C8, 0x50A0C8,
+                                        0xC85078, 0x8C8C3C, 0x3C8CA0, 0xA05050};
+    Canvas c(4 * kButtonW, kButtonRows * kButtonH, 0);
+    for (int row = 0; row < kButtonRows; ++row) {
+        const int y = row * kButtonH;
+        const uint32_t looks[4] = {hues[row], Scale(hues[row], 140), Scale(hues[row], 60), 0x606060};
+        for (int look = 0; look < 4; ++look) {
+            const int x = look * kButtonW;
+            c.Rect(x, y, kButtonW, kButtonH, looks[look]);
+            c.Frame(x, y, kButtonW, kButtonH, look == 2 ? 0x000000 : 0xFFFFFF);
+        }
+    }
+    return EncodeBmp24(c.w, c.h, c.px);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32_t>& rgb) {
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t image = stride * static_cast<uint32_t>(height);
+    std::vector<uint8_t> b;
+    b.reserve(54 + image);
+    b.push_back('B');
+    b.push_back('M');
+    PutLe32(b, 54 + image);   // file size
+    PutLe32(b, 0);            // reserved
+    PutLe32(b, 54);           // offset of the pixels
+    PutLe32(b, 40);           // BITMAPINFOHEADER
+    PutLe32(b, static_cast<uint32_t>(width));
+    PutLe32(b, static_cast<uint32_t>(height));   // positive: bottom-up rows
+    PutLe16(b, 1);            // planes
+    PutLe16(b, 24);           // bits per pixel
+    PutLe32(b, 0);            // no compression
+    PutLe32(b, image);
+    PutLe32(b, 2835);         // 72 dpi
+    PutLe32(b, 2835);
+    PutLe32(b, 0);
+    PutLe32(b, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const size_t row_start = b.size();
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = rgb[static_cast<size_t>(y) * width + x];
+            b.push_back(static_cast<uint8_t>(p));         // blue
+            b.push_back(static_cast<uint8_t>(p >> 8));    // green
+            b.push_back(static_cast<uint8_t>(p >> 16));   // red
+        }
+        while (b.size() - row_start < stride) b.push_back(0);
+    }
+    return b;
+}
+
+std::vector<GeneratedAsset> MakeGeneratedAssets() {
+    std::vector<GeneratedAsset> assets;
+    assets.push_back({game::kSlotImage, "sysbar.bmp", SystemBar()});
+    assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
+    return assets;
+}
+
+}  // namespace demo_builder
