@@ -155,7 +155,9 @@ TEST_F(TextFreeTypeFonts, CachedGlyphsAreTheSameAsFreshOnes) {
             EXPECT_EQ(c->width, fresh.width);
         }
         // Every key field makes a difference somewhere in the list.
-        if (i > 0) EXPECT_FALSE(cached[i].bits == cached[0].bits && cached[i].left == cached[0].left);
+        if (i > 0) {
+            EXPECT_FALSE(cached[i].bits == cached[0].bits && cached[i].left == cached[0].left);
+        }
     }
 }
 

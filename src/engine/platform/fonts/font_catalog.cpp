@@ -84,10 +84,21 @@ struct ListedFont {
     std::string japanese_name;           // the family name tagged "ja", if any
 };
 
-bool InitFontconfig() {
-    static const bool ok = FcInit() == FcTrue;
-    if (!ok) LOG_ERROR("fonts", "fontconfig could not be initialised; no fonts");
-    return ok;
+// The process's own fontconfig configuration, destroyed at exit, so that fontconfig's
+// memory is given back (its implicit default configuration never is).
+struct Fontconfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Fontconfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+FcConfig* Config() {
+    static Fontconfig fc;
+    static bool reported = false;
+    if (!fc.config && !reported) LOG_ERROR("fonts", "fontconfig could not be initialised; no fonts");
+    reported = true;
+    return fc.config;
 }
 
 }  // namespace
@@ -101,7 +112,8 @@ std::string_view WindowsFaceSubstitute(std::string_view cp932_name) {
 
 FontCatalog FontCatalog::Scan() {
     FontCatalog catalog;
-    if (!InitFontconfig()) return catalog;
+    FcConfig* config = Config();
+    if (!config) return catalog;
 
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -112,7 +124,7 @@ FontCatalog FontCatalog::Scan() {
     FcLangSetDestroy(langs);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT,
                                             FC_SLANT, FC_CHARSET, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcFontSet* set = FcFontList(config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     if (!set) {
@@ -212,14 +224,15 @@ const FontCatalog::Family* FontCatalog::FindFamily(std::string_view cp932_name) 
 }
 
 std::optional<FaceFile> FontCatalog::MatchWithFontconfig(const std::string& pattern_utf8, bool bold) const {
-    if (!InitFontconfig()) return std::nullopt;
+    FcConfig* config = Config();
+    if (!config) return std::nullopt;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_utf8.c_str()));
     if (!pattern) return std::nullopt;
     if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return std::nullopt;
     std::optional<FaceFile> face;
@@ -275,7 +288,6 @@ std::optional<FaceFile> FontCatalog::Resolve(std::string_view cp932_name, bool b
 }
 
 bool FontCatalog::CoversJapanese(const FaceFile& face) {
-    if (!InitFontconfig()) return false;
     int count = 0;
     FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.file.c_str()), face.index, nullptr, &count);
     if (!p) return false;
