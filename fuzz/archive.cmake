@@ -1,7 +1,3 @@
 # Fuzz targets of the archive reader and the LZSS codec.
 lumo_fuzz(archive_reader SOURCES archive_reader_fuzz.cpp archive_entries.cpp DEPS engine_archive)
 lumo_fuzz(archive_lzss SOURCES archive_lzss_fuzz.cpp archive_entries.cpp DEPS engine_archive)
-# The sanitizers the sources were compiled with must be linked too.
-foreach(t fuzz_archive_reader fuzz_archive_lzss)
-  target_link_options(${t} PRIVATE -fsanitize=address,undefined)
-endforeach()

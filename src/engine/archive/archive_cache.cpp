@@ -37,7 +37,8 @@ void CArchiveCache::Fetch(const ArchiveCacheEntry* entry, std::span<uint8_t> buf
                            [entry](const auto& e) { return e.get() == entry; });
     if (it == m_entries.end()) return;
     ArchiveCacheEntry& e = **it;
-    std::memcpy(buffer.data(), e.bytes.get(), std::min<size_t>(buffer.size(), e.unpacked_size));
+    const size_t n = std::min<size_t>(buffer.size(), e.unpacked_size);
+    if (n) std::memcpy(buffer.data(), e.bytes.get(), n);
     ++e.hits;
     Reorder();
     Evict();
