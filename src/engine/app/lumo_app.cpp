@@ -1,6 +1,7 @@
 // The engine's application base.
 #include "engine/app/lumo_app.h"
 
+#include "engine/graphics/blit/blit_tables.h"
 #include "engine/input/clock.h"
 #include "engine/log/log.h"
 
@@ -52,9 +53,10 @@ int CLumoApp::MessageBox(const std::string& text, const std::string& caption, ui
     return m_backend.dialogs->message_box(text, caption, flags);
 }
 
-int CLumoApp::Execute(int width, int height, uint32_t, int, int wide) {
+int CLumoApp::Execute(int width, int height, uint32_t memory_type, int, int wide) {
     m_width = wide ? 800 : width;
     m_height = wide ? 600 : height;
+    BuildBlitTables();
     BuildScreenTables();
     LOG_DEBUG("trace", "CreateWindow");
     if (!m_window.Create(m_title, m_width, m_height)) {
@@ -66,8 +68,9 @@ int CLumoApp::Execute(int width, int height, uint32_t, int, int wide) {
     SetLumoApp(this);
     m_window.GetListeners().Hook(this);
     LOG_DEBUG("trace", "CDraw Initializing");
-    m_draw.Init(m_window, m_width, m_height, false);
+    m_draw.Init(m_window, m_width, m_height, false, memory_type);
     LOG_DEBUG("trace", "CDraw Initalized");
+    m_window.GetListeners().Hook(&m_draw.GetBackBuffer());
     m_window.GetListeners().Hook(&m_draw.GetDisplayMode());
     m_window.GetListeners().Hook(&m_mouse);
     m_window.SetClientSize(m_width, m_height);

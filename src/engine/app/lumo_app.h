@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/draw.h"
+#include "engine/graphics/draw.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/backend.h"
 #include "engine/task/task_manager.h"
@@ -13,8 +13,6 @@
 
 namespace engine {
 
-inline constexpr uint32_t DDSCAPS_SYSTEMMEMORY = 0x800;
-inline constexpr uint32_t DDSCAPS_VIDEOMEMORY = 0x4000;
 
 class CLumoApp : public CEngineObject {
 public:

@@ -70,6 +70,8 @@ public:
     virtual void present(const Frame& frame) = 0;
     /// The pixel format the desktop runs in.
     virtual PixelFormat desktop_format() const = 0;
+    /// Its code: 565, 555, 888 or 8888, or another number for a desktop the game cannot use.
+    virtual int desktop_format_code() const = 0;
     /// Size of the screen the window is on.
     virtual void screen_size(int& width, int& height) const = 0;
     /// Name of the video driver in use ("x11", "wayland", "headless", ...).

@@ -41,7 +41,7 @@ CGameApp::~CGameApp() {
 
 int CGameApp::WinMain() {
     if (!CheckSingleInstance(m_instance_lock, *m_backend.dialogs, GetTitle())) return 0;
-    Execute(800, 600, engine::DDSCAPS_SYSTEMMEMORY, 0, 0);
+    Execute(800, 600, engine::kDdsCapsSystemMemory, 0, 0);
     return 0;
 }
 
@@ -59,9 +59,7 @@ void CGameApp::InitGame() {
     m_draw.SetFrameRate(30);
     m_tasks.SweepKilled();
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
-    auto& back = m_draw.GetBackBuffer();
-    std::fill(back.pixels.begin(), back.pixels.end(), 0);
-    back.MarkAllDirty();
+    m_draw.GetBackBuffer().Fill(0, 0, 0);
 }
 
 void CGameApp::LoadKeyBindings() {
@@ -77,8 +75,7 @@ void CGameApp::LoadKeyBindings() {
 
 int CGameApp::MainLoop() {
     InitGame();
-    if (m_options.pixel_format_code != 565 && m_options.pixel_format_code != 555 &&
-        m_options.pixel_format_code != 888 && m_options.pixel_format_code != 8888) {
+    if (m_draw.GetPixelFormatCode() == engine::PixelFormatCode::None) {
         MessageBox(Utf8ToCp932("DirectDrawに対応していません。"), "ERROR", MB_OK);
         Shutdown();
         return 0;

@@ -39,6 +39,7 @@ public:
     void minimize() override {}
     void warp_cursor(int, int) override {}
     PixelFormat desktop_format() const override { return m_options.pixel_format; }
+    int desktop_format_code() const override { return m_options.pixel_format_code; }
     void screen_size(int& w, int& h) const override { w = kScreenWidth, h = kScreenHeight; }
     std::string driver_name() const override { return "headless"; }
 

@@ -98,6 +98,7 @@ public:
         SDL_WarpMouseInWindow(m_window, wx, wy);
     }
     PixelFormat desktop_format() const override { return m_options.pixel_format; }
+    int desktop_format_code() const override { return m_options.pixel_format_code; }
     void screen_size(int& w, int& h) const override {
         SDL_DisplayMode mode;
         const int index = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;

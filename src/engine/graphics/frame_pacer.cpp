@@ -1,5 +1,5 @@
 // Frame pacing.
-#include "engine/app/frame_pacer.h"
+#include "engine/graphics/frame_pacer.h"
 
 #include "engine/input/clock.h"
 
