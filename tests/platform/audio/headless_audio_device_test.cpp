@@ -44,7 +44,7 @@ TEST(HeadlessAudioDevice, BufferCursorsFollowTheClockWithoutExplicitAdvance) {
     uint32_t play = 0, write = 0;
     b->get_current_position(&play, &write);
     EXPECT_EQ(play, 22050u / 5 * 4);   // 0.2 s of a 22050 Hz buffer
-    EXPECT_EQ(write, play);
+    EXPECT_EQ(write, play + 220 * 4);   // 10 ms of the buffer ahead while playing
 }
 
 TEST(HeadlessAudioDevice, WritesTheMixIntoAWaveFile) {

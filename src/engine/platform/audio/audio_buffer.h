@@ -64,8 +64,9 @@ public:
     /// Stops playing, keeping the position.
     virtual AudioResult stop() = 0;
     virtual AudioResult get_status(uint32_t& status) const = 0;
-    /// Play cursor: the byte the mixer reads next; write cursor: the first byte that is safe
-    /// to write (the mixer never reads ahead of the play cursor, so the two are equal).
+    /// Play cursor: the byte the mixer reads next (it never reads ahead of it, so all before
+    /// it may be written). Write cursor: 10 ms ahead of the play cursor while playing (the
+    /// part between is spoken for), equal to it when stopped.
     virtual AudioResult get_current_position(uint32_t* play, uint32_t* write) const = 0;
     /// Moves the play cursor (rounded down to a whole sample frame); beyond the end is refused.
     virtual AudioResult set_current_position(uint32_t offset) = 0;

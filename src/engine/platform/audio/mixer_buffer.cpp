@@ -104,7 +104,14 @@ AudioResult MixerBuffer::get_current_position(uint32_t* play, uint32_t* write) c
     std::lock_guard guard(m_mixer.m_mutex);
     const uint32_t at = static_cast<uint32_t>(m_position >> 32) * m_format.block_align;
     if (play) *play = at;
-    if (write) *write = at;
+    if (write) {
+        // While playing, the write cursor leads by 10 ms, as a hardware cursor would: the
+        // two are equal only in a stopped buffer, which is how callers tell "not started"
+        // from "exactly one round played".
+        uint32_t lead = m_format.samples_per_sec / 100 * m_format.block_align;
+        if (lead >= size()) lead = size() - m_format.block_align;
+        *write = m_playing ? (at + lead) % size() : at;
+    }
     return kAudioOk;
 }
 
