@@ -4,6 +4,7 @@
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/input/clock.h"
 #include "engine/log/log.h"
+#include "engine/log/trace_log.h"
 
 namespace engine {
 namespace {
@@ -58,18 +59,18 @@ int CLumoApp::Execute(int width, int height, uint32_t memory_type, int, int wide
     m_height = wide ? 600 : height;
     BuildBlitTables();
     BuildScreenTables();
-    LOG_DEBUG("trace", "CreateWindow");
+    CTraceLog::Instance().Trace("CreateWindow");
     if (!m_window.Create(m_title, m_width, m_height)) {
         MessageBox("Create Window error.", "err", platform::MB_OK);
         return 0;
     }
-    LOG_DEBUG("trace", "CreateWindow done");
+    CTraceLog::Instance().Trace("CreateWindow done");
     LOG_INFO("app", "video driver: %s", m_backend.display->driver_name().c_str());
     SetLumoApp(this);
     m_window.GetListeners().Hook(this);
-    LOG_DEBUG("trace", "CDraw Initializing");
+    CTraceLog::Instance().Trace("CDraw Initializing");
     m_draw.Init(m_window, m_width, m_height, false, memory_type);
-    LOG_DEBUG("trace", "CDraw Initalized");
+    CTraceLog::Instance().Trace("CDraw Initalized");
     m_window.GetListeners().Hook(&m_draw.GetBackBuffer());
     m_window.GetListeners().Hook(&m_draw.GetDisplayMode());
     m_window.GetListeners().Hook(&m_mouse);

@@ -3,6 +3,8 @@
 
 #include "engine/graphics/surface_registry.h"
 #include "engine/log/log.h"
+#include "engine/log/trace_log.h"
+#include "engine/platform/cp932.h"
 #include "engine/window/lumo_window.h"
 
 namespace engine {
@@ -17,7 +19,7 @@ int CDraw::Init(CLumoWindow& window, int width, int height, bool full_screen, ui
     int sw = 0, sh = 0;
     display.screen_size(sw, sh);
     m_mode.Init(width, height, false, sw, sh);
-    LOG_DEBUG("trace", "CDirectDrawManager::Init()");
+    CTraceLog::Instance().Trace("CDirectDrawManager::Init()");
     SurfaceRegistry::Clear();
     // The primary surface stands for the screen: it has the desktop's format and no memory of its
     // own, since the platform display takes the frames.
@@ -32,7 +34,8 @@ int CDraw::Init(CLumoWindow& window, int width, int height, bool full_screen, ui
     if (m_code != PixelFormatCode::None) {
         SurfaceRegistry::Register(&m_primary);
         const int result = m_back.CreateSurface(width, height, memory_type);
-        if (result != 0) LOG_ERROR("trace", "SecondarySurfaceの作成に失敗 %d", result);
+        if (result != 0)
+            CTraceLog::Instance().Trace("%s", platform::Utf8ToCp932("SecondarySurfaceの作成に失敗").c_str());
         m_back.SetBackBuffer(true);
     }
     CDirectDrawSurface::SetBackBufferPaintHook([this] { Flip(); });
@@ -62,7 +65,7 @@ void CDraw::Flip() {
 
 void CDraw::SetFullScreen(bool on) {
     if (!m_window || on == m_mode.IsFullScreen()) return;
-    LOG_DEBUG("trace", "%s", on ? "setdisplaymode fullscreen" : "setdisplaymode window");
+    if (on) CTraceLog::Instance().Trace("setdisplaymode fullscreen");
     if (m_window->GetDisplay().set_fullscreen(on)) m_mode.SetFullScreenFlag(on);
     // The new screen area shows the whole picture at the next flip.
     if (m_back.HasSurface()) m_back.AddDirtyRect(0, 0, m_back.GetWidth(), m_back.GetHeight());

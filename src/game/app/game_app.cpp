@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "engine/graphics/image_source.h"
 #include "engine/input/clock.h"
 #include "engine/log/log.h"
+#include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/startup_checks.h"
@@ -27,9 +29,11 @@ CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
-      m_locator(m_install_path, m_error_log) {
+      m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     SetTitle(TitleText());
+    // The engine trace log sits in the game folder, as it sat in the original's working folder.
+    engine::CTraceLog::Instance().SetFileName(m_install_path / "errorlog.txt");
     SetTaskContext({&m_tasks, &m_window.GetListeners()});
 }
 
@@ -51,7 +55,15 @@ void CGameApp::InitGame() {
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
-    // (the read flags, then the text renderer)
+    // Pictures come from the image archive by default; plain files from the game folder.
+    engine::SetImageBaseDirectory(m_install_path);
+    engine::SetResourceReader([this](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {
+        std::vector<uint8_t> bytes;
+        if (!m_locator.ReadResource(name, slot, bytes)) return std::nullopt;
+        return bytes;
+    });
+    // (the read flags)
+    m_text.Init(m_fonts.get());
     LoadKeyBindings();
     // (the system buttons from "system1.lib", the abbreviation table)
     m_event_cgs.Load(m_locator.AsReadFn());

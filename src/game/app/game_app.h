@@ -12,6 +12,7 @@
 #include "game/resources/event_cg_list.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
+#include "game/text/text_renderer.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ public:
     CGameErrorLog& GetErrorLog() { return m_error_log; }
     ResourceLocator& GetLocator() { return m_locator; }
     CEventCgList& GetEventCgList() { return m_event_cgs; }
+    CTextRenderer& GetTextRenderer() { return m_text; }
     /// The resource locator's read, as the table readers take it.
     int ReadResource(std::string_view name, int slot, std::vector<uint8_t>& buffer) {
         return m_locator.ReadResource(name, slot, buffer);
@@ -69,6 +71,8 @@ private:
     // Members in construction order (each later manager slots in at its place).
     CGameErrorLog m_error_log;   // 1
     CKeyConfig m_key_config;     // 2
+    std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
+    CTextRenderer m_text;        // 3
     // ... the renderer, panic manager, variables, message settings, system buttons, read flags,
     // message window, confirmation dialog, movie player, viewers, sound, transitions:
     // 15 the timed wait:
