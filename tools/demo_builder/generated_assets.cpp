@@ -3,6 +3,9 @@
 // one row per button and one column per look (normal, hover, pressed, disabled).
 #include "generated_assets.h"
 
+#include "canvas.h"
+#include "demo_art.h"
+
 #include "game/resources/archive_slots.h"
 
 namespace demo_builder {
@@ -25,22 +28,6 @@ uint32_t Scale(uint32_t rgb, int percent) {
     }
     return out;
 }
-
-struct Canvas {
-    int w, h;
-    std::vector<uint32_t> px;
-    Canvas(int width, int height, uint32_t fill) : w(width), h(height), px(width * height, fill) {}
-    void Rect(int x, int y, int rw, int rh, uint32_t c) {
-        for (int j = y; j < y + rh && j < h; ++j)
-            for (int i = x; i < x + rw && i < w; ++i) px[j * w + i] = c;
-    }
-    void Frame(int x, int y, int rw, int rh, uint32_t c) {
-        Rect(x, y, rw, 1, c);
-        Rect(x, y + rh - 1, rw, 1, c);
-        Rect(x, y, 1, rh, c);
-        Rect(x + rw - 1, y, 1, rh, c);
-    }
-};
 
 constexpr int kButtonW = 44, kButtonH = 22, kButtonRows = 9;
 
@@ -107,6 +94,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     std::vector<GeneratedAsset> assets;
     assets.push_back({game::kSlotImage, "sysbar.bmp", SystemBar()});
     assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
+    AddDemoPictures(assets);
     return assets;
 }
 

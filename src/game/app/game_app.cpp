@@ -72,6 +72,17 @@ void CGameApp::InitGame() {
     m_tasks.SweepKilled();
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
     m_draw.GetBackBuffer().Fill(0, 0, 0);
+    ShowFirstPicture();
+}
+
+void CGameApp::ShowFirstPicture() {
+    // Until the scene is composed from the script, the game shows its title picture.
+    engine::CDirectDrawSurface picture;
+    auto& back = m_draw.GetBackBuffer();
+    if (!back.HasSurface()) return;
+    if (picture.LoadImage("title.bmp", engine::kDdsCapsSystemMemory, back.GetPixelFormatCode(), engine::kImageSlot) != 0)
+        return;
+    back.Blt(0, 0, back.GetWidth(), back.GetHeight(), &picture, 0, 0, 0);
 }
 
 void CGameApp::LoadKeyBindings() {

@@ -65,6 +65,7 @@ private:
     void Shutdown();
     void RunCommand(int command);
     void LoadKeyBindings();
+    void ShowFirstPicture();
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;

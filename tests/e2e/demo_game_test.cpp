@@ -1,0 +1,77 @@
+// The sample game run headless: its archives open cleanly, a missing one is logged and the game
+// goes on, and its first picture is the same in every desktop pixel format.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/cp932.h"
+#include "support/golden.h"
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const char* const kArchives[] = {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"};
+
+// A copy of the built sample game, so that runs write their logs and saves into a folder of their own.
+fs::path CopyOfDemo(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
+    for (const char* a : kArchives) fs::copy_file(BuildDir() / "demo" / a, dir / a);
+    fs::create_directories(dir / "run");
+    return dir;
+}
+
+ProgramResult RunDemo(const fs::path& dir, std::vector<std::string> args) {
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless"};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.args.push_back(dir.string());
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    return RunProgram(run);
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(DemoGame, OpensItsFiveArchivesWithoutAnErrorLine) {
+    const fs::path dir = CopyOfDemo("demo_clean");
+    auto r = RunDemo(dir, {"--frames", "10"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "GameErrorLog.txt")) << ReadFile(dir / "GameErrorLog.txt");
+    EXPECT_EQ(r.err.find("message box"), std::string::npos) << r.err;
+}
+
+TEST(DemoGame, AMissingArchiveIsLoggedAndTheGameGoesOn) {
+    const fs::path dir = CopyOfDemo("demo_missing");
+    fs::remove(dir / "snd.arc");
+    auto r = RunDemo(dir, {"--frames", "10"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("ended after 10 frames"), std::string::npos) << r.err;
+    const std::string log = ReadFile(dir / "GameErrorLog.txt");
+    const std::string line = platform::Utf8ToCp932("[×]アーカイブデータがありませんでした");
+    EXPECT_NE(log.find(line), std::string::npos) << platform::Cp932ToUtf8(log);
+    EXPECT_NE(log.find("snd.arc"), std::string::npos);
+    EXPECT_EQ(log.find("msg.arc"), std::string::npos);   // only the missing one
+}
+
+TEST(DemoGame, FirstPictureMatchesItsGoldenInEveryPixelFormat) {
+    for (const char* format : {"565", "555", "888", "8888"}) {
+        SCOPED_TRACE(format);
+        const fs::path dir = CopyOfDemo(std::string("demo_first_") + format);
+        const fs::path png = dir / "first.png";
+        auto r = RunDemo(dir, {"--pixel-format", format, "--frames", "6", "--capture", "5:" + png.string()});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(MatchesGolden(png, std::string("first_f5_") + format + ".png", dir / "out"));
+    }
+}
+
+}  // namespace
