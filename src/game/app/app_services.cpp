@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 
 #include "engine/platform/cp932.h"
 
@@ -96,8 +95,5 @@ void GetFileName(const char* path, char* buffer, size_t size) { CopyCut(buffer, 
 
 void GetExtension(const char* path, char* buffer, size_t size) { CopyCut(buffer, size, ExtensionPart(path)); }
 
-bool HasExtension(const char* path, const char* extension) {
-    return strcasecmp(ExtensionPart(path), extension) == 0;
-}
 
 }  // namespace game

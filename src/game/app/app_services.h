@@ -22,7 +22,7 @@ std::string FormatNumber(int value, bool full_width, bool separators);
 void GetFileName(const char* path, char* buffer, size_t size);
 /// The extension without its dot ("" when there is none).
 void GetExtension(const char* path, char* buffer, size_t size);
-/// Case-insensitive comparison of the path's extension with `extension` (no dot).
-bool HasExtension(const char* path, const char* extension);
+// HasExtension, the case-insensitive comparison of a path's extension, lives with the table
+// helpers (game/resources/definition_table.h), which decide by it whether to unscramble.
 
 }  // namespace game

@@ -92,7 +92,19 @@ bool EqualsNoCaseN(const char* a, const char* b, std::size_t n) {
 }
 
 bool HasExtension(std::string_view name, std::string_view ext) {
-    const std::size_t dot = name.rfind('.');
+    // The extension of the file-name part: after the last separator and the last dot that are
+    // characters of their own (0x5C is a valid trail byte, so the walk steps over two-byte
+    // characters).
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/') dot = std::string_view::npos;
+        if (c == '.') dot = i;
+    }
     if (dot == std::string_view::npos) return false;
     const std::string_view tail = name.substr(dot + 1);
     if (tail.size() != ext.size()) return false;

@@ -4,6 +4,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/app_services.h"
+#include "game/resources/definition_table.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
 #include "game/app/key_config.h"
@@ -59,6 +60,7 @@ TEST(AppServices, FileNamesSkipShiftJisTrailBytes) {
     EXPECT_STREQ(buffer, "BMP");
     EXPECT_TRUE(HasExtension(path.c_str(), "bmp"));
     EXPECT_FALSE(HasExtension("a.bmp.png", "bmp"));
+    EXPECT_FALSE(HasExtension("dir.lib\\file", "lib"));   // a dot of the folder is no extension
     GetExtension("noext", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "");
 }
