@@ -73,6 +73,8 @@ int CLumoApp::Execute(int width, int height, uint32_t memory_type, int, int wide
     CTraceLog::Instance().Trace("CDraw Initalized");
     m_window.GetListeners().Hook(&m_draw.GetBackBuffer());
     m_window.GetListeners().Hook(&m_draw.GetDisplayMode());
+    CSoundManager::Initialize(m_backend.audio.get(), m_backend.timers.get());
+    m_window.GetListeners().Hook(&m_sound);
     m_window.GetListeners().Hook(&m_mouse);
     m_window.SetClientSize(m_width, m_height);
     m_window.Center();

@@ -8,6 +8,7 @@
 #include "engine/graphics/draw.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/backend.h"
+#include "engine/sound/sound_manager.h"
 #include "engine/task/task_manager.h"
 #include "engine/window/lumo_window.h"
 
@@ -35,6 +36,7 @@ public:
     CTaskManager& GetTaskManager() { return m_tasks; }
     CLumoWindow& GetWindow() { return m_window; }
     CMouse& GetMouse() { return m_mouse; }
+    CSoundManager& GetSoundManager() { return m_sound; }
     platform::Backend& GetBackend() { return m_backend; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -55,6 +57,7 @@ protected:
     // manager), the window; destroyed in reverse.
     CDraw m_draw;
     CTaskManager m_tasks;
+    CSoundManager m_sound;
     platform::EventQueue m_queue;
     CLumoWindow m_window;
     CMouse m_mouse;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/audio/audio_device.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/event_queue.h"
 #include "engine/platform/pixel_format.h"
@@ -105,6 +106,9 @@ struct Backend {
     std::unique_ptr<Display> display;
     std::unique_ptr<EventSource> events;
     std::unique_ptr<Dialogs> dialogs;
+    /// The sound output (never null: a machine without sound gets a silent device). Destroyed
+    /// first, since its buffers' cursors read the clock.
+    std::unique_ptr<AudioDevice> audio;
     /// Headless runs end with a summary; real runs do nothing here.
     virtual ~Backend() = default;
     virtual void finish() {}

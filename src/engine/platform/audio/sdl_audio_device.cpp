@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/log/log.h"
 #include "engine/platform/audio/mixer.h"
 
@@ -17,6 +20,11 @@ public:
     }
 
     bool open() {
+        // Without a sound card the ALSA driver fills stderr with its own complaints before SDL
+        // gives up; a sound server, if one runs, is then the only output worth trying.
+        std::error_code ec;
+        if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ec))
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             LOG_WARN("audio", "no sound (SDL audio: %s); the game runs silent", SDL_GetError());
             return false;

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/audio/headless_audio_device.h"
 #include "engine/platform/headless/script_input.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/platform/png_writer.h"
@@ -116,10 +117,16 @@ class HeadlessBackend final : public Backend {
 public:
     void finish() override {
         auto* clock = static_cast<VirtualClock*>(this->clock.get());
+        // The sound output runs to the last moment of the run, then its file is closed.
+        if (m_audio) {
+            m_audio->advance_to(clock->now_ms());
+            m_audio->finish();
+        }
         std::fprintf(stderr, "lumo: headless run ended after %u frames, %llu ms of virtual time\n",
                      m_display->presented(), static_cast<unsigned long long>(clock->elapsed_ms()));
     }
     HeadlessDisplay* m_display = nullptr;
+    HeadlessAudioDevice* m_audio = nullptr;
 };
 
 }  // namespace
@@ -147,6 +154,9 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::stri
         bool cancel_timer(uint32_t id) override { return c.cancel_timer(id); }
     };
     backend->timers = std::make_unique<TimersView>(clock_ref);
+    auto audio = std::make_unique<HeadlessAudioDevice>(&clock_ref, options.audio_out);
+    backend->m_audio = audio.get();
+    backend->audio = std::move(audio);
     auto display = std::make_unique<HeadlessDisplay>(options);
     backend->m_display = display.get();
     auto events = std::make_unique<ScriptedEvents>(std::move(script), *display, options.frames);

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/log/log.h"
+#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/audio/sdl_audio_device.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/system_clock.h"
@@ -283,6 +285,7 @@ private:
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
+        audio.reset();
         dialogs.reset();
         events.reset();
         display.reset();
@@ -324,6 +327,9 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     backend->dialogs = std::make_unique<SdlDialogs>(*display);
     backend->display = std::move(display);
     backend->events = std::make_unique<SdlEvents>();
+    // No sound server (as on a build machine): the game runs on, silent; the device said why.
+    backend->audio = OpenSdlAudioDevice();
+    if (!backend->audio) backend->audio = MakeSilentAudioDevice(*backend->clock);
     return backend;
 }
 
