@@ -122,10 +122,17 @@ TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
     RunningProgram server(xvfb);
     ASSERT_TRUE(server.WaitForErr("", std::chrono::milliseconds(100)) || true);
     const fs::path dir = ScratchDir("e2e_xvfb");
+    // The sample game, so that no box about a missing archive waits for a click in the window.
+    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
+        fs::copy_file(BuildDir() / "demo" / a, dir / a);
     ProgramRun run;
     run.args = {LumoProgram().string(), dir.string()};
     fs::create_directories(dir / "run");
-    run.set_env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    // The X libraries keep memory to the end of the process, which a sanitizer build would report.
+    run.set_env = {{"DISPLAY", display},
+                   {"SDL_AUDIODRIVER", "dummy"},
+                   {"XDG_RUNTIME_DIR", (dir / "run").string()},
+                   {"ASAN_OPTIONS", "detect_leaks=0"}};
     run.unset_env = {"SDL_VIDEO_DRIVER", "WAYLAND_DISPLAY"};
     // Xvfb needs a moment to accept connections; try a few times.
     bool shown = false;

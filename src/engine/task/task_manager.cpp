@@ -10,7 +10,8 @@ CTaskManager::CTaskManager() : m_head("HeadTask"), m_tail("TailTask") {
     m_tail.m_prev = &m_head;
 }
 
-CTaskManager::~CTaskManager() { RemoveAll(); }
+// The list never owns its tasks, and they may be gone already: it leaves them alone.
+CTaskManager::~CTaskManager() = default;
 
 int CTaskManager::AddTask(CTask* task, uint32_t priority) {
     if (priority == kPriorityTail) return 1;

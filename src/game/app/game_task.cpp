@@ -15,6 +15,8 @@ CGameTask::CGameTask(std::string class_name, std::string task_name)
     : CTask(std::move(task_name)), m_listener(*this, std::move(class_name)) {}
 
 CGameTask::~CGameTask() {
+    // A task that goes away while it runs takes itself out of both lists.
+    if (g_context.tasks && g_context.tasks->IsLinked(this)) g_context.tasks->Unlink(this);
     if (g_context.listeners) g_context.listeners->Remove(&m_listener);
 }
 
