@@ -1,0 +1,155 @@
+// The command table: one row per command, in the order of the command list.
+#include "game/script/command_table.h"
+
+#include "game/script/game_main.h"
+
+namespace game {
+
+// Rows with a null handler are commands whose objects (layers, sounds, windows, choices,
+// transitions, screens) are not part of the interpreter itself: they are recognised, do nothing
+// yet and hand back the step code their command always gives. Commands whose step code depends on
+// their arguments or on the interpreter's state have a handler. SltRun gives 3 only when a choice
+// exists, so without choices it goes on.
+const CommandEntry* GetCommandTable() {
+    static const CommandEntry kTable[] = {
+        //  name                handler                              code (a null handler returns it)
+        // Image layers
+        {"ImageCreate",       &CGameMain::CmdImageCreate,          StepCode::GoOn},
+        {"ImageInit",         nullptr,                             StepCode::GoOn},
+        {"BgInit",            nullptr,                             StepCode::GoOn},
+        {"ChrInit",           nullptr,                             StepCode::GoOn},
+        {"Image",             nullptr,                             StepCode::GoOn},
+        {"ImageLoad",         nullptr,                             StepCode::GoOn},
+        {"ImageLoadInit",     nullptr,                             StepCode::GoOn},
+        {"ImageLoadEye",      nullptr,                             StepCode::GoOn},
+        {"ImagePos",          nullptr,                             StepCode::GoOn},
+        {"ImageVisible",      nullptr,                             StepCode::GoOn},
+        {"ImageRGBA",         nullptr,                             StepCode::GoOn},
+        {"ImageReverse",      nullptr,                             StepCode::GoOn},
+        {"ImageNegaposi",     nullptr,                             StepCode::GoOn},
+        {"ImageMono",         nullptr,                             StepCode::GoOn},
+        {"ImageRate",         nullptr,                             StepCode::GoOn},
+        {"ImageMove",         &CGameMain::CmdImageMove,            StepCode::GoOn},
+        {"ImageMoveRate",     &CGameMain::CmdImageMoveRate,        StepCode::GoOn},
+        {"ImageFade",         &CGameMain::CmdImageFade,            StepCode::GoOn},
+        {"ImageShake",        &CGameMain::CmdImageShake,           StepCode::GoOn},
+        {"ImageShake2",       &CGameMain::CmdImageShake2,          StepCode::GoOn},
+        {"ImagePry",          nullptr,                             StepCode::GoOn},
+        {"ImageParts",        nullptr,                             StepCode::GoOn},
+        {"ImagePartsDel",     nullptr,                             StepCode::GoOn},
+        {"ImageScroll",       nullptr,                             StepCode::GoOn},
+        // Weather
+        {"EasyRain",          &CGameMain::CmdWeatherSwitch,        StepCode::GoOn},
+        {"EasyRainPow",       &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyRainSpeed",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyRainAngle",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyRainRand",      &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasySnow",          &CGameMain::CmdWeatherSwitch,        StepCode::GoOn},
+        {"EasySnowPow",       &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasySnowSpeed",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasySnowAngle",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasySnowRand",      &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyLeaf",          &CGameMain::CmdWeatherSwitch,        StepCode::GoOn},
+        {"EasyLeafCustom",    &CGameMain::CmdWeatherSwitch,        StepCode::GoOn},
+        {"EasyLeafPow",       &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyLeafSpeed",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyLeafAngle",     &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyLeafRand",      &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
+        {"EasyLeafInit",      &CGameMain::CmdEasyLeafInit,         StepCode::GoOn},
+        {"EasyLeafSet",       &CGameMain::CmdEasyLeafSet,          StepCode::GoOn},
+        // Movies
+        {"ImageMovieLoad",    &CGameMain::CmdImageMovieLoad,       StepCode::GoOn},
+        {"ImageMovieStop",    &CGameMain::CmdImageMovieStop,       StepCode::GoOn},
+        {"ImageMoviePause",   &CGameMain::CmdImageMoviePause,      StepCode::GoOn},
+        {"ImageMovieRun",     nullptr,                             StepCode::GoOn},
+        {"ImageMovieLoop",    nullptr,                             StepCode::GoOn},
+        // Sound channels
+        {"SoundInit",         nullptr,                             StepCode::GoOn},
+        {"SoundLoad",         nullptr,                             StepCode::GoOn},
+        {"SoundPlay",         nullptr,                             StepCode::GoOn},
+        {"SoundRun",          nullptr,                             StepCode::GoOn},
+        {"SoundLoop",         nullptr,                             StepCode::GoOn},
+        {"SoundDir",          nullptr,                             StepCode::GoOn},
+        {"SoundMute",         nullptr,                             StepCode::GoOn},
+        {"SoundVolume",       nullptr,                             StepCode::GoOn},
+        {"SoundLoopPos",      nullptr,                             StepCode::GoOn},
+        {"SoundFade",         nullptr,                             StepCode::GoOn},
+        // Zoom views
+        {"ZoomCreate",        &CGameMain::CmdZoomCreate,           StepCode::GoOn},
+        {"ZoomInit",          nullptr,                             StepCode::GoOn},
+        {"ZoomVisible",       nullptr,                             StepCode::GoOn},
+        {"ZoomDst",           nullptr,                             StepCode::GoOn},
+        {"ZoomSrc",           nullptr,                             StepCode::GoOn},
+        {"ZoomMove",          &CGameMain::CmdZoomMove,             StepCode::GoOn},
+        {"ZoomFade",          &CGameMain::CmdZoomFade,             StepCode::GoOn},
+        // Screen transitions
+        {"Update",            nullptr,                             StepCode::StopFrame},
+        // Variables and flow
+        {"Mov",               &CGameMain::CmdMov,                  StepCode::GoOn},
+        {"Add",               &CGameMain::CmdAdd,                  StepCode::GoOn},
+        {"Sub",               &CGameMain::CmdSub,                  StepCode::GoOn},
+        {"Mul",               &CGameMain::CmdMul,                  StepCode::GoOn},
+        {"Div",               &CGameMain::CmdDiv,                  StepCode::GoOn},
+        {"Mod",               &CGameMain::CmdMod,                  StepCode::GoOn},
+        {"Inc",               &CGameMain::CmdInc,                  StepCode::GoOn},
+        {"Dec",               &CGameMain::CmdDec,                  StepCode::GoOn},
+        {"Rnd",               &CGameMain::CmdRnd,                  StepCode::GoOn},
+        {"If",                &CGameMain::CmdIf,                   StepCode::GoOn},
+        {"Jump",              &CGameMain::CmdJump,                 StepCode::GoOn},
+        {"JumpR",             &CGameMain::CmdJumpR,                StepCode::GoOn},
+        {"JumpClear",         &CGameMain::CmdJumpClear,            StepCode::GoOn},
+        {"Return",            &CGameMain::CmdReturn,               StepCode::GoOn},
+        // Choices
+        {"SltAdd",            nullptr,                             StepCode::GoOn},
+        {"SltDel",            nullptr,                             StepCode::GoOn},
+        {"SltRun",            nullptr,                             StepCode::GoOn},
+        {"SltMaskHitSet",     nullptr,                             StepCode::GoOn},
+        {"SltMaskOverSet",    nullptr,                             StepCode::GoOn},
+        {"SltMaskDel",        nullptr,                             StepCode::GoOn},
+        {"SltMaskAdd",        nullptr,                             StepCode::GoOn},
+        {"SltMaskRun",        nullptr,                             StepCode::MaskChoice},
+        // Message windows and text
+        {"WinCurrent",        &CGameMain::CmdWinCurrent,           StepCode::TextSettings},
+        {"WinImage",          nullptr,                             StepCode::GoOn},
+        {"WinMsgLength",      nullptr,                             StepCode::TextSettings},
+        {"WinDefFontColor",   nullptr,                             StepCode::TextSettings},
+        {"WinDefFontSize",    nullptr,                             StepCode::TextSettings},
+        {"WinFrame",          nullptr,                             StepCode::TextSettings},
+        {"WinPos",            nullptr,                             StepCode::TextSettings},
+        {"WinMsgHome",        nullptr,                             StepCode::TextSettings},
+        {"WinClear",          &CGameMain::CmdWinClear,             StepCode::GoOn},
+        {"WinFontColor",      nullptr,                             StepCode::TextSettings},
+        {"/WinFontColor",     nullptr,                             StepCode::TextSettings},
+        {"WinFontSize",       nullptr,                             StepCode::TextSettings},
+        {"/WinFontSize",      nullptr,                             StepCode::TextSettings},
+        {"WinNumber",         nullptr,                             StepCode::GoOn},
+        {"WinString",         nullptr,                             StepCode::GoOn},
+        {"WinRubi",           nullptr,                             StepCode::GoOn},
+        {"WinEmo",            nullptr,                             StepCode::GoOn},
+        {"WinAlign",          nullptr,                             StepCode::GoOn},
+        {"KW",                &CGameMain::CmdKW,                   StepCode::Wait},
+        {"TW",                &CGameMain::CmdTW,                   StepCode::Wait},
+        {"WinOn",             nullptr,                             StepCode::TextSettings},
+        {"WinOff",            nullptr,                             StepCode::TextSettings},
+        // Scene and system
+        {"SceneSet",          &CGameMain::CmdSceneSet,             StepCode::GoOn},
+        {"TitleReturn",       &CGameMain::CmdTitleReturn,          StepCode::StopFrame},
+        {"SystemIcon",        nullptr,                             StepCode::StopFrame},
+        {"RkoScope",          &CGameMain::CmdRkoScope,             StepCode::GoOn},
+        {"TarotAdd",          nullptr,                             StepCode::GoOn},
+        {"TarotDel",          nullptr,                             StepCode::GoOn},
+        {"TarotRun",          nullptr,                             StepCode::Choice},
+        {"SaveRun",           &CGameMain::CmdSaveRun,              StepCode::Choice},
+    };
+    static_assert(sizeof kTable / sizeof kTable[0] == kCommandCount, "the script language has 117 commands");
+    return kTable;
+}
+
+const CommandEntry* FindCommand(const char* name) {
+    const CommandEntry* table = GetCommandTable();
+    for (std::size_t i = 0; i < kCommandCount; ++i)
+        if (CScriptParser::EqualsNoCase(table[i].name, name)) return &table[i];
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,394 @@
+// The interpreter: its frame step, the chunk loop, input, modes and a game's life.
+#include "game/script/game_main.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/input/clock.h"
+#include "engine/input/mouse.h"
+#include "engine/log/log.h"
+#include "engine/platform/cp932.h"
+#include "engine/platform/messages.h"
+#include "game/script/system_data.h"
+
+namespace game {
+namespace {
+
+const std::string& TaskName() {
+    static const std::string name = platform::Utf8ToCp932("CGameMain::【ゲームメイン】");
+    return name;
+}
+
+// The tags after which a page counts as a read page: "<KW>" exactly, and every "<TW...".
+bool IsWaitTag(const char* tag) {
+    if (CScriptParser::EqualsNoCase(tag, "<KW>")) return true;
+    return (tag[0] == '<') && (tag[1] == 'T' || tag[1] == 't') && (tag[2] == 'W' || tag[2] == 'w');
+}
+
+}  // namespace
+
+CGameMain::CGameMain(CVariableStore& variables)
+    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_script(m_parser) {
+    SetCallback(0, &CGameMain::FrameUpdate);
+    SetCallback(1, &CGameMain::Draw);
+}
+
+void CGameMain::SetHooks(GameMainHooks hooks) {
+    m_hooks = std::move(hooks);
+    ScriptHooks script;
+    script.read = m_hooks.read;
+    m_script.SetHooks(std::move(script));
+}
+
+bool CGameMain::IsInstant() const { return m_options[kOptSkipActive] != 0 || m_options[kOptCutEffects] == 1; }
+
+void CGameMain::SetTimedWait(uint32_t ms) {
+    m_timed_wait.active = 1;
+    m_timed_wait.start = engine::Now();
+    m_timed_wait.duration = ms;
+}
+
+void CGameMain::ConsumeClick() {
+    if (m_click_state == ClickState::Pending) m_click_state = ClickState::None;
+    else if (m_click_state == ClickState::JustPressed) m_click_state = ClickState::Held;
+}
+
+bool CGameMain::WindowHasText(int window) const {
+    if (m_hooks.window_has_text) return m_hooks.window_has_text(window);
+    return m_window_text[window];
+}
+
+bool CGameMain::PageShown(int window) const {
+    return m_hooks.page_shown ? m_hooks.page_shown(window) : true;
+}
+
+bool CGameMain::ChoiceOrBarPresent() const { return m_choice_active || m_mask_choice_active || BarOpen(); }
+
+void CGameMain::ErrorLine(const std::string& utf8) const {
+    if (m_hooks.error_line) m_hooks.error_line(platform::Utf8ToCp932(utf8));
+    LOG_WARN("script", "%s", utf8.c_str());
+}
+
+void CGameMain::TraceChunk(const char* kind, const char* chunk) const {
+    // One line per chunk: the line breaks of the chunk are written as "\n".
+    std::string text = platform::Cp932ToUtf8(chunk);
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') line += "\\n";
+        else line += c;
+    }
+    LOG_INFO("script", "script %s: %s", kind, line.c_str());
+}
+
+// --- the frame ---------------------------------------------------------------------------
+
+void CGameMain::FrameUpdate() {
+    const uint32_t now = engine::Now();
+    // 1, 2: the skip and auto requests of the player commands.
+    if (m_options[kOptSkipRequested]) {
+        m_options[kOptSkipRequested] = 0;
+        if (IsRunning() && (m_page_read || m_options[kOptSkipUnread] == 1) && !ChoiceOrBarPresent()) SetSkip(true);
+    }
+    if (m_options[kOptAutoRequested]) {
+        m_options[kOptAutoRequested] = 0;
+        const bool allowed = !m_hooks.auto_allowed || m_hooks.auto_allowed();
+        if (IsRunning() && allowed && !ChoiceOrBarPresent()) SetAuto(true);
+    }
+    // 3: requests that waited for the confirmation dialog.
+    if ((m_title_request || m_quick_save_request || m_quick_load_request) && !DialogOpen()) {
+        const bool yes = !m_hooks.dialog_yes || m_hooks.dialog_yes();
+        if (m_title_request) {
+            m_title_request = 0;
+            if (yes) {
+                ReturnToTitle();
+                return;
+            }
+        }
+        if (m_quick_save_request) {
+            m_quick_save_request = 0;
+            if (yes && m_play_mode == kPlayNormal && m_hooks.quick_save) m_hooks.quick_save();
+        }
+        if (m_quick_load_request) {
+            m_quick_load_request = 0;
+            if (yes && m_play_mode == kPlayNormal && m_hooks.quick_load) m_hooks.quick_load();
+        }
+    }
+    // 4-6: a choice or a movie holds the script; their own handlers react to the click.
+    if (m_choice_active || m_mask_choice_active) {
+        ConsumeClick();
+        return;
+    }
+    if (m_movie_playing && m_movie.loop == 0) {
+        ConsumeClick();
+        return;
+    }
+    // 7: skip cancels a timed wait and advances a key wait at once.
+    if (IsSkipping()) {
+        m_timed_wait.active = 0;
+        if (m_key_wait) AdvancePage();
+    }
+    // 8: a pending timed wait keeps the click for later.
+    if (m_timed_wait.active) {
+        if (now - m_timed_wait.start < m_timed_wait.duration) return;
+        m_timed_wait.active = 0;
+    }
+    // 9: auto advances a completely shown page after its delay, once no voice plays.
+    if (IsAuto() && PageShown(m_current_window)) {
+        const int64_t speed = m_voice_at_key_wait ? m_options[kOptAutoSpeedVoice] : m_options[kOptAutoSpeed];
+        const int64_t delay = (10 - speed) * 500;
+        const uint32_t since = now - static_cast<uint32_t>(m_options[kOptAutoTime]);
+        if (static_cast<int64_t>(since) > delay && !VoicePlaying()) {
+            AdvancePage();
+            m_options[kOptAutoTime] = static_cast<int32_t>(now);
+        }
+    }
+    // 10: a key wait answers a click: the first completes the page, the next advances it.
+    if (m_key_wait) {
+        if (m_click_state == ClickState::Pending) {
+            const bool completed = m_hooks.complete_page && m_hooks.complete_page(m_current_window);
+            if (!completed) AdvancePage();
+        }
+        ConsumeClick();
+        return;
+    }
+    // 11: the script may advance.
+    StepScript();
+    m_choice_step = 0;
+    ConsumeClick();
+}
+
+void CGameMain::AdvancePage() {
+    m_key_wait = false;
+    if (m_hooks.stop_voices) m_hooks.stop_voices();
+}
+
+void CGameMain::Draw() {
+    // The letterbox moves by 10 levels per drawn frame towards its target. Layers are not
+    // composed here yet, so nothing animates and a redraw is done as soon as it is asked for.
+    if (m_letterbox_on && m_letterbox_level < 255) m_letterbox_level = std::min(255, m_letterbox_level + 10);
+    if (!m_letterbox_on && m_letterbox_level > 0) m_letterbox_level = std::max(0, m_letterbox_level - 10);
+    m_redraw_needed = false;
+}
+
+// --- the chunk loop ----------------------------------------------------------------------
+
+void CGameMain::StepScript() {
+    if (m_script.AtEnd()) return;
+    char chunk[CScriptParser::kChunkSize];
+    for (int executed = 0;; ++executed) {
+        if (executed == kChunkBound) {
+            // A script that jumps in a loop without a stopping tag would hold the window for
+            // good; it goes on in the next frame instead, and the author hears of it once.
+            if (!m_bound_logged) {
+                char line[160];
+                std::snprintf(line, sizeof line, "[×]スクリプトが止まりません（%dチャンク/フレーム）：%s", kChunkBound,
+                              platform::Cp932ToUtf8(m_script.name()).c_str());
+                ErrorLine(line);
+                m_bound_logged = true;
+            }
+            return;
+        }
+        std::memset(chunk, 0, sizeof chunk);
+        if (!m_script.ReadNextChunk(chunk, WindowHasText(m_current_window))) {
+            if (!m_script_ended && GetTaskContext().tasks) {
+                m_script_ended = true;
+                LOG_INFO("script", "script ended: %s", platform::Cp932ToUtf8(m_script.name()).c_str());
+            }
+            return;
+        }
+        if (CScriptParser::IsTextChunk(chunk)) {
+            if (m_hooks.trace_script) TraceChunk("text", chunk);
+            char name[CScriptParser::kChunkSize], text[CScriptParser::kChunkSize];
+            if (CScriptParser::SplitSpeaker(chunk, name, sizeof name, text, sizeof text)) {
+                if (m_hooks.append_text) m_hooks.append_text(m_current_window, text);
+                if (m_hooks.set_speaker) m_hooks.set_speaker(m_current_window, name);
+                if (text[0]) m_window_text[m_current_window] = true;
+            } else {
+                if (m_hooks.append_text) m_hooks.append_text(m_current_window, chunk);
+                m_window_text[m_current_window] = true;
+            }
+            continue;
+        }
+        if (m_hooks.trace_script) TraceChunk("tag", chunk);
+        const StepCode code = ExecuteTag(chunk);
+        switch (code) {
+        case StepCode::TextSettings:
+            if (m_hooks.apply_window_settings) m_hooks.apply_window_settings(m_current_window);
+            continue;
+        case StepCode::Wait:
+            StartPageDisplay(IsWaitTag(chunk));
+            m_bound_logged = false;
+            return;
+        case StepCode::StopFrame: m_bound_logged = false; return;
+        case StepCode::Choice:
+            SetSkip(false);
+            SetAuto(false);
+            m_bound_logged = false;
+            return;
+        case StepCode::MaskChoice:
+            SetSkip(false);
+            SetAuto(false);
+            m_bound_logged = false;
+            return;
+        case StepCode::Movie:
+            m_movie_playing = true;
+            m_bound_logged = false;
+            return;
+        default: continue;
+        }
+    }
+}
+
+void CGameMain::StartPageDisplay(bool wait_tag) {
+    if (m_hooks.apply_window_settings) m_hooks.apply_window_settings(m_current_window);
+    bool read = false;
+    if (wait_tag) {
+        read = m_hooks.page_read && m_hooks.page_read();
+        if (!read && m_options[kOptSkipUnread] == 0) SetSkip(false);
+    }
+    m_page_read = read;
+    if (m_hooks.start_page) {
+        m_hooks.start_page(m_current_window, read);
+    } else {
+        // Without a message window the page shows whole at once, as at text speed 9, which
+        // also starts the auto delay.
+        m_options[kOptAutoTime] = static_cast<int32_t>(engine::Now());
+    }
+    if (IsSkipping() && m_hooks.complete_page) m_hooks.complete_page(m_current_window);
+    if (wait_tag && m_hooks.mark_page_read) m_hooks.mark_page_read();
+}
+
+StepCode CGameMain::ExecuteTag(const char* tag) {
+    char name[CScriptParser::kArgumentSize];
+    const int count = CScriptParser::GetTagName(tag, name);
+    const CommandEntry* entry = FindCommand(name);
+    if (!entry) return StepCode::GoOn;
+    if (!entry->handler) return entry->code;
+    return (this->*(entry->handler))(tag, count);
+}
+
+// --- modes and input ---------------------------------------------------------------------
+
+void CGameMain::SetSkip(bool on) {
+    m_options[kOptSkipActive] = on ? 1 : 0;
+    if (m_hooks.skip_changed) m_hooks.skip_changed(on);
+    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(on ? 0 : 30);
+}
+
+void CGameMain::SetAuto(bool on) {
+    m_options[kOptAutoActive] = on ? 1 : 0;
+    if (on) m_options[kOptAutoTime] = static_cast<int32_t>(engine::Now());
+    if (m_hooks.auto_changed) m_hooks.auto_changed(on);
+}
+
+void CGameMain::ToggleSkip() {
+    if (IsSkipping()) SetSkip(false);
+    else m_options[kOptSkipRequested] = 1;
+}
+
+void CGameMain::ToggleAuto() {
+    if (IsAuto()) SetAuto(false);
+    else m_options[kOptAutoRequested] = 1;
+}
+
+void CGameMain::ToggleWindowHidden() {
+    SetSkip(false);
+    SetAuto(false);
+    m_windows_hidden = !m_windows_hidden;
+    if (m_hooks.set_windows_hidden) m_hooks.set_windows_hidden(m_windows_hidden);
+}
+
+void CGameMain::Click(int a) {
+    if (DialogOpen()) return;
+    if (m_windows_hidden && a == 0) {
+        ToggleWindowHidden();
+        return;
+    }
+    if (BarOpen()) return;
+    m_click_state = a == 1 ? ClickState::JustPressed : ClickState::Pending;
+}
+
+void CGameMain::RightClickAction() {
+    if (DialogOpen()) return;
+    if (m_windows_hidden) {
+        ToggleWindowHidden();
+        return;
+    }
+    if (BarOpen()) {
+        if (engine::GetMousePos().y >= 32) {
+            if (m_hooks.close_system_bar) m_hooks.close_system_bar();
+            return;
+        }
+    }
+    switch (m_options[kOptRightClick]) {
+    case 0: OpenSaveScreen(); break;
+    case 1: ToggleSkip(); break;
+    case 2: ToggleWindowHidden(); break;
+    default: break;
+    }
+}
+
+void CGameMain::OpenSaveScreen() {
+    if (!IsRunning() || m_play_mode != kPlayNormal) return;
+    if (m_movie_playing && m_movie.loop == 0) return;
+    if (m_hooks.open_save_screen) m_hooks.open_save_screen();
+}
+
+int CGameMain::OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+    CGameTask::OnWindowMessage(message, wParam, lParam);
+    switch (message) {
+    case platform::WM_LBUTTONDOWN:
+        if (!DialogOpen() && !BarOpen()) {
+            m_click_state = ClickState::JustPressed;
+            SetSkip(false);
+        }
+        break;
+    case platform::WM_RBUTTONUP:
+        SetSkip(false);
+        RightClickAction();
+        break;
+    case platform::WM_MOUSEMOVE: m_mouse_moved = true; break;
+    case platform::WM_KEYDOWN:
+        if (DialogOpen()) break;
+        switch (wParam) {
+        case platform::VK_LEFT: m_choice_step = 1; break;
+        case platform::VK_RIGHT: m_choice_step = 2; break;
+        case platform::VK_UP: m_choice_step = 3; break;
+        case platform::VK_DOWN: m_choice_step = 4; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+// --- hand-over ---------------------------------------------------------------------------
+
+void CGameMain::HandOver(CGameTask& task, const std::function<void()>& begin) {
+    task.SetOwner(this, &CGameMain::Resume);
+    m_handing_over = true;
+    m_resumed_in_hand_over = false;
+    if (begin) begin();
+    m_handing_over = false;
+    if (m_resumed_in_hand_over) return;   // the task is done already: stay in the list
+    Finish();
+}
+
+void CGameMain::Resume() {
+    if (m_handing_over) {
+        m_resumed_in_hand_over = true;
+        return;
+    }
+    Start(engine::kPriorityGame);
+    // A task that ends in the same frame as the hand-over would find the interpreter still in
+    // the list with its kill flag set, and the sweep would take it out for good.
+    if (GetTaskContext().tasks && GetTaskContext().tasks->IsLinked(this)) SetKill(false);
+    m_click_state = ClickState::None;
+}
+
+}  // namespace game

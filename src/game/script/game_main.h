@@ -1,0 +1,271 @@
+// The interpreter: the task that plays the scenario. It holds the state of the game in
+// progress, reads the script chunk by chunk, runs each tag through the command table, and
+// decides every frame whether the script may advance.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "game/app/game_task.h"
+#include "game/script/command_table.h"
+#include "game/script/game_main_hooks.h"
+#include "game/script/option_block.h"
+#include "game/script/script_context.h"
+#include "game/script/script_parser.h"
+#include "game/script/variable_commands.h"
+#include "game/script/variable_store.h"
+
+namespace game {
+
+/// The click state written by input handling and read by the frame update.
+enum class ClickState : int {
+    None = 0,          ///< no click
+    Held = 1,          ///< the button is held
+    Pending = 2,       ///< a click waits to be consumed
+    JustPressed = 3,   ///< the button was just pressed
+};
+
+/// One weather effect's settings (the meaning of the numbers belongs to the effects).
+struct WeatherSetting {
+    int32_t on, power, speed, angle, randomness;
+};
+/// One entry of the leaf set.
+struct LeafEntry {
+    int32_t used;
+    char file[32];
+    int32_t a, b, c, d;
+};
+/// The movie record, as save files hold it (72 bytes).
+struct MovieRecord {
+    int32_t loop;
+    int32_t paused;
+    char path[32];
+    char extra[32];
+};
+static_assert(sizeof(MovieRecord) == 72);
+
+/// The timed wait of TW and of the animated commands.
+struct TimedWait {
+    int32_t active = 0;
+    uint32_t start = 0;      ///< ms
+    uint32_t duration = 0;   ///< ms
+};
+
+class CGameMain final : public CGameTask {
+public:
+    static constexpr int kWindowCount = 3;
+    static constexpr int kDefaultLayerCount = 10;
+    static constexpr int kDefaultZoomCount = 5;
+    static constexpr int kLeafEntries = 5;
+    /// Play modes: the normal game, and a scene started from the extras gallery.
+    static constexpr int kPlayNormal = 0;
+    static constexpr int kPlayGalleryScene = 5;
+    /// Chunks one frame may run before the rest waits for the next frame.
+    static constexpr int kChunkBound = 100000;
+
+    /// variables: the game's variable store (not owned; outlives the interpreter).
+    explicit CGameMain(CVariableStore& variables);
+
+    void SetHooks(GameMainHooks hooks);
+    const GameMainHooks& GetHooks() const { return m_hooks; }
+
+    // --- the script ---
+    ScriptContext& GetScript() { return m_script; }
+    int LoadScript(const char* name) { return m_script.LoadScript(name); }
+    int JumpToLabel(const char* label) { return m_script.JumpToLabel(label); }
+    int JumpToFileLabel(const char* file, const char* label) { return m_script.JumpToFileLabel(file, label); }
+    /// Runs one tag chunk through the command table. An unknown name does nothing (GoOn).
+    StepCode ExecuteTag(const char* tag);
+    /// The chunk loop: runs chunks until a command stops it, the script ends, or kChunkBound
+    /// chunks ran in this call (logged once to the game error log; the script goes on next frame).
+    void StepScript();
+
+    // --- a game's life ---
+    /// Clears the state of a game and loads the script (null or empty: "main.txt") at its start.
+    void ResetGame(const char* script);
+    /// Enters the task list and starts a new game at the script (null: "main.txt"). save_file:
+    /// the save to continue from (not read yet: the game starts new).
+    void StartGame(const char* script, const char* save_file);
+    /// Ends the game and opens the screen it was started from; writes the system data file.
+    void ReturnToTitle();
+    /// The end of a game (also when the program closes): stops and frees what the game holds,
+    /// writes the read flags, leaves the task list.
+    void EndGame();
+    /// The program start: "variable.csv", then the system data file.
+    void LoadVariablesAndSettings();
+    /// Reads or writes "sys\\option.dat" through the player-data path hook.
+    void ReadSystemData();
+    void WriteSystemData();
+
+    // --- hand-over to another task and back ---
+    /// Makes task's completion this interpreter's Resume, runs begin (which starts the task),
+    /// and leaves the task list until the task finishes. A task that finishes inside begin
+    /// leaves the interpreter running.
+    void HandOver(CGameTask& task, const std::function<void()>& begin);
+    /// The completion of every hand-over: back into the task list, click state None.
+    void Resume();
+
+    // --- modes and player operations ---
+    /// Instant mode: skip active, or the cut-effects setting 1.
+    bool IsInstant() const;
+    bool IsSkipping() const { return m_options[kOptSkipActive] != 0; }
+    bool IsAuto() const { return m_options[kOptAutoActive] != 0; }
+    void SetSkip(bool on);
+    void SetAuto(bool on);
+    /// The skip and auto commands: off when on, else a request the next frame update weighs.
+    void ToggleSkip();
+    void ToggleAuto();
+    /// The player's hide: skip and auto off, then the windows hide or show.
+    void ToggleWindowHidden();
+    bool IsWindowHidden() const { return m_windows_hidden; }
+    /// Confirm commands pass 0: a hidden window shows again; else the click state becomes
+    /// Pending (JustPressed for 1). Ignored while a dialog is open, and while the bar is open.
+    void Click(int a);
+    /// After a right-button release: shows hidden windows, closes the bar, or by option 3 opens
+    /// the save screen (0), toggles skip (1) or hides the windows (2).
+    void RightClickAction();
+    void OpenSaveScreen();
+    /// Requests that wait for the confirmation dialog and act in the next frame update.
+    void AskReturnToTitle() { m_title_request = 1; }
+    void AskQuickSave() { m_quick_save_request = 1; }
+    void AskQuickLoad() { m_quick_load_request = 1; }
+
+    int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+    // --- state later parts read and write ---
+    OptionBlock& GetOptions() { return m_options; }
+    const OptionBlock& GetOptions() const { return m_options; }
+    CgSeenBits& GetCgSeen() { return m_cg_seen; }
+    /// Marks a loaded picture seen when it is in the event-CG list.
+    void MarkCgSeen(const char* cp932_file);
+    ClickState GetClickState() const { return m_click_state; }
+    void SetClickState(ClickState state) { m_click_state = state; }
+    /// Pending becomes None and JustPressed becomes Held.
+    void ConsumeClick();
+    int GetPlayMode() const { return m_play_mode; }
+    /// Also sets "g_scene_mode": 1 for the gallery scene mode, 0 for the normal game.
+    void SetPlayMode(int mode);
+    int GetCurrentWindow() const { return m_current_window; }
+    bool IsKeyWaiting() const { return m_key_wait; }
+    const TimedWait& GetTimedWait() const { return m_timed_wait; }
+    void SetTimedWait(uint32_t ms);
+    void ClearTimedWait() { m_timed_wait = {}; }
+    bool IsRedrawNeeded() const { return m_redraw_needed; }
+    void SetRedrawNeeded() { m_redraw_needed = true; }
+    int GetLayerCount() const { return m_layer_count; }
+    int GetZoomCount() const { return m_zoom_count; }
+    int GetChoiceStep() const { return m_choice_step; }
+    const char* GetSceneTitle() const { return m_scene_title; }
+    const WeatherSetting& GetRain() const { return m_rain; }
+    const WeatherSetting& GetSnow() const { return m_snow; }
+    const WeatherSetting& GetLeaves() const { return m_leaves; }
+    const LeafEntry& GetLeafEntry(int i) const { return m_leaf_set[i]; }
+    const MovieRecord& GetMovie() const { return m_movie; }
+    int GetLetterboxLevel() const { return m_letterbox_level; }
+    bool IsLetterboxOn() const { return m_letterbox_on != 0; }
+    bool IsSaveFromScript() const { return m_save_from_script != 0; }
+    CScriptParser& GetParser() { return m_parser; }
+    CVariableStore& GetVariables() { return m_variables; }
+
+private:
+    friend const CommandEntry* GetCommandTable();
+
+    void FrameUpdate();   // callback entry 0
+    void Draw();          // callback entry 1
+    void AdvancePage();
+    void StartPageDisplay(bool wait_tag);
+    bool ChoiceOrBarPresent() const;
+    bool DialogOpen() const { return m_hooks.dialog_open && m_hooks.dialog_open(); }
+    bool BarOpen() const { return m_hooks.system_bar_open && m_hooks.system_bar_open(); }
+    bool VoicePlaying() const { return m_hooks.voice_playing && m_hooks.voice_playing(); }
+    bool WindowHasText(int window) const;
+    bool PageShown(int window) const;
+    void TraceChunk(const char* kind, const char* chunk) const;
+    void ErrorLine(const std::string& utf8) const;
+    int Number(const char* tag, int index) const;
+
+    // Commands of the table (game_main_commands.cpp).
+    StepCode CmdMov(const char* tag, int arg_count);
+    StepCode CmdAdd(const char* tag, int arg_count);
+    StepCode CmdSub(const char* tag, int arg_count);
+    StepCode CmdMul(const char* tag, int arg_count);
+    StepCode CmdDiv(const char* tag, int arg_count);
+    StepCode CmdMod(const char* tag, int arg_count);
+    StepCode CmdInc(const char* tag, int arg_count);
+    StepCode CmdDec(const char* tag, int arg_count);
+    StepCode CmdRnd(const char* tag, int arg_count);
+    StepCode CmdIf(const char* tag, int arg_count);
+    StepCode CmdJump(const char* tag, int arg_count);
+    StepCode CmdJumpR(const char* tag, int arg_count);
+    StepCode CmdJumpClear(const char* tag, int arg_count);
+    StepCode CmdReturn(const char* tag, int arg_count);
+    StepCode CmdKW(const char* tag, int arg_count);
+    StepCode CmdTW(const char* tag, int arg_count);
+    StepCode CmdSceneSet(const char* tag, int arg_count);
+    StepCode CmdTitleReturn(const char* tag, int arg_count);
+    StepCode CmdRkoScope(const char* tag, int arg_count);
+    StepCode CmdSaveRun(const char* tag, int arg_count);
+    StepCode CmdImageCreate(const char* tag, int arg_count);
+    StepCode CmdZoomCreate(const char* tag, int arg_count);
+    StepCode CmdImageMove(const char* tag, int arg_count);
+    StepCode CmdImageMoveRate(const char* tag, int arg_count);
+    StepCode CmdImageFade(const char* tag, int arg_count);
+    StepCode CmdImageShake(const char* tag, int arg_count);
+    StepCode CmdImageShake2(const char* tag, int arg_count);
+    StepCode CmdZoomMove(const char* tag, int arg_count);
+    StepCode CmdZoomFade(const char* tag, int arg_count);
+    StepCode CmdWeatherSwitch(const char* tag, int arg_count);
+    StepCode CmdWeatherSetting(const char* tag, int arg_count);
+    StepCode CmdEasyLeafInit(const char* tag, int arg_count);
+    StepCode CmdEasyLeafSet(const char* tag, int arg_count);
+    StepCode CmdImageMovieLoad(const char* tag, int arg_count);
+    StepCode CmdImageMovieStop(const char* tag, int arg_count);
+    StepCode CmdImageMoviePause(const char* tag, int arg_count);
+    StepCode CmdWinCurrent(const char* tag, int arg_count);
+    StepCode CmdWinClear(const char* tag, int arg_count);
+    /// The animated commands: nothing for an index outside count; in instant mode the end state
+    /// at once; else redraw-needed and, when argument wait_index is "ON", a timed wait of
+    /// frames x 1000 / 30 ms (Wait).
+    StepCode Animation(const char* tag, int count, int wait_index);
+    void AfterVariableWrite(VariableWrite write, bool is_mov);
+
+    CVariableStore& m_variables;
+    GameMainHooks m_hooks;
+    CScriptParser m_parser;
+    ScriptContext m_script;
+    OptionBlock m_options;
+    CgSeenBits m_cg_seen;
+
+    ClickState m_click_state = ClickState::None;
+    int m_play_mode = kPlayNormal;
+    int m_current_window = 0;
+    bool m_window_text[kWindowCount] = {};   // pages with text, when no message window is wired
+    bool m_windows_hidden = false;
+    bool m_key_wait = false;
+    bool m_voice_at_key_wait = false;
+    bool m_page_read = false;
+    bool m_movie_playing = false;
+    bool m_choice_active = false;
+    bool m_mask_choice_active = false;
+    bool m_redraw_needed = false;
+    bool m_mouse_moved = false;
+    bool m_bound_logged = false;
+    bool m_script_ended = false;
+    bool m_handing_over = false;
+    bool m_resumed_in_hand_over = false;
+    int m_choice_step = 0;
+    int m_title_request = 0;
+    int m_quick_save_request = 0;
+    int m_quick_load_request = 0;
+    int m_save_from_script = 0;
+    TimedWait m_timed_wait;
+    int m_layer_count = kDefaultLayerCount;
+    int m_zoom_count = kDefaultZoomCount;
+    int32_t m_letterbox_on = 0;
+    int32_t m_letterbox_level = 0;
+    char m_scene_title[64] = {};
+    WeatherSetting m_rain{}, m_snow{}, m_leaves{};
+    LeafEntry m_leaf_set[kLeafEntries] = {};
+    MovieRecord m_movie{};
+};
+
+}  // namespace game

@@ -1,0 +1,126 @@
+// The interpreter: a game's life from reset to the return to the screen that started it, the
+// variables and settings, the play mode and the CG-seen bits.
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log/log.h"
+#include "engine/platform/cp932.h"
+#include "game/script/game_main.h"
+#include "game/script/system_data.h"
+
+namespace game {
+namespace {
+
+constexpr WeatherSetting kRainDefault{0, 100, 0, 0, 5};
+constexpr WeatherSetting kSnowDefault{0, 1000, 0, 0, 5};
+constexpr WeatherSetting kLeavesDefault{0, 300, 5, 10, 10};
+
+}  // namespace
+
+void CGameMain::ResetGame(const char* script) {
+    m_current_window = 0;
+    m_key_wait = false;
+    m_voice_at_key_wait = false;
+    m_movie_playing = false;
+    m_redraw_needed = false;
+    for (int w = 0; w < kWindowCount; ++w) {
+        m_window_text[w] = false;
+        if (m_hooks.clear_window) m_hooks.clear_window(w);
+    }
+    m_windows_hidden = false;
+    m_choice_active = false;
+    m_mask_choice_active = false;
+    m_page_read = false;
+    m_bound_logged = false;
+    m_script_ended = false;
+    m_script.Clear();
+    m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
+    m_layer_count = kDefaultLayerCount;
+    m_zoom_count = kDefaultZoomCount;
+    m_rain = kRainDefault;
+    m_snow = kSnowDefault;
+    m_leaves = kLeavesDefault;
+}
+
+void CGameMain::StartGame(const char* script, const char* save_file) {
+    Start(engine::kPriorityGame);
+    m_click_state = ClickState::None;
+    ResetGame(script);
+    if (save_file && save_file[0]) {
+        // FIXME(#interpreter): loading a save belongs to the game-state snapshot; until it
+        // exists the game starts new.
+        LOG_WARN("script", "continuing from %s is not available yet; a new game starts",
+                 platform::Cp932ToUtf8(save_file).c_str());
+    }
+    m_variables.Load(CVariableStore::kFileName, m_hooks.read);
+    ReadSystemData();
+    SetSkip(false);
+    SetAuto(false);
+    SetPlayMode(kPlayNormal);
+    if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
+    m_letterbox_on = 0;
+    m_letterbox_level = 0;
+    ClearTimedWait();
+    if (m_hooks.player_path) {
+        std::error_code ec;
+        std::filesystem::remove(m_hooks.player_path("save\\save_sel.sav"), ec);
+    }
+}
+
+void CGameMain::EndGame() {
+    m_movie_playing = false;
+    m_movie = {};
+    m_choice_active = false;
+    m_mask_choice_active = false;
+    if (m_hooks.stop_voices) m_hooks.stop_voices();
+    if (m_hooks.write_read_flags) m_hooks.write_read_flags();
+    m_script.Clear();
+    m_rain.on = m_snow.on = m_leaves.on = 0;
+    m_key_wait = false;
+    ClearTimedWait();
+    if (IsRunning()) Finish();
+}
+
+void CGameMain::ReturnToTitle() {
+    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(30);
+    SetSkip(false);
+    SetAuto(false);
+    EndGame();
+    LOG_INFO("script", "return to title");
+    if (m_play_mode == kPlayGalleryScene) {
+        if (m_hooks.open_gallery) m_hooks.open_gallery();
+    } else if (m_hooks.open_title) {
+        m_hooks.open_title();
+    }
+    WriteSystemData();
+}
+
+void CGameMain::LoadVariablesAndSettings() {
+    m_variables.Load(CVariableStore::kFileName, m_hooks.read);
+    ReadSystemData();
+}
+
+void CGameMain::ReadSystemData() {
+    m_cg_seen.Clear();
+    if (!m_hooks.player_path) return;
+    SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+}
+
+void CGameMain::WriteSystemData() {
+    if (!m_hooks.player_path) return;
+    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+}
+
+void CGameMain::SetPlayMode(int mode) {
+    m_play_mode = mode;
+    if (mode == kPlayGalleryScene) m_variables.SetInt("g_scene_mode", 1, true);
+    if (mode == kPlayNormal) m_variables.SetInt("g_scene_mode", 0, true);
+}
+
+void CGameMain::MarkCgSeen(const char* cp932_file) {
+    if (!m_hooks.find_event_cg) return;
+    m_cg_seen.Mark(m_hooks.find_event_cg(cp932_file));
+}
+
+}  // namespace game
