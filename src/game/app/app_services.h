@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/resources/number_text.h"
+
 namespace game {
 
 /// 1 when left <= x <= left + width and top <= y <= top + height (both ends included).
@@ -16,8 +18,8 @@ int IsLeadByte(const char* p);
 void FormatNow(char* buffer, size_t size);
 /// Decimal text of value: "-" and "," every three digits from the right with separators;
 /// full width: "０".."９", "－" and "，" (CP932). Cut to size - 1 bytes.
+/// (The text itself: FormatNumber (value, full width, separators) of game/resources/number_text.h.)
 void FormatNumber(char* buffer, size_t size, int value, int full_width, int separators);
-std::string FormatNumber(int value, bool full_width, bool separators);
 /// The file name with its extension (after the last '\' or '/').
 void GetFileName(const char* path, char* buffer, size_t size);
 /// The extension without its dot ("" when there is none).
