@@ -1,0 +1,61 @@
+// The scene of a game in progress: the image table, the zoom views, the letterbox and the
+// animating flag, composed once per frame. The interpreter owns one and decides when it is
+// composed; each image and zoom command is one call on Images() or Zooms().
+#pragma once
+
+#include "game/scene/image_objects.h"
+#include "game/scene/letterbox.h"
+#include "game/scene/zoom_objects.h"
+
+namespace engine {
+class CDirectDrawSurface;
+}
+
+namespace game {
+
+class Scene {
+public:
+    static constexpr int kDefaultImageCount = 10;
+    static constexpr int kDefaultZoomCount = 5;
+
+    Scene();
+
+    ImageObjects& Images() { return m_images; }
+    const ImageObjects& Images() const { return m_images; }
+    ZoomObjects& Zooms() { return m_zooms; }
+    Letterbox& GetLetterbox() { return m_letterbox; }
+
+    /// The table sizes of a new game: 10 image slots, 5 zoom views.
+    void Reset();
+    /// RkoScope: letterbox on or off; `instant` jumps the level.
+    void SetLetterbox(bool on, bool instant) { m_letterbox.Set(on, instant); }
+
+    /// One frame of every image movement. The scene keeps animating while a record ran this
+    /// frame, a picture scrolls, or the letterbox is on or still sliding out.
+    /// \returns the animating flag afterwards.
+    bool StepAnimations();
+    /// Draws the image slots in draw order with the letterbox into `target`. When no slot drew
+    /// anything the target is filled black, unless `fill_when_empty` is false (a full-screen
+    /// picture such as a movie already covers it). \returns true when a slot drew.
+    bool Render(engine::CDirectDrawSurface& target, bool fill_when_empty = true);
+    /// What is drawn over the copied scene every frame, before the message window: the blink
+    /// animations in slot order, then the zoom views (showing `scene`, which may be `target`).
+    void DrawOverlays(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target);
+
+    /// Completes every running image movement at once (before a screen update and when the
+    /// player skips). When something was finished and nothing scrolls, the scene no longer
+    /// animates. \returns true when something was finished: the caller composes the scene again.
+    bool FinishAll();
+
+    /// Set when a movement or a scroll starts; cleared by StepAnimations and FinishAll.
+    bool IsAnimating() const { return m_animating; }
+    void SetAnimating(bool on) { m_animating = on; }
+
+private:
+    bool m_animating = false;
+    Letterbox m_letterbox;
+    ImageObjects m_images;
+    ZoomObjects m_zooms;
+};
+
+}  // namespace game
