@@ -29,7 +29,7 @@ CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
-      m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
+      m_fonts(platform::CreateSystemFonts()), m_game_main(m_variables), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     SetTitle(TitleText());
     // The engine trace log sits in the game folder, as it sat in the original's working folder.
@@ -73,6 +73,21 @@ void CGameApp::InitGame() {
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     ShowFirstPicture();
+    WireGameMain();
+}
+
+void CGameApp::WireGameMain() {
+    GameMainHooks h;
+    h.read = m_locator.AsReadFn();
+    h.error_line = [this](const std::string& line) { m_error_log.Write(line, 1); };
+    h.set_frame_rate = [this](uint32_t fps) { m_draw.SetFrameRate(fps); };
+    h.player_path = [this](std::string_view name) { return m_locator.MakeInstallPath(name); };
+    // Until the title screen and the gallery exist, leaving the play ends the program.
+    h.open_title = [this] { RequestQuit(); };
+    h.open_gallery = [this] { RequestQuit(); };
+    h.trace_script = m_options.trace_script;
+    h.find_event_cg = [this](const char* file) { return m_event_cgs.FindEventCg(file); };
+    m_game_main.SetHooks(std::move(h));
 }
 
 void CGameApp::ShowFirstPicture() {
@@ -103,7 +118,10 @@ int CGameApp::MainLoop() {
         Shutdown();
         return 0;
     }
-    if (m_options.fullscreen) SetScreenMode(true);
+    m_game_main.LoadVariablesAndSettings();
+    if (m_options.fullscreen || m_game_main.GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
+    // Until the title screen exists, start-up goes straight into a new game.
+    m_game_main.StartGame(ScriptContext::kEntryScript, nullptr);
     for (;;) {
         if (!PumpOneMessage()) break;
         m_tasks.RunPass(0);
@@ -118,6 +136,8 @@ int CGameApp::MainLoop() {
             m_quit_answer = 0;
         }
     }
+    m_game_main.WriteSystemData();
+    m_variables.SetInt("g_scene_mode", 0, false);
     Shutdown();
     return 0;
 }
@@ -125,12 +145,17 @@ int CGameApp::MainLoop() {
 void CGameApp::Shutdown() {
     if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
     m_instance_lock.Release();
+    m_game_main.EndGame();
     m_tasks.RemoveAll();
     LOG_INFO("app", "shut down");
     m_window.Destroy();
 }
 
 int CGameApp::RequestQuit() {
+    if (m_game_main.IsRunning()) {
+        m_game_main.SetAuto(false);
+        m_game_main.SetSkip(false);
+    }
     m_quit_requested = 1;
     // Until the confirmation dialog exists, asking is answering yes.
     m_quit_answer = 1;
@@ -161,11 +186,36 @@ void CGameApp::OnInput(int slot, bool pressed) {
 }
 
 void CGameApp::RunCommand(int command) {
+    // These commands act on the game in progress only while the interpreter runs.
+    const bool playing = m_game_main.IsRunning();
     switch (static_cast<PlayerCommand>(command)) {
+    case PlayerCommand::Decide:
+    case PlayerCommand::Decide2: m_game_main.Click(0); break;
+    case PlayerCommand::HideWindow:
+        if (playing) m_game_main.ToggleWindowHidden();
+        break;
+    case PlayerCommand::Auto:
+        if (playing) m_game_main.ToggleAuto();
+        break;
+    case PlayerCommand::Skip:
+        if (playing) m_game_main.ToggleSkip();
+        break;
+    case PlayerCommand::Save:
+        if (playing) m_game_main.OpenSaveScreen();
+        break;
+    case PlayerCommand::QuickSave:
+        if (playing) m_game_main.AskQuickSave();
+        break;
+    case PlayerCommand::QuickLoad:
+        if (playing) m_game_main.AskQuickLoad();
+        break;
+    case PlayerCommand::ToTitle: m_game_main.AskReturnToTitle(); break;
     case PlayerCommand::Quit: RequestQuit(); break;
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:
         if (m_draw.IsFullScreen()) SetScreenMode(false);
+        m_game_main.SetAuto(false);
+        m_game_main.SetSkip(false);
         m_window.GetDisplay().minimize();
         break;
     default: break;   // the commands of screens that do not exist yet do nothing
@@ -197,6 +247,16 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP: OnInput(9, message == WM_MBUTTONDOWN); return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel pages the text only while its option is on and a game runs; otherwise the
+        // message goes on to the default handling.
+        if (m_game_main.GetOptions()[kOptWheel] == 0 || !m_game_main.IsRunning()) return 0;
+        if (WheelDelta(wParam) < 0) {
+            if (!m_game_main.IsChoiceActive()) OnInput(4, false);
+        } else {
+            OnInput(0, false);
+        }
+        return 1;
     case WM_KEYDOWN:
     case WM_KEYUP: {
         const int slot = SlotOfVirtualKey(static_cast<uint32_t>(wParam));

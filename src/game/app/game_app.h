@@ -12,6 +12,8 @@
 #include "game/resources/event_cg_list.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
+#include "game/script/game_main.h"
+#include "game/script/variable_store.h"
 #include "game/text/text_renderer.h"
 
 namespace game {
@@ -54,6 +56,8 @@ public:
         return m_locator.ReadResource(name, slot, buffer);
     }
     CTimeWait& GetTimeWait() { return m_time_wait; }
+    CVariableStore& GetVariables() { return m_variables; }
+    CGameMain& GetGameMain() { return m_game_main; }
     const std::filesystem::path& GetInstallPath() const { return m_install_path; }
     const platform::Options& GetOptions() const { return m_options; }
     bool IsQuitRequested() const { return m_quit_requested != 0; }
@@ -66,6 +70,7 @@ private:
     void RunCommand(int command);
     void LoadKeyBindings();
     void ShowFirstPicture();
+    void WireGameMain();
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
@@ -74,11 +79,14 @@ private:
     CKeyConfig m_key_config;     // 2
     std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
     CTextRenderer m_text;        // 3
-    // ... the renderer, panic manager, variables, message settings, system buttons, read flags,
+    CVariableStore m_variables;  // 5
+    // ... the panic manager (4); from 6: message settings, system buttons, read flags,
     // message window, confirmation dialog, movie player, viewers, sound, transitions:
     // 15 the timed wait:
     CTimeWait m_time_wait;
-    // ... weather, the interpreter, the screens, the gallery, then the tables:
+    // ... weather; 17 the interpreter:
+    CGameMain m_game_main;
+    // ... the screens, the gallery, then the tables:
     CEventCgList m_event_cgs;    // 20
     // 21 the abbreviation table; 22 the five archive readers, held by the locator:
     ResourceLocator m_locator;

@@ -146,6 +146,7 @@ public:
     void SetPlayMode(int mode);
     int GetCurrentWindow() const { return m_current_window; }
     bool IsKeyWaiting() const { return m_key_wait; }
+    bool IsChoiceActive() const { return m_choice_active; }
     const TimedWait& GetTimedWait() const { return m_timed_wait; }
     void SetTimedWait(uint32_t ms);
     void ClearTimedWait() { m_timed_wait = {}; }
