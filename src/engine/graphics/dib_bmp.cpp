@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/graphics/dib.h"
+#include "engine/graphics/pixel_conversion.h"
 
 namespace engine {
 namespace {
@@ -57,15 +58,8 @@ int CDIB::DecodeBmp(const uint8_t* data, size_t size) {
     } else {
         if (m_AlphaPlane.Create(width, height) != 0) return dib_error::kMissing;
         for (int y = 0; y < height; ++y) {
-            const uint8_t* src = rows + (h - 1 - static_cast<unsigned>(y)) * row_bytes;
-            uint8_t* dst = GetRow(y);
-            uint8_t* alpha = m_AlphaPlane.GetRow(y);
-            for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-                alpha[x] = src[3];
-            }
+            SplitBgraRow(rows + (h - 1 - static_cast<unsigned>(y)) * row_bytes, GetRow(y), m_AlphaPlane.GetRow(y),
+                         width);
         }
         m_bHasAlpha = 1;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/dib.h"
+#include "engine/graphics/pixel_conversion.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -115,15 +116,7 @@ int CDIB::DecodePng(const uint8_t* data, size_t size) {
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     if (!AllocatePixels(width, height) || m_AlphaPlane.Create(width, height) != 0) return dib_error::kMissing;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* src = pixels.data() + static_cast<size_t>(y) * width * 4;
-        uint8_t* dst = GetRow(y);
-        uint8_t* alpha = m_AlphaPlane.GetRow(y);
-        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-            alpha[x] = src[3];
-        }
+        SplitBgraRow(pixels.data() + static_cast<size_t>(y) * width * 4, GetRow(y), m_AlphaPlane.GetRow(y), width);
     }
     m_bHasAlpha = 1;
     m_bCreated = true;

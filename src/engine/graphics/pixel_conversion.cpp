@@ -64,4 +64,13 @@ void ConvertRowToBgr24(PixelFormatCode code, const uint8_t* in, uint8_t* bgr, in
     }
 }
 
+void SplitBgraRow(const uint8_t* bgra, uint8_t* bgr, uint8_t* alpha, int width) {
+    for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
+        bgr[0] = bgra[0];
+        bgr[1] = bgra[1];
+        bgr[2] = bgra[2];
+        alpha[x] = bgra[3];
+    }
+}
+
 }  // namespace engine

@@ -34,6 +34,9 @@ inline uint32_t LoadPixel(PixelFormatCode code, const uint8_t* p) {
 }
 
 /// One row of `width` 24-bit pixels into the format (8888 gets a top byte of 0).
+/// Splits width 32-bit pixels (bytes blue, green, red, alpha) into 24-bit pixels and alpha bytes.
+void SplitBgraRow(const uint8_t* bgra, uint8_t* bgr, uint8_t* alpha, int width);
+
 void ConvertRowFromBgr24(PixelFormatCode code, const uint8_t* bgr, uint8_t* out, int width);
 /// One row of `width` pixels of the format into 24 bits.
 void ConvertRowToBgr24(PixelFormatCode code, const uint8_t* in, uint8_t* bgr, int width);

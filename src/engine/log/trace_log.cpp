@@ -8,16 +8,12 @@
 #include "engine/log/log.h"
 
 namespace engine {
-namespace {
-
-std::tm LocalNow() {
+std::tm CTraceLog::LocalNow() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
 }
-
-}  // namespace
 
 CTraceLog::CTraceLog() : m_time(LocalNow) {}
 CTraceLog::~CTraceLog() = default;

@@ -13,6 +13,8 @@ class CTraceLog {
 public:
     /// Local time for the line stamps; the default reads the system clock.
     using TimeSource = std::function<std::tm()>;
+    /// The local time now: the default time source of both logs.
+    static std::tm LocalNow();
 
     CTraceLog();
     virtual ~CTraceLog();

@@ -4,19 +4,10 @@
 
 #include <cstdio>
 
+#include "engine/log/trace_log.h"
+
 namespace game {
-namespace {
-
-std::tm LocalNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
-
-}  // namespace
-
-CGameErrorLog::CGameErrorLog() : m_time(LocalNow) {}
+CGameErrorLog::CGameErrorLog() : m_time(engine::CTraceLog::LocalNow) {}
 
 int CGameErrorLog::Init(int dialogs_off, TitleTarget title, std::filesystem::path log_path) {
     m_dialogs_off = dialogs_off;
@@ -26,7 +17,7 @@ int CGameErrorLog::Init(int dialogs_off, TitleTarget title, std::filesystem::pat
     return 1;
 }
 
-void CGameErrorLog::SetTimeSource(TimeSource source) { m_time = source ? std::move(source) : TimeSource(LocalNow); }
+void CGameErrorLog::SetTimeSource(TimeSource source) { m_time = source ? std::move(source) : TimeSource(engine::CTraceLog::LocalNow); }
 
 int CGameErrorLog::Log(std::string_view message, std::string_view detail, int append) {
     std::string text(message);
