@@ -3,6 +3,7 @@
 
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/graphics/image_source.h"
+#include "engine/graphics/simd.h"
 #include "engine/graphics/surface_registry.h"
 
 namespace scene_test {
@@ -84,6 +85,7 @@ std::vector<uint8_t> Bmp32(int w, int h, const std::vector<uint32_t>& rgb, const
 Resources::Resources(PixelFormatCode code)
     : m_files(std::make_shared<std::map<std::pair<std::string, int>, std::vector<uint8_t>>>()) {
     engine::BuildBlitTables();
+    engine::SetSimdEnabled(false);
     engine::SurfaceRegistry::SetPixelFormatCode(code);
     auto files = m_files;
     engine::SetResourceReader([files](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {
@@ -93,7 +95,10 @@ Resources::Resources(PixelFormatCode code)
     });
 }
 
-Resources::~Resources() { engine::SetResourceReader({}); }
+Resources::~Resources() {
+    engine::SetResourceReader({});
+    engine::ClearSimdOverride();
+}
 
 void Resources::Add(const std::string& name, int slot, std::vector<uint8_t> bytes) {
     (*m_files)[{name, slot}] = std::move(bytes);

@@ -35,8 +35,10 @@ std::vector<uint8_t> Bmp24(int w, int h, const std::vector<uint32_t>& rgb);
 /// A 32-bit BMP: the fourth byte of each pixel is its alpha.
 std::vector<uint8_t> Bmp32(int w, int h, const std::vector<uint32_t>& rgb, const std::vector<uint8_t>& alpha);
 
-/// Installs a process-wide resource reader over an in-memory set of files and sets the
-/// screen format; restores an empty reader on destruction.
+/// Installs a process-wide resource reader over an in-memory set of files, sets the screen
+/// format and takes the blitters' plain path (the vector path rounds opaque pixels in blocks
+/// that mix alpha values one lower on 24- and 32-bit surfaces; the blitter tests cover it);
+/// restores an empty reader and the probed path on destruction.
 class Resources {
 public:
     explicit Resources(PixelFormatCode code);
