@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
 #include "engine/log/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
-#include "game/script/system_data.h"
 
 namespace game {
 namespace {
@@ -194,7 +191,7 @@ void CGameMain::StepScript() {
         }
         std::memset(chunk, 0, sizeof chunk);
         if (!m_script.ReadNextChunk(chunk, WindowHasText(m_current_window))) {
-            if (!m_script_ended && GetTaskContext().tasks) {
+            if (!m_script_ended) {
                 m_script_ended = true;
                 LOG_INFO("script", "script ended: %s", platform::Cp932ToUtf8(m_script.name()).c_str());
             }
@@ -376,7 +373,7 @@ void CGameMain::HandOver(CGameTask& task, const std::function<void()>& begin) {
     if (begin) begin();
     m_handing_over = false;
     if (m_resumed_in_hand_over) return;   // the task is done already: stay in the list
-    Finish();
+    if (IsRunning()) Finish();
 }
 
 void CGameMain::Resume() {
