@@ -7,8 +7,12 @@
 
 #include "engine/graphics/blit/blend_rows.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace engine::blit {
 namespace {
@@ -60,4 +64,8 @@ const RowOps& RowOpsAvx2() { return MakeRowOps<Avx2>(); }
 
 }  // namespace engine::blit
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
