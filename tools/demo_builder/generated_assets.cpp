@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "demo_art.h"
+#include "scene_art.h"
 
 #include "game/resources/archive_slots.h"
 
@@ -95,6 +96,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     assets.push_back({game::kSlotImage, "sysbar.bmp", SystemBar()});
     assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
     AddDemoPictures(assets);
+    AddScenePictures(assets);
     return assets;
 }
 

@@ -1,0 +1,21 @@
+// The sample game's opening-scene pictures, drawn by code: two backgrounds, a scrolling sky,
+// two characters with alpha (one lopsided, so that mirroring shows), a smile overlay and a
+// blinking-eye sheet with its definition.
+#pragma once
+#include <vector>
+
+#include "generated_assets.h"
+
+namespace demo_builder {
+
+/// Appends "bg_room.bmp", "bg_gate.bmp", "sky.bmp", "chr_haru.bmp", "chr_haru_smile.bmp",
+/// "chr_aki.bmp" and "eye_haru.bmp" to the image archive and the 1392-byte blink definition
+/// "eye_haru.dat" to the data archive.
+void AddScenePictures(std::vector<GeneratedAsset>& assets);
+
+/// A bottom-up 32-bit BMP (the fourth byte of each pixel is its alpha) of top-down 0xRRGGBB
+/// pixels and one alpha byte per pixel.
+std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32_t>& rgb,
+                                 const std::vector<uint8_t>& alpha);
+
+}  // namespace demo_builder
