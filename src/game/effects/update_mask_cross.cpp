@@ -47,22 +47,23 @@ void Rows16(engine::CDirectDrawSurface& dst, engine::CDirectDrawSurface& a, engi
 
 // 888 and 8888: every colour byte mixes; the fourth byte of 8888 carries no colour and comes
 // with the second picture.
+template <int Bpp>
 void RowsWide(engine::CDirectDrawSurface& dst, engine::CDirectDrawSurface& a, engine::CDirectDrawSurface& b,
-              const engine::CAlphaPlane& mask, const Choice* choice, int bpp) {
+              const engine::CAlphaPlane& mask, const Choice* choice) {
     for (int y = 0; y < kScreenHeight; ++y) {
         uint8_t* out = dst.GetRowAddress(y);
         const uint8_t* pa = a.GetRowAddress(y);
         const uint8_t* pb = b.GetRowAddress(y);
         const uint8_t* m = mask.GetRow(y);
-        for (int x = 0; x < kScreenWidth; ++x, out += bpp, pa += bpp, pb += bpp) {
+        for (int x = 0; x < kScreenWidth; ++x, out += Bpp, pa += Bpp, pb += Bpp) {
             const Choice& c = choice[m[x]];
             if (c.kind == Choice::First) {
-                std::memcpy(out, pa, static_cast<size_t>(bpp));
+                std::memcpy(out, pa, Bpp);
             } else if (c.kind == Choice::Second) {
-                std::memcpy(out, pb, static_cast<size_t>(bpp));
+                std::memcpy(out, pb, Bpp);
             } else {
                 for (int i = 0; i < 3; ++i) out[i] = static_cast<uint8_t>((pa[i] * c.weight + pb[i] * (255 - c.weight)) >> 8);
-                if (bpp == 4) out[3] = pb[3];
+                if (Bpp == 4) out[3] = pb[3];
             }
         }
     }
@@ -105,8 +106,8 @@ void CUpdateMaskCross::Draw(int c) {
     switch (m_dst->GetPixelFormatCode()) {
     case engine::PixelFormatCode::Rgb565: Rows16<P565>(*m_dst, a, b, *m_mask, choice); break;
     case engine::PixelFormatCode::Rgb555: Rows16<P555>(*m_dst, a, b, *m_mask, choice); break;
-    case engine::PixelFormatCode::Rgb888: RowsWide(*m_dst, a, b, *m_mask, choice, 3); break;
-    case engine::PixelFormatCode::Argb8888: RowsWide(*m_dst, a, b, *m_mask, choice, 4); break;
+    case engine::PixelFormatCode::Rgb888: RowsWide<3>(*m_dst, a, b, *m_mask, choice); break;
+    case engine::PixelFormatCode::Argb8888: RowsWide<4>(*m_dst, a, b, *m_mask, choice); break;
     case engine::PixelFormatCode::None: return;
     }
     m_dst->AddDirtyRect(0, 0, kScreenWidth, kScreenHeight);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log/log.h"
 
@@ -46,25 +47,35 @@ int CUpdateWater::Start(uint32_t duration, engine::CDirectDrawSurface* destinati
     return 1;
 }
 
-void CUpdateWater::Ripple(uint32_t elapsed, int level) {
-    const int amplitude = level < 128 ? 2 * level : 2 * (255 - level);
-    const int phase = static_cast<int>(-(elapsed * 0.1));
-    const int bpp = engine::BytesPerPixel(m_dst->GetPixelFormatCode());
-    const size_t pair = static_cast<size_t>(2 * bpp);
+template <int Bpp>
+void CUpdateWater::RippleRows(int phase, int amplitude) {
+    // This frame's shift for each wave value, and then for each block of a block row.
+    int16_t shift[256];
+    for (int j = 0; j < 256; ++j) shift[j] = m_disp[static_cast<size_t>(j) * 256 + amplitude];
+    int16_t column[kBlocksAcross];
     for (int by = 0; by < kBlocksDown; ++by) {
         const int32_t* radius = m_radius.data() + static_cast<size_t>(by) * kBlocksAcross;
+        for (int bx = 0; bx < kBlocksAcross; ++bx) {
+            // The phase runs negative; the wave index is taken modulo 1024 as a proper
+            // (non-negative) remainder.
+            const int x = bx * 2;
+            column[bx] = static_cast<int16_t>(std::clamp(x + shift[m_wave[(radius[bx] + phase) & 1023]], 0, kScreenWidth - 2));
+        }
         for (int row = by * 2; row < by * 2 + 2; ++row) {
             uint8_t* out = m_dst->GetRowAddress(row);
             const uint8_t* in = m_work->GetRowAddress(row);
-            for (int bx = 0; bx < kBlocksAcross; ++bx) {
-                // The phase runs negative; the wave index is taken modulo 1024 as a proper
-                // (non-negative) remainder.
-                const int wave = m_wave[(radius[bx] + phase) & 1023];
-                const int x = bx * 2;
-                const int g = std::clamp(x + m_disp[static_cast<size_t>(wave) * 256 + amplitude], 0, kScreenWidth - 2);
-                std::copy_n(in + static_cast<size_t>(g) * bpp, pair, out + static_cast<size_t>(x) * bpp);
-            }
+            for (int bx = 0; bx < kBlocksAcross; ++bx) std::memcpy(out + bx * 2 * Bpp, in + column[bx] * Bpp, 2 * Bpp);
         }
+    }
+}
+
+void CUpdateWater::Ripple(uint32_t elapsed, int level) {
+    const int amplitude = level < 128 ? 2 * level : 2 * (255 - level);
+    const int phase = static_cast<int>(-(elapsed * 0.1));
+    switch (engine::BytesPerPixel(m_dst->GetPixelFormatCode())) {
+    case 2: RippleRows<2>(phase, amplitude); break;
+    case 3: RippleRows<3>(phase, amplitude); break;
+    default: RippleRows<4>(phase, amplitude); break;
     }
 }
 

@@ -27,6 +27,8 @@ private:
     void Step();
     void BuildTables();
     void Ripple(uint32_t elapsed, int level);
+    template <int Bpp>
+    void RippleRows(int phase, int amplitude);
 
     LevelTiming m_timing;
     engine::CDirectDrawSurface* m_work = nullptr;
