@@ -20,6 +20,10 @@ void SoundChannels::StartNewGame() {
     for (auto& r : m_records) r.Clear();
     m_records[0].loop = 1;
     m_records[1].loop = 1;
+    // The channels start as their records say: music loops unless the script says otherwise,
+    // and a game saved at once restores what was heard.
+    m_script[0].SetLoopFlag(1);
+    m_script[1].SetLoopFlag(1);
 }
 
 void SoundChannels::StopScriptChannels() {
