@@ -2,6 +2,7 @@
 #include "game/scene/move_manager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/platform/crt_rand.h"
 
@@ -18,6 +19,14 @@ int RandomOffset(int amplitude) {
     return platform::CrtRand() % 2 == 0 ? -magnitude : magnitude;
 }
 
+// Truncates towards zero; the eased forms can land a rounding error outside the int range
+// when start and target lie at its ends.
+int Truncate(double v) {
+    if (!(v > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(v < 2147483648.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 CMoveManager::CMoveManager() : CTask(kTaskName) {}
@@ -27,12 +36,12 @@ int CMoveManager::Interpolate(int s, int e, int t, int n, Ease ease) {
     switch (ease) {
     case Ease::In: {
         const double k = static_cast<double>(c) / (static_cast<double>(n) * n);
-        return static_cast<int>(s + k * t * t);
+        return Truncate(s + k * t * t);
     }
     case Ease::Out: {
         const double k = static_cast<double>(c) / (static_cast<double>(n) * n);
         const double d = static_cast<double>(t) - n;
-        return static_cast<int>(s + (static_cast<double>(c) - k * d * d));
+        return Truncate(s + (static_cast<double>(c) - k * d * d));
     }
     case Ease::Linear: break;
     }
