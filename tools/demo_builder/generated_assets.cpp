@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "demo_art.h"
+#include "effects_art.h"
 #include "scene_art.h"
 
 #include "game/resources/archive_slots.h"
@@ -97,6 +98,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
     AddDemoPictures(assets);
     AddScenePictures(assets);
+    AddEffectsPictures(assets);
     return assets;
 }
 
