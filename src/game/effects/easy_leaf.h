@@ -53,6 +53,14 @@ public:
     int Begin(engine::CDirectDrawSurface* target, const LeafSet& set, int count, int angle, double speed, int spread,
               bool now, int speed_size = 50, int size = 80, double dz = 0.0, double spin = 0.2);
 
+    /// The plain "EasyLeaf ON": writes the three standard leaves into slots 0-2 of `set` (the
+    /// script's leaf set), then Begin with it.
+    int BeginStandard(engine::CDirectDrawSurface* target, LeafSet& set, int count, int angle, double speed,
+                      int spread, bool now) {
+        PutStandardLeafTypes(set);
+        return Begin(target, set, count, angle, speed, spread, now);
+    }
+
     int GetKindCount() const { return m_kinds; }
     int LeafSize(double z) const { return static_cast<int>(z * m_size / 100) + 1; }
     const std::vector<Leaf>& GetLeaves() const { return m_leaves; }

@@ -53,9 +53,9 @@ void WeatherEffect::UpdateVectors() {
 void WeatherEffect::SetCount(int count) { m_count = std::clamp(count, 0, kMaxParticles); }
 
 void WeatherEffect::SetAngle(int degrees) {
+    // Particles keep their own turn past the base angle, so they all follow it at once.
     m_angle = degrees;
     UpdateVectors();
-    OnAngleChanged();
 }
 
 void WeatherEffect::SetSpread(int spread) { m_spread = std::clamp(spread, 1, 360); }

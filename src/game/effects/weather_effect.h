@@ -63,8 +63,6 @@ protected:
     static bool OffScreen(const Vec2& p);
     /// Below the ground line and past it by more than the depth allows.
     bool PastGround(double y, double z) const;
-    /// Every particle's angle follows the base angle.
-    virtual void OnAngleChanged() {}
     virtual void ClearParticles() = 0;
 
     engine::CDirectDrawSurface* m_target = nullptr;

@@ -120,11 +120,10 @@ TEST_F(WeatherTest, LeavesOfDepthNinetyAndMoreAreNeverDrawn) {
         m_files[name] = Bmp24(112 * 8, 80, std::vector<uint8_t>(112 * 8 * 80, 200));
     LeafSet set;
     SetLeafType(set, 4, "chaha02.bmp", 112, 48, 8, 6);
-    PutStandardLeafTypes(set);
+    CEasyLeaf leaves;
+    ASSERT_EQ(leaves.BeginStandard(target.get(), set, 1, 0, 0, 1, true), 1);
     EXPECT_EQ(set[4].used, 1);   // the standard leaves take slots 0-2 only
     EXPECT_EQ(set[3].used, 0);
-    CEasyLeaf leaves;
-    ASSERT_EQ(leaves.Begin(target.get(), set, 1, 0, 0, 1, true), 1);
     EXPECT_EQ(leaves.GetKindCount(), 4);
     CEasyLeaf::Leaf& l = leaves.GetLeaves()[0];
     l.pos = {300, 100};
