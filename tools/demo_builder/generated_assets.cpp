@@ -7,6 +7,7 @@
 #include "demo_art.h"
 #include "effects_art.h"
 #include "scene_art.h"
+#include "sound_art.h"
 
 #include "game/resources/archive_slots.h"
 
@@ -99,6 +100,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddDemoPictures(assets);
     AddScenePictures(assets);
     AddEffectsPictures(assets);
+    AddDemoSounds(assets);
     return assets;
 }
 
