@@ -98,6 +98,9 @@ public:
     void SetFace(const char* name);
     void SetHome(int x, int y) { m_home_x = x, m_home_y = y; }
     void SetArea(int align, int width, int height);
+    /// The renderer style pages are drawn in: 2 (smooth) in the game; tests and tools may pick
+    /// another of the renderer's styles.
+    void SetQuality(int style) { m_quality = style; }
 
     int GetSize() const { return m_size; }
     bool IsVertical() const { return m_vertical; }
@@ -134,6 +137,7 @@ private:
     int m_align = 0;
     int m_area_w = 800, m_area_h = 400;
     bool m_vertical = false;
+    int m_quality = kQuality;
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ constexpr int kShadow = 2;
 }  // namespace
 
 void CMessageText::ApplyFont() {
-    m_renderer.SetStyle(kQuality);
+    m_renderer.SetStyle(m_quality);
     m_renderer.SetWeight(kWeight);
     m_renderer.SetAngle(m_vertical ? 270 : 0);
     m_renderer.SetFace(m_face);
@@ -182,7 +182,7 @@ void CMessageText::DrawPage(MessagePage& page, engine::CDirectDrawSurface& targe
 
 void CMessageText::DrawName(const char* text, int size, engine::CDirectDrawSurface& surface, int x, int y) {
     if (text == nullptr || text[0] == 0) return;
-    m_renderer.SetStyle(kQuality);
+    m_renderer.SetStyle(m_quality);
     m_renderer.SetWeight(kWeight);
     m_renderer.SetAngle(0);
     const std::string* face = m_renderer.GetFaceName(m_renderer.FindFace(m_requested_face), false);
