@@ -65,14 +65,14 @@ void CGameApp::InitGame() {
     // (the read flags)
     m_text.Init(m_fonts.get());
     LoadKeyBindings();
-    // (the system buttons from "system1.lib", the abbreviation table)
+    // (the system buttons from "system1.lib"); the abbreviation table, which the interpreter keeps
+    m_game_main.GetAbbreviations().Load(m_locator.AsReadFn());
     m_event_cgs.Load(m_locator.AsReadFn());
     m_quit_requested = 0;
     m_draw.SetFrameRate(30);
     m_tasks.SweepKilled();
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
     m_draw.GetBackBuffer().Fill(0, 0, 0);
-    ShowFirstPicture();
     WireGameMain();
 }
 
@@ -87,17 +87,8 @@ void CGameApp::WireGameMain() {
     h.open_gallery = [this] { RequestQuit(); };
     h.trace_script = m_options.trace_script;
     h.find_event_cg = [this](const char* file) { return m_event_cgs.FindEventCg(file); };
+    h.back_buffer = [this] { return &m_draw.GetBackBuffer(); };
     m_game_main.SetHooks(std::move(h));
-}
-
-void CGameApp::ShowFirstPicture() {
-    // Until the scene is composed from the script, the game shows its title picture.
-    engine::CDirectDrawSurface picture;
-    auto& back = m_draw.GetBackBuffer();
-    if (!back.HasSurface()) return;
-    if (picture.LoadImage("title.bmp", engine::kDdsCapsSystemMemory, back.GetPixelFormatCode(), engine::kImageSlot) != 0)
-        return;
-    back.Blt(0, 0, back.GetWidth(), back.GetHeight(), &picture, 0, 0, 0);
 }
 
 void CGameApp::LoadKeyBindings() {

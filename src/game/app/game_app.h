@@ -10,6 +10,7 @@
 #include "game/app/key_config.h"
 #include "game/app/time_wait.h"
 #include "game/resources/event_cg_list.h"
+#include "game/scene/convert_to_grey.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
 #include "game/script/game_main.h"
@@ -51,6 +52,9 @@ public:
     ResourceLocator& GetLocator() { return m_locator; }
     CEventCgList& GetEventCgList() { return m_event_cgs; }
     CTextRenderer& GetTextRenderer() { return m_text; }
+    /// Turns a surface grey in its own format (the service the image loading uses).
+    /// \returns 0, or 3 without a surface or in an unknown format.
+    int ConvertToGrey(engine::CDirectDrawSurface& surface) { return game::ConvertToGrey(surface); }
     /// The resource locator's read, as the table readers take it.
     int ReadResource(std::string_view name, int slot, std::vector<uint8_t>& buffer) {
         return m_locator.ReadResource(name, slot, buffer);
@@ -69,7 +73,6 @@ private:
     void Shutdown();
     void RunCommand(int command);
     void LoadKeyBindings();
-    void ShowFirstPicture();
     void WireGameMain();
 
     const platform::Options& m_options;

@@ -23,7 +23,9 @@ public:
     ImageObjects& Images() { return m_images; }
     const ImageObjects& Images() const { return m_images; }
     ZoomObjects& Zooms() { return m_zooms; }
+    const ZoomObjects& Zooms() const { return m_zooms; }
     Letterbox& GetLetterbox() { return m_letterbox; }
+    const Letterbox& GetLetterbox() const { return m_letterbox; }
 
     /// The table sizes of a new game: 10 image slots, 5 zoom views.
     void Reset();

@@ -5,39 +5,39 @@
 
 namespace game {
 
-// Rows with a null handler are commands whose objects (layers, sounds, windows, choices,
-// transitions, screens) are not part of the interpreter itself: they are recognised, do nothing
-// yet and hand back the step code their command always gives. Commands whose step code depends on
-// their arguments or on the interpreter's state have a handler. SltRun gives 3 only when a choice
+// Rows with a null handler are commands whose objects (sounds, windows, choices, transitions,
+// screens) are not wired to the interpreter yet: they are recognised, do nothing yet and hand
+// back the step code their command always gives. Commands whose step code depends on their
+// arguments or on the interpreter's state have a handler. SltRun gives 3 only when a choice
 // exists, so without choices it goes on.
 const CommandEntry* GetCommandTable() {
     static const CommandEntry kTable[] = {
         //  name                handler                              code (a null handler returns it)
         // Image layers
         {"ImageCreate",       &CGameMain::CmdImageCreate,          StepCode::GoOn},
-        {"ImageInit",         nullptr,                             StepCode::GoOn},
-        {"BgInit",            nullptr,                             StepCode::GoOn},
-        {"ChrInit",           nullptr,                             StepCode::GoOn},
-        {"Image",             nullptr,                             StepCode::GoOn},
-        {"ImageLoad",         nullptr,                             StepCode::GoOn},
-        {"ImageLoadInit",     nullptr,                             StepCode::GoOn},
-        {"ImageLoadEye",      nullptr,                             StepCode::GoOn},
-        {"ImagePos",          nullptr,                             StepCode::GoOn},
-        {"ImageVisible",      nullptr,                             StepCode::GoOn},
-        {"ImageRGBA",         nullptr,                             StepCode::GoOn},
-        {"ImageReverse",      nullptr,                             StepCode::GoOn},
-        {"ImageNegaposi",     nullptr,                             StepCode::GoOn},
-        {"ImageMono",         nullptr,                             StepCode::GoOn},
-        {"ImageRate",         nullptr,                             StepCode::GoOn},
+        {"ImageInit",         &CGameMain::CmdImageInit,            StepCode::GoOn},
+        {"BgInit",            &CGameMain::CmdBgInit,               StepCode::GoOn},
+        {"ChrInit",           &CGameMain::CmdChrInit,              StepCode::GoOn},
+        {"Image",             &CGameMain::CmdImage,                StepCode::GoOn},
+        {"ImageLoad",         &CGameMain::CmdImageLoad,            StepCode::GoOn},
+        {"ImageLoadInit",     &CGameMain::CmdImageLoad,            StepCode::GoOn},
+        {"ImageLoadEye",      &CGameMain::CmdImageLoadEye,         StepCode::GoOn},
+        {"ImagePos",          &CGameMain::CmdImagePos,             StepCode::GoOn},
+        {"ImageVisible",      &CGameMain::CmdImageVisible,         StepCode::GoOn},
+        {"ImageRGBA",         &CGameMain::CmdImageRGBA,            StepCode::GoOn},
+        {"ImageReverse",      &CGameMain::CmdImageReverse,         StepCode::GoOn},
+        {"ImageNegaposi",     &CGameMain::CmdImageNegaposi,        StepCode::GoOn},
+        {"ImageMono",         &CGameMain::CmdImageMono,            StepCode::GoOn},
+        {"ImageRate",         &CGameMain::CmdImageRate,            StepCode::GoOn},
         {"ImageMove",         &CGameMain::CmdImageMove,            StepCode::GoOn},
         {"ImageMoveRate",     &CGameMain::CmdImageMoveRate,        StepCode::GoOn},
         {"ImageFade",         &CGameMain::CmdImageFade,            StepCode::GoOn},
         {"ImageShake",        &CGameMain::CmdImageShake,           StepCode::GoOn},
         {"ImageShake2",       &CGameMain::CmdImageShake2,          StepCode::GoOn},
-        {"ImagePry",          nullptr,                             StepCode::GoOn},
-        {"ImageParts",        nullptr,                             StepCode::GoOn},
-        {"ImagePartsDel",     nullptr,                             StepCode::GoOn},
-        {"ImageScroll",       nullptr,                             StepCode::GoOn},
+        {"ImagePry",          &CGameMain::CmdImagePry,             StepCode::GoOn},
+        {"ImageParts",        &CGameMain::CmdImageParts,           StepCode::GoOn},
+        {"ImagePartsDel",     &CGameMain::CmdImagePartsDel,        StepCode::GoOn},
+        {"ImageScroll",       &CGameMain::CmdImageScroll,          StepCode::GoOn},
         // Weather
         {"EasyRain",          &CGameMain::CmdWeatherSwitch,        StepCode::GoOn},
         {"EasyRainPow",       &CGameMain::CmdWeatherSetting,       StepCode::GoOn},
@@ -76,10 +76,10 @@ const CommandEntry* GetCommandTable() {
         {"SoundFade",         nullptr,                             StepCode::GoOn},
         // Zoom views
         {"ZoomCreate",        &CGameMain::CmdZoomCreate,           StepCode::GoOn},
-        {"ZoomInit",          nullptr,                             StepCode::GoOn},
-        {"ZoomVisible",       nullptr,                             StepCode::GoOn},
-        {"ZoomDst",           nullptr,                             StepCode::GoOn},
-        {"ZoomSrc",           nullptr,                             StepCode::GoOn},
+        {"ZoomInit",          &CGameMain::CmdZoomInit,             StepCode::GoOn},
+        {"ZoomVisible",       &CGameMain::CmdZoomVisible,          StepCode::GoOn},
+        {"ZoomDst",           &CGameMain::CmdZoomDst,              StepCode::GoOn},
+        {"ZoomSrc",           &CGameMain::CmdZoomSrc,              StepCode::GoOn},
         {"ZoomMove",          &CGameMain::CmdZoomMove,             StepCode::GoOn},
         {"ZoomFade",          &CGameMain::CmdZoomFade,             StepCode::GoOn},
         // Screen transitions

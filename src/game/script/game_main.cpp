@@ -127,6 +127,9 @@ void CGameMain::FrameUpdate() {
     if (IsSkipping()) {
         m_timed_wait.active = 0;
         if (m_key_wait) AdvancePage();
+        // Movements still running from before the skip end at once, so that skipping
+        // never waits for a picture.
+        if (m_scene.FinishAll()) m_redraw_needed = true;
     }
     // 8: a pending timed wait keeps the click for later.
     if (m_timed_wait.active) {
@@ -164,11 +167,32 @@ void CGameMain::AdvancePage() {
 }
 
 void CGameMain::Draw() {
-    // The letterbox moves by 10 levels per drawn frame towards its target. Layers are not
-    // composed here yet, so nothing animates and a redraw is done as soon as it is asked for.
-    if (m_letterbox_on && m_letterbox_level < 255) m_letterbox_level = std::min(255, m_letterbox_level + 10);
-    if (!m_letterbox_on && m_letterbox_level > 0) m_letterbox_level = std::max(0, m_letterbox_level - 10);
-    m_redraw_needed = false;
+    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
+    if (back && !back->HasSurface()) back = nullptr;
+    engine::CDirectDrawSurface* scene =
+        m_scene_surface && m_scene_surface->HasSurface() ? m_scene_surface.get() : nullptr;
+    // The layers are composed only while something changes: a command asked for it, a
+    // movement or a scroll ran in the last frame, or the letterbox shows. Otherwise the
+    // composed scene is copied, which costs one frame copy.
+    const bool pass = m_redraw_needed || m_scene.IsAnimating() || m_scene.GetLetterbox().IsShowing();
+    if (pass) {
+        const bool animating = m_scene.StepAnimations();
+        if (!animating) {
+            // Still again: the scene surface keeps the finished picture for the frames to come
+            // (and for the transitions and the zoom views, which read it).
+            m_redraw_needed = false;
+            if (scene) m_scene.Render(*scene);
+        }
+        if (back) {
+            if (!animating && scene) back->Blt(0, 0, back->GetWidth(), back->GetHeight(), scene, 0, 0, 0);
+            else m_scene.Render(*back);
+        }
+    } else if (back && scene) {
+        back->Blt(0, 0, back->GetWidth(), back->GetHeight(), scene, 0, 0, 0);
+    }
+    // FIXME(#message-window): the message window draws the blinks and zoom views over the
+    // scene right before itself; until it is wired, the scene's own draw does it.
+    if (back) m_scene.DrawOverlays(scene ? *scene : *back, *back);
 }
 
 // --- the chunk loop ----------------------------------------------------------------------

@@ -4,8 +4,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/graphics/direct_draw_surface.h"
 #include "game/app/game_task.h"
+#include "game/scene/scene.h"
+#include "game/script/abbreviation_table.h"
 #include "game/script/command_table.h"
 #include "game/script/game_main_hooks.h"
 #include "game/script/option_block.h"
@@ -92,6 +98,8 @@ public:
     void EndGame();
     /// The program start: "variable.csv", then the system data file.
     void LoadVariablesAndSettings();
+    /// The program start: the image abbreviation table "省略.csv" through the read hook.
+    void LoadAbbreviationTable() { m_abbreviations.Load(m_hooks.read); }
     /// Reads or writes "sys\\option.dat" through the player-data path hook.
     void ReadSystemData();
     void WriteSystemData();
@@ -152,8 +160,8 @@ public:
     void ClearTimedWait() { m_timed_wait = {}; }
     bool IsRedrawNeeded() const { return m_redraw_needed; }
     void SetRedrawNeeded() { m_redraw_needed = true; }
-    int GetLayerCount() const { return m_layer_count; }
-    int GetZoomCount() const { return m_zoom_count; }
+    int GetLayerCount() const { return m_scene.Images().Count(); }
+    int GetZoomCount() const { return m_scene.Zooms().Count(); }
     int GetChoiceStep() const { return m_choice_step; }
     const char* GetSceneTitle() const { return m_scene_title; }
     const WeatherSetting& GetRain() const { return m_rain; }
@@ -161,8 +169,16 @@ public:
     const WeatherSetting& GetLeaves() const { return m_leaves; }
     const LeafEntry& GetLeafEntry(int i) const { return m_leaf_set[i]; }
     const MovieRecord& GetMovie() const { return m_movie; }
-    int GetLetterboxLevel() const { return m_letterbox_level; }
-    bool IsLetterboxOn() const { return m_letterbox_on != 0; }
+    int GetLetterboxLevel() const { return m_scene.GetLetterbox().GetLevel(); }
+    bool IsLetterboxOn() const { return m_scene.GetLetterbox().IsOn(); }
+    /// The image layers, zoom views and letterbox of the game in progress.
+    Scene& GetScene() { return m_scene; }
+    const Scene& GetScene() const { return m_scene; }
+    /// The composed scene ("Dst") and the transitions' copy of the previous picture ("Src"),
+    /// 800 x 600 in the back buffer's format; null while no game runs or without a back buffer.
+    engine::CDirectDrawSurface* GetSceneSurface() { return m_scene_surface.get(); }
+    engine::CDirectDrawSurface* GetSourceSurface() { return m_source_surface.get(); }
+    AbbreviationTable& GetAbbreviations() { return m_abbreviations; }
     bool IsSaveFromScript() const { return m_save_from_script != 0; }
     CScriptParser& GetParser() { return m_parser; }
     CVariableStore& GetVariables() { return m_variables; }
@@ -183,6 +199,12 @@ private:
     void TraceChunk(const char* kind, const char* chunk) const;
     void ErrorLine(const std::string& utf8) const;
     int Number(const char* tag, int index) const;
+    /// Arguments from..from + count - 1 of a tag as strings (missing ones empty).
+    std::vector<std::string> Args(const char* tag, int from, int count) const;
+    NumberResolver Resolver() const;
+    Instant InstantFlag() const { return IsInstant() ? Instant::Yes : Instant::No; }
+    void CreateSceneSurfaces();
+    void ReleaseSceneSurfaces();
 
     // Commands of the table (game_main_commands.cpp).
     StepCode CmdMov(const char* tag, int arg_count);
@@ -205,8 +227,30 @@ private:
     StepCode CmdTitleReturn(const char* tag, int arg_count);
     StepCode CmdRkoScope(const char* tag, int arg_count);
     StepCode CmdSaveRun(const char* tag, int arg_count);
+    // Image layers and zoom views (game_main_image_commands.cpp).
     StepCode CmdImageCreate(const char* tag, int arg_count);
+    StepCode CmdImageInit(const char* tag, int arg_count);
+    StepCode CmdBgInit(const char* tag, int arg_count);
+    StepCode CmdChrInit(const char* tag, int arg_count);
+    StepCode CmdImage(const char* tag, int arg_count);
+    StepCode CmdImageLoad(const char* tag, int arg_count);
+    StepCode CmdImageLoadEye(const char* tag, int arg_count);
+    StepCode CmdImagePos(const char* tag, int arg_count);
+    StepCode CmdImageVisible(const char* tag, int arg_count);
+    StepCode CmdImageRGBA(const char* tag, int arg_count);
+    StepCode CmdImageReverse(const char* tag, int arg_count);
+    StepCode CmdImageNegaposi(const char* tag, int arg_count);
+    StepCode CmdImageMono(const char* tag, int arg_count);
+    StepCode CmdImageRate(const char* tag, int arg_count);
+    StepCode CmdImagePry(const char* tag, int arg_count);
+    StepCode CmdImageParts(const char* tag, int arg_count);
+    StepCode CmdImagePartsDel(const char* tag, int arg_count);
+    StepCode CmdImageScroll(const char* tag, int arg_count);
     StepCode CmdZoomCreate(const char* tag, int arg_count);
+    StepCode CmdZoomInit(const char* tag, int arg_count);
+    StepCode CmdZoomVisible(const char* tag, int arg_count);
+    StepCode CmdZoomDst(const char* tag, int arg_count);
+    StepCode CmdZoomSrc(const char* tag, int arg_count);
     StepCode CmdImageMove(const char* tag, int arg_count);
     StepCode CmdImageMoveRate(const char* tag, int arg_count);
     StepCode CmdImageFade(const char* tag, int arg_count);
@@ -223,10 +267,13 @@ private:
     StepCode CmdImageMoviePause(const char* tag, int arg_count);
     StepCode CmdWinCurrent(const char* tag, int arg_count);
     StepCode CmdWinClear(const char* tag, int arg_count);
-    /// The animated commands: nothing for an index outside count; in instant mode the end state
-    /// at once; else redraw-needed and, when argument wait_index is "ON", a timed wait of
-    /// frames x 1000 / 30 ms (Wait).
-    StepCode Animation(const char* tag, int count, int wait_index);
+    /// The end of an animated command that reached its object: the scene is composed again;
+    /// outside instant mode, when argument wait_index is "ON", a timed wait of frames x 1000 / 30
+    /// ms and Wait.
+    StepCode AnimationWait(const char* tag, int wait_index);
+    /// A command that changed a layer (`done` is the scene's 1 for an existing slot) marks the
+    /// scene for composing. \returns GoOn.
+    StepCode Changed(int done);
     void AfterVariableWrite(VariableWrite write, bool is_mov);
 
     CVariableStore& m_variables;
@@ -259,10 +306,10 @@ private:
     int m_quick_load_request = 0;
     int m_save_from_script = 0;
     TimedWait m_timed_wait;
-    int m_layer_count = kDefaultLayerCount;
-    int m_zoom_count = kDefaultZoomCount;
-    int32_t m_letterbox_on = 0;
-    int32_t m_letterbox_level = 0;
+    Scene m_scene;
+    std::unique_ptr<engine::CDirectDrawSurface> m_scene_surface;    // "Dst"
+    std::unique_ptr<engine::CDirectDrawSurface> m_source_surface;   // "Src"
+    AbbreviationTable m_abbreviations;
     char m_scene_title[64] = {};
     WeatherSetting m_rain{}, m_snow{}, m_leaves{};
     LeafEntry m_leaf_set[kLeafEntries] = {};

@@ -1,6 +1,6 @@
-// The interpreter's commands: variables and flow, the waits, the scene and system commands,
-// and the argument handling of the commands whose objects stand in other parts of the game
-// (what decides their step code: ranges, instant mode, waits).
+// The interpreter's commands: variables and flow, the waits, the system commands, and the
+// argument handling of the weather and movie commands whose objects stand in other parts of
+// the game. The image and zoom commands are in game_main_image_commands.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -129,47 +129,7 @@ StepCode CGameMain::CmdTW(const char* tag, int) {
     return StepCode::Wait;
 }
 
-StepCode CGameMain::Animation(const char* tag, int count, int wait_index) {
-    const int index = Number(tag, 0);
-    if (index < 0 || index >= count) return StepCode::GoOn;
-    // In instant mode the object takes its end state at once (a shake is simply left out).
-    if (IsInstant()) return StepCode::GoOn;
-    m_redraw_needed = true;
-    if (!IsOn(tag, wait_index)) return StepCode::GoOn;
-    const int frames = Number(tag, 1);
-    const int64_t ms = static_cast<int64_t>(frames) * 1000 / 30;
-    // A wait that works out at 0 ms (or less) waits for nothing but still stops the loop,
-    // so the script resumes in the next frame.
-    if (ms <= 0) ClearTimedWait();
-    else SetTimedWait(static_cast<uint32_t>(ms));
-    return StepCode::Wait;
-}
-
-StepCode CGameMain::CmdImageMove(const char* tag, int) {
-    const int layer = Number(tag, 0);
-    if (layer < 0 || layer >= m_layer_count) return StepCode::BadLayer;
-    return Animation(tag, m_layer_count, 4);
-}
-StepCode CGameMain::CmdImageMoveRate(const char* tag, int) { return Animation(tag, m_layer_count, 3); }
-StepCode CGameMain::CmdImageFade(const char* tag, int) { return Animation(tag, m_layer_count, 3); }
-StepCode CGameMain::CmdImageShake(const char* tag, int) { return Animation(tag, m_layer_count, 4); }
-StepCode CGameMain::CmdImageShake2(const char* tag, int) { return Animation(tag, m_layer_count, 6); }
-StepCode CGameMain::CmdZoomMove(const char* tag, int) { return Animation(tag, m_zoom_count, 5); }
-StepCode CGameMain::CmdZoomFade(const char* tag, int) { return Animation(tag, m_zoom_count, 3); }
-
-// --- layers, zoom views, weather, movies: the interpreter's part ---------------------------
-
-StepCode CGameMain::CmdImageCreate(const char* tag, int) {
-    const int count = Number(tag, 0);
-    m_layer_count = count > 0 ? count : 0;
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdZoomCreate(const char* tag, int) {
-    const int count = Number(tag, 0);
-    m_zoom_count = count > 0 ? count : 0;
-    return StepCode::GoOn;
-}
+// --- weather and movies: the interpreter's part -------------------------------------------
 
 StepCode CGameMain::CmdWeatherSwitch(const char* tag, int) {
     char name[CScriptParser::kArgumentSize];
@@ -294,13 +254,6 @@ StepCode CGameMain::CmdSceneSet(const char* tag, int) {
 StepCode CGameMain::CmdTitleReturn(const char*, int) {
     ReturnToTitle();
     return StepCode::StopFrame;
-}
-
-StepCode CGameMain::CmdRkoScope(const char* tag, int) {
-    m_letterbox_on = IsOn(tag, 0) ? 1 : 0;
-    if (IsOn(tag, 1)) m_letterbox_level = m_letterbox_on ? 255 : 0;
-    m_redraw_needed = true;
-    return StepCode::GoOn;
 }
 
 StepCode CGameMain::CmdSaveRun(const char*, int) {

@@ -11,6 +11,10 @@
 
 #include "game/resources/definition_table.h"
 
+namespace engine {
+class CDirectDrawSurface;
+}
+
 namespace game {
 
 struct GameMainHooks {
@@ -29,6 +33,9 @@ struct GameMainHooks {
     std::function<void()> open_gallery;
     /// Logs every chunk run ("script text: ..." and "script tag: ..." on the "script" channel).
     bool trace_script = false;
+    /// The 800 x 600 back buffer the scene is drawn into each frame; null (or unset) draws
+    /// nothing, and the scene's movements still step.
+    std::function<engine::CDirectDrawSurface*()> back_buffer;
 
     // --- message windows (three, 0-2) ---
     /// Appends text of a text chunk to a window's page.

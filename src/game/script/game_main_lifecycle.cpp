@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/graphics/surface_registry.h"
 #include "engine/log/log.h"
 #include "engine/platform/cp932.h"
 #include "game/script/game_main.h"
@@ -34,10 +35,11 @@ void CGameMain::ResetGame(const char* script) {
     m_page_read = false;
     m_bound_logged = false;
     m_script_ended = false;
+    CreateSceneSurfaces();
     m_script.Clear();
     m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
-    m_layer_count = kDefaultLayerCount;
-    m_zoom_count = kDefaultZoomCount;
+    // ImageCreate 10, ZoomCreate 5.
+    m_scene.Reset();
     m_rain = kRainDefault;
     m_snow = kSnowDefault;
     m_leaves = kLeavesDefault;
@@ -59,8 +61,7 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     SetAuto(false);
     SetPlayMode(kPlayNormal);
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
-    m_letterbox_on = 0;
-    m_letterbox_level = 0;
+    m_scene.SetLetterbox(false, true);
     ClearTimedWait();
     if (m_hooks.player_path) {
         std::error_code ec;
@@ -77,6 +78,11 @@ void CGameMain::EndGame() {
     if (m_hooks.write_read_flags) m_hooks.write_read_flags();
     m_script.Clear();
     m_rain.on = m_snow.on = m_leaves.on = 0;
+    m_scene.Images().Create(0);
+    m_scene.Zooms().Create(0);
+    m_scene.SetAnimating(false);
+    m_redraw_needed = false;
+    ReleaseSceneSurfaces();
     m_key_wait = false;
     ClearTimedWait();
     if (IsRunning()) Finish();
@@ -94,6 +100,31 @@ void CGameMain::ReturnToTitle() {
         m_hooks.open_title();
     }
     WriteSystemData();
+}
+
+void CGameMain::CreateSceneSurfaces() {
+    // The scene surfaces take the back buffer's size and format, so that the composed scene
+    // is copied to it without conversion. Without a back buffer nothing is drawn.
+    ReleaseSceneSurfaces();
+    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
+    if (!back || !back->HasSurface()) return;
+    for (auto* surface : {&m_scene_surface, &m_source_surface}) {
+        auto made = std::make_unique<engine::CDirectDrawSurface>();
+        if (made->Create(back->GetWidth(), back->GetHeight(), engine::kDdsCapsSystemMemory,
+                         back->GetPixelFormatCode()) != 0) {
+            LOG_WARN("script", "the scene surfaces could not be made");
+            ReleaseSceneSurfaces();
+            return;
+        }
+        made->Fill(0, 0, 0);
+        engine::SurfaceRegistry::Register(made.get());
+        *surface = std::move(made);
+    }
+}
+
+void CGameMain::ReleaseSceneSurfaces() {
+    m_scene_surface.reset();
+    m_source_surface.reset();
 }
 
 void CGameMain::LoadVariablesAndSettings() {
