@@ -6,6 +6,7 @@
 #include "canvas.h"
 #include "demo_art.h"
 #include "effects_art.h"
+#include "message_art.h"
 #include "scene_art.h"
 #include "sound_art.h"
 
@@ -101,6 +102,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddScenePictures(assets);
     AddEffectsPictures(assets);
     AddDemoSounds(assets);
+    AddMessagePictures(assets);
     return assets;
 }
 
