@@ -8,6 +8,7 @@
 #include "effects_art.h"
 #include "message_art.h"
 #include "scene_art.h"
+#include "screens_art.h"
 #include "sound_art.h"
 
 #include "game/resources/archive_slots.h"
@@ -103,6 +104,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddEffectsPictures(assets);
     AddDemoSounds(assets);
     AddMessagePictures(assets);
+    AddScreensPictures(assets);
     return assets;
 }
 
