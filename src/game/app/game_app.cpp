@@ -5,6 +5,7 @@
 
 #include "engine/graphics/image_source.h"
 #include "engine/input/clock.h"
+#include "engine/input/mouse.h"
 #include "engine/log/log.h"
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
@@ -65,7 +66,8 @@ void CGameApp::InitGame() {
     // (the read flags)
     m_text.Init(m_fonts.get());
     LoadKeyBindings();
-    // (the system buttons from "system1.lib"); the abbreviation table, which the interpreter keeps
+    LoadSystemButtons();
+    // The abbreviation table, which the interpreter keeps.
     m_game_main.GetAbbreviations().Load(m_locator.AsReadFn());
     m_event_cgs.Load(m_locator.AsReadFn());
     m_quit_requested = 0;
@@ -74,6 +76,7 @@ void CGameApp::InitGame() {
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     WireGameMain();
+    WireScreens();
 }
 
 void CGameApp::WireGameMain() {
@@ -82,13 +85,68 @@ void CGameApp::WireGameMain() {
     h.error_line = [this](const std::string& line) { m_error_log.Write(line, 1); };
     h.set_frame_rate = [this](uint32_t fps) { m_draw.SetFrameRate(fps); };
     h.player_path = [this](std::string_view name) { return m_locator.MakeInstallPath(name); };
-    // Until the title screen and the gallery exist, leaving the play ends the program.
-    h.open_title = [this] { RequestQuit(); };
-    h.open_gallery = [this] { RequestQuit(); };
+    // Until the title screen and the gallery exist, leaving the play ends the program (the
+    // player has confirmed leaving already, so nothing more is asked).
+    h.open_title = [this] { EndProgram(); };
+    h.open_gallery = [this] { EndProgram(); };
     h.trace_script = m_options.trace_script;
     h.find_event_cg = [this](const char* file) { return m_event_cgs.FindEventCg(file); };
     h.back_buffer = [this] { return &m_draw.GetBackBuffer(); };
+    h.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
+    // The interpreter reads the answer once the dialog has closed; reading it uses it up.
+    h.dialog_yes = [this] {
+        const bool yes = m_yes_no.GetAnswer() == CYesNoManager::kYes;
+        m_yes_no.ResetAnswer();
+        return yes;
+    };
+    h.auto_allowed = [this] { return m_system_buttons.IsAutoAllowed(); };
+    h.skip_changed = [this](bool on) { m_system_buttons.SetSkipLook(on); };
+    h.auto_changed = [this](bool on) { m_system_buttons.SetAutoLook(on); };
+    h.refresh_title = [this](const char* title) {
+        char date[256] = {};
+        m_variables.GetString("DATE", date, sizeof date);
+        m_system_buttons.SetCaption(title, date);
+    };
     m_game_main.SetHooks(std::move(h));
+}
+
+void CGameApp::WireScreens() {
+    m_yes_no.SetTarget(&m_draw.GetBackBuffer());
+    m_yes_no.SetConfirmationsShown([this] { return m_game_main.GetOptions()[kOptConfirm] != 0; });
+    SystemButtonHooks b;
+    b.run_command = [this](int command) { RunCommand(command); };
+    b.dialog_showing = [this] { return m_yes_no.IsShowing() != 0; };
+    // The menu is the sliding bar of the message window, which answers the interpreter too.
+    b.menu_open = [this] {
+        const GameMainHooks& h = m_game_main.GetHooks();
+        return h.system_bar_open && h.system_bar_open();
+    };
+    b.window_hidden = [this] { return m_game_main.IsWindowHidden(); };
+    b.choice_showing = [this] { return m_game_main.IsChoiceActive(); };
+    b.text_unread = [this] {
+        const GameMainHooks& h = m_game_main.GetHooks();
+        return !(h.page_read && h.page_read());
+    };
+    b.skip_unread_allowed = [this] { return m_game_main.GetOptions()[kOptSkipUnread] == 1; };
+    m_system_buttons.SetHooks(std::move(b));
+}
+
+void CGameApp::LoadSystemButtons() {
+    std::vector<uint8_t> bytes;
+    if (!m_locator.ReadResource("system1.lib", kSlotSystem, bytes)) {
+        MessageBox(Utf8ToCp932("system1.lib がありません。"), "ERROR", MB_OK);
+        m_system_buttons.Release();
+        return;
+    }
+    Unscramble(bytes.data(), bytes.size());
+    m_system_buttons.Load(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void CGameApp::StartSystemButtons(bool reload) {
+    // Every play starts with the bar as the file describes it: visibility and dragged
+    // positions of the last play are gone.
+    if (reload) LoadSystemButtons();
+    m_system_buttons.Start(&m_draw.GetBackBuffer());
 }
 
 void CGameApp::LoadKeyBindings() {
@@ -113,18 +171,25 @@ int CGameApp::MainLoop() {
     if (m_options.fullscreen || m_game_main.GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
     // Until the title screen exists, start-up goes straight into a new game.
     m_game_main.StartGame(ScriptContext::kEntryScript, nullptr);
+    // The file was read a moment ago at start-up; a second read would only repeat its message.
+    StartSystemButtons(false);
     for (;;) {
         if (!PumpOneMessage()) break;
         m_tasks.RunPass(0);
         m_tasks.RunPass(1);
         engine::Sleep(1);
-        if (m_quit_requested == 1) {
+        // The quit request waits for the confirmation to close, then takes its answer.
+        if (m_quit_requested == 1 && !m_yes_no.IsShowing()) {
             m_quit_requested = 0;
-            if (m_quit_answer == 1) {
-                m_quit_answer = 0;
+            const int answer = m_yes_no.GetAnswer();
+            if (answer == CYesNoManager::kYes) {
+                m_yes_no.ResetAnswer();
                 break;
             }
-            m_quit_answer = 0;
+            if (answer == kAnswerLeavePlay) {
+                m_yes_no.ResetAnswer();
+                m_game_main.ReturnToTitle();
+            }
         }
     }
     m_game_main.WriteSystemData();
@@ -143,14 +208,21 @@ void CGameApp::Shutdown() {
 }
 
 int CGameApp::RequestQuit() {
-    if (m_game_main.IsRunning()) {
+    if (m_yes_no.IsRunning()) return 0;   // a question is up already
+    const bool playing = m_game_main.IsRunning();
+    if (playing) {
         m_game_main.SetAuto(false);
         m_game_main.SetSkip(false);
     }
     m_quit_requested = 1;
-    // Until the confirmation dialog exists, asking is answering yes.
-    m_quit_answer = 1;
+    // FIXME(#panic): in the panic mode the disguise box asks instead.
+    if (!m_yes_no.Ask(playing ? kAskQuitInPlay : kAskQuit)) m_quit_requested = 0;
     return 1;
+}
+
+void CGameApp::EndProgram() {
+    m_yes_no.SetAnswer(CYesNoManager::kYes);
+    m_quit_requested = 1;
 }
 
 void CGameApp::FlushInput(uint32_t keep_release) {
@@ -172,7 +244,8 @@ void CGameApp::SetScreenMode(bool full_screen) {
 }
 
 void CGameApp::OnInput(int slot, bool pressed) {
-    if (pressed) return;   // commands run when the key or button is released
+    if (m_yes_no.IsRunning()) return;   // the question takes every key and button
+    if (pressed) return;                // commands run when the key or button is released
     RunCommand(m_key_config.Get(slot));
 }
 
@@ -181,7 +254,13 @@ void CGameApp::RunCommand(int command) {
     const bool playing = m_game_main.IsRunning();
     switch (static_cast<PlayerCommand>(command)) {
     case PlayerCommand::Decide:
-    case PlayerCommand::Decide2: m_game_main.Click(0); break;
+    case PlayerCommand::Decide2: {
+        // A click on a system button is the button's: the text does not advance under it.
+        const engine::MousePos mouse = engine::GetMousePos();
+        if (m_system_buttons.IsRunning() && m_system_buttons.HitTest(mouse.x, mouse.y) >= 0) break;
+        m_game_main.Click(0);
+        break;
+    }
     case PlayerCommand::HideWindow:
         if (playing) m_game_main.ToggleWindowHidden();
         break;
@@ -194,13 +273,18 @@ void CGameApp::RunCommand(int command) {
     case PlayerCommand::Save:
         if (playing) m_game_main.OpenSaveScreen();
         break;
+    // The questions come first; the interpreter acts on the answer once the dialog has closed.
     case PlayerCommand::QuickSave:
-        if (playing) m_game_main.AskQuickSave();
+        if (playing && m_yes_no.Ask(kAskOverwrite)) m_game_main.AskQuickSave();
         break;
     case PlayerCommand::QuickLoad:
-        if (playing) m_game_main.AskQuickLoad();
+        if (playing && m_yes_no.Ask(kAskLoad)) m_game_main.AskQuickLoad();
         break;
-    case PlayerCommand::ToTitle: m_game_main.AskReturnToTitle(); break;
+    case PlayerCommand::ToTitle: {
+        const bool scene = m_game_main.GetPlayMode() == CGameMain::kPlayGalleryScene;
+        if (m_yes_no.Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_game_main.AskReturnToTitle();
+        break;
+    }
     case PlayerCommand::Quit: RequestQuit(); break;
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:

@@ -13,6 +13,8 @@
 #include "game/scene/convert_to_grey.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
+#include "game/screens/system_button_manager.h"
+#include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
 #include "game/script/variable_store.h"
 #include "game/text/text_renderer.h"
@@ -31,7 +33,9 @@ public:
     int WndProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     int MainLoop() override;
 
-    /// The one way to ask the game to end. 0 when a confirmation is already showing, else 1.
+    /// The one way to ask the game to end: switches skip and auto off and asks the quit
+    /// confirmation; the main loop ends once it has closed with yes. 0 when a confirmation is
+    /// already showing (nothing changes), else 1.
     int RequestQuit();
 
     /// Removes every queued WM_KEYDOWN, WM_LBUTTONUP and WM_RBUTTONUP message, except the releases
@@ -62,17 +66,26 @@ public:
     CTimeWait& GetTimeWait() { return m_time_wait; }
     CVariableStore& GetVariables() { return m_variables; }
     CGameMain& GetGameMain() { return m_game_main; }
+    CSystemButtonManager& GetSystemButtons() { return m_system_buttons; }
+    CYesNoManager& GetYesNo() { return m_yes_no; }
     const std::filesystem::path& GetInstallPath() const { return m_install_path; }
     const platform::Options& GetOptions() const { return m_options; }
     bool IsQuitRequested() const { return m_quit_requested != 0; }
     /// The answer of the quit confirmation: 1 quit, 2 leave the play, 0 none yet.
-    int GetQuitAnswer() const { return m_quit_answer; }
+    int GetQuitAnswer() const { return m_yes_no.GetAnswer(); }
 
 private:
     void InitGame();
     void Shutdown();
     void RunCommand(int command);
     void LoadKeyBindings();
+    /// Reads "system1.lib" into the system buttons (at start-up and at every play's start).
+    void LoadSystemButtons();
+    /// Loads the buttons again and starts them over the back buffer, for a play that starts.
+    void StartSystemButtons(bool reload);
+    /// Ends the main loop at the end of this frame, without a question.
+    void EndProgram();
+    void WireScreens();
     void WireGameMain();
 
     const platform::Options& m_options;
@@ -83,8 +96,11 @@ private:
     std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
     CTextRenderer m_text;        // 3
     CVariableStore m_variables;  // 5
-    // ... the panic manager (4); from 6: message settings, system buttons, read flags,
-    // message window, confirmation dialog, movie player, viewers, sound, transitions:
+    // ... the panic manager (4); 6 the message settings:
+    CSystemButtonManager m_system_buttons;   // 7
+    // ... 8 the read flags, 9 the message window:
+    CYesNoManager m_yes_no;      // 10
+    // ... from 11: movie player, viewers, sound, transitions:
     // 15 the timed wait:
     CTimeWait m_time_wait;
     // ... weather; 17 the interpreter:
@@ -97,7 +113,8 @@ private:
 
     platform::NamedLock m_instance_lock;   // held from the start-up check until shutdown
     int m_quit_requested = 0;
-    int m_quit_answer = 0;
+    /// The answer with which a screen asks the main loop to leave the play (not to quit).
+    static constexpr int kAnswerLeavePlay = 2;
 };
 
 /// The application object; null outside its lifetime.
