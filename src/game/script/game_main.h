@@ -19,6 +19,12 @@
 #include "game/script/script_parser.h"
 #include "game/script/variable_commands.h"
 #include "game/script/variable_store.h"
+// --- sound channels, transitions and weather ---
+#include "game/effects/easy_leaf.h"
+#include "game/effects/easy_rain.h"
+#include "game/effects/easy_snow.h"
+#include "game/effects/transition_set.h"
+#include "game/sound/sound_channels.h"
 
 namespace game {
 
@@ -314,6 +320,58 @@ private:
     WeatherSetting m_rain{}, m_snow{}, m_leaves{};
     LeafEntry m_leaf_set[kLeafEntries] = {};
     MovieRecord m_movie{};
+
+    // --- sound channels, transitions and weather ---
+public:
+    /// The ten script and nine system sound channels of the game.
+    SoundChannels& GetSoundChannels() { return m_sound; }
+    /// One instance of every transition; the update command starts one and waits for it.
+    TransitionSet& GetTransitions() { return m_transitions; }
+    CEasyRain& GetRainEffect() { return m_rain_effect; }
+    CEasySnow& GetSnowEffect() { return m_snow_effect; }
+    CEasyLeaf& GetLeafEffect() { return m_leaf_effect; }
+    /// Panic mode mutes every channel while it is on; the volumes are applied at once.
+    void SetPanicMode(bool on);
+    bool IsPanicMode() const { return m_panic; }
+    /// The voice file started on channel 4 + slot for the current backlog page ("" for none).
+    const char* GetVoiceName(int slot) const;
+
+private:
+    SoundChannelHooks MakeSoundHooks();
+    /// ResetGame's part: channels as at a new game, weather stopped, voice names cleared.
+    void ResetSoundAndWeather();
+    /// StartGame's part, once the settings are read: the option volumes on every channel.
+    void StartGameSound();
+    /// EndGame's part: the script channels emptied, the weather stopped, and a transition
+    /// still running is ended without calling the interpreter back.
+    void EndSoundAndWeather();
+    /// The back buffer when it exists, else null.
+    engine::CDirectDrawSurface* BackBuffer() const;
+    /// Sound commands (game_main_sound_commands.cpp).
+    StepCode CmdSoundInit(const char* tag, int arg_count);
+    StepCode CmdSoundLoad(const char* tag, int arg_count);
+    StepCode CmdSoundPlay(const char* tag, int arg_count);
+    StepCode CmdSoundRun(const char* tag, int arg_count);
+    StepCode CmdSoundLoop(const char* tag, int arg_count);
+    StepCode CmdSoundDir(const char* tag, int arg_count);
+    StepCode CmdSoundMute(const char* tag, int arg_count);
+    StepCode CmdSoundVolume(const char* tag, int arg_count);
+    StepCode CmdSoundLoopPos(const char* tag, int arg_count);
+    StepCode CmdSoundFade(const char* tag, int arg_count);
+    /// Update, and the weather switches and settings (game_main_effect_commands.cpp).
+    StepCode CmdUpdate(const char* tag, int arg_count);
+    StepCode CmdEasyRain(const char* tag, int arg_count);
+    StepCode CmdEasySnow(const char* tag, int arg_count);
+    StepCode CmdEasyLeaf(const char* tag, int arg_count);
+    StepCode CmdEasySetting(const char* tag, int arg_count);
+
+    bool m_panic = false;
+    char m_voice_names[kVoiceSettingCount][32] = {};
+    SoundChannels m_sound{MakeSoundHooks()};
+    TransitionSet m_transitions;
+    CEasyRain m_rain_effect;
+    CEasySnow m_snow_effect;
+    CEasyLeaf m_leaf_effect;
 };
 
 }  // namespace game

@@ -43,6 +43,7 @@ void CGameMain::ResetGame(const char* script) {
     m_rain = kRainDefault;
     m_snow = kSnowDefault;
     m_leaves = kLeavesDefault;
+    ResetSoundAndWeather();
 }
 
 void CGameMain::StartGame(const char* script, const char* save_file) {
@@ -57,6 +58,7 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     }
     m_variables.Load(CVariableStore::kFileName, m_hooks.read);
     ReadSystemData();
+    StartGameSound();
     SetSkip(false);
     SetAuto(false);
     SetPlayMode(kPlayNormal);
@@ -78,6 +80,7 @@ void CGameMain::EndGame() {
     if (m_hooks.write_read_flags) m_hooks.write_read_flags();
     m_script.Clear();
     m_rain.on = m_snow.on = m_leaves.on = 0;
+    EndSoundAndWeather();
     m_scene.Images().Create(0);
     m_scene.Zooms().Create(0);
     m_scene.SetAnimating(false);
