@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/startup_checks.h"
+#include "game/effects/transition_tables.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ int CGameApp::WinMain() {
     Execute(800, 600, engine::kDdsCapsSystemMemory, 0, 0);
     return 0;
 }
+
+void CGameApp::BuildScreenTables() { BuildTransitionTables(); }
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());
@@ -92,6 +95,9 @@ void CGameApp::WireGameMain() {
     h.trace_script = m_options.trace_script;
     h.find_event_cg = [this](const char* file) { return m_event_cgs.FindEventCg(file); };
     h.back_buffer = [this] { return &m_draw.GetBackBuffer(); };
+    // The page wait and auto mode listen for the voices, and a page advance silences them.
+    h.voice_playing = [this] { return m_game_main.GetSoundChannels().IsVoicePlaying() != 0; };
+    h.stop_voices = [this] { m_game_main.GetSoundChannels().StopVoices(); };
     h.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
     // The interpreter reads the answer once the dialog has closed; reading it uses it up.
     h.dialog_yes = [this] {

@@ -87,6 +87,8 @@ private:
     void EndProgram();
     void WireScreens();
     void WireGameMain();
+    /// The transitions' screen tables, built once before the window exists.
+    void BuildScreenTables() override;
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
