@@ -70,9 +70,8 @@ std::vector<uint8_t> Room() {
     return EncodeBmp24(c.w, c.h, c.px);
 }
 
-std::vector<uint8_t> Gate() {
-    Canvas c(800, 600, 0);
-    c.VerticalGradient(0, 380, 0x5A90D8, 0xB8D8F0);
+// Everything of the gate picture that stands in front of its sky.
+void GateForeground(Canvas& c) {
     c.Hill(330, 18, 0.01, 1.0, 0x5A8A50);
     c.VerticalGradient(380, 600, 0x9A9488, 0x6A665C);   // road
     c.Rect(120, 150, 40, 300, 0x8A8478);                // gate posts and bar
@@ -80,7 +79,27 @@ std::vector<uint8_t> Gate() {
     c.Rect(100, 130, 600, 26, 0x6A6458);
     c.Rect(180, 190, 440, 12, 0x4A463C);
     for (int x = 190; x < 620; x += 30) c.Rect(x, 200, 6, 240, 0x4A463C);
+}
+
+std::vector<uint8_t> Gate() {
+    Canvas c(800, 600, 0);
+    c.VerticalGradient(0, 380, 0x5A90D8, 0xB8D8F0);
+    GateForeground(c);
     return EncodeBmp24(c.w, c.h, c.px);
+}
+
+// The gate without its sky, clear where the sky was, so that the scrolling clouds can pass
+// behind the gate: a layer between them shows the sky picture through the gap.
+std::vector<uint8_t> GateFront() {
+    constexpr uint32_t kClear = 0xFF00FF;   // a colour the gate never uses
+    Canvas c(800, 600, kClear);
+    GateForeground(c);
+    std::vector<uint8_t> alpha(c.px.size());
+    for (size_t i = 0; i < c.px.size(); ++i) {
+        alpha[i] = c.px[i] == kClear ? 0 : 255;
+        if (c.px[i] == kClear) c.px[i] = 0;
+    }
+    return EncodeBmp32(c.w, c.h, c.px, alpha);
 }
 
 // 800 wide so that it wraps seamlessly when it scrolls: every shape repeats with period 800.
@@ -228,6 +247,7 @@ std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32
 void AddScenePictures(std::vector<GeneratedAsset>& assets) {
     assets.push_back({game::kSlotImage, "bg_room.bmp", Room()});
     assets.push_back({game::kSlotImage, "bg_gate.bmp", Gate()});
+    assets.push_back({game::kSlotImage, "bg_gate_front.bmp", GateFront()});
     assets.push_back({game::kSlotImage, "sky.bmp", Sky()});
     assets.push_back({game::kSlotImage, "chr_haru.bmp", Haru().Bmp()});
     assets.push_back({game::kSlotImage, "chr_haru_smile.bmp", HaruSmile()});
