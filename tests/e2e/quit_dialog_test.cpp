@@ -1,0 +1,85 @@
+// The quit confirmation of the sample game, run headless: a close request asks, "no" keeps
+// the game running (a second close while it asks changes nothing), "yes" ends it and the
+// settings are written; the keyboard answers the same question.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// Centres of the dialog's buttons: the picture at (254, 139), yes at (44, 167) and no at
+// (171, 167) inside it, both 88 x 45.
+constexpr const char* kYes = "342 328";
+constexpr const char* kNo = "469 328";
+
+fs::path CopyOfDemo(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
+    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
+        fs::copy_file(BuildDir() / "demo" / a, dir / a);
+    fs::create_directories(dir / "run");
+    return dir;
+}
+
+struct GameRun {
+    ProgramResult result;
+    int frames = -1;   // frames shown before the end, -1 when the line is missing
+};
+
+GameRun RunWithInput(const fs::path& dir, const std::string& input, int max_frames) {
+    std::ofstream(dir / "input.txt") << input;
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--input", (dir / "input.txt").string(), "--frames",
+                std::to_string(max_frames), dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    GameRun r;
+    r.result = RunProgram(run);
+    std::smatch m;
+    if (std::regex_search(r.result.err, m, std::regex("ended after ([0-9]+) frames"))) r.frames = std::stoi(m[1]);
+    return r;
+}
+
+TEST(QuitDialog, YesEndsTheGameAndWritesTheSettings) {
+    const fs::path dir = CopyOfDemo("quit_yes");
+    const GameRun r = RunWithInput(dir, std::string("10 close\n30 click left ") + kYes + "\n", 300);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_NE(r.result.err.find("shut down"), std::string::npos) << r.result.err;
+    // The answer comes with the click at frame 30 and the dialog fades out over six frames.
+    EXPECT_GT(r.frames, 30) << r.result.err;
+    EXPECT_LT(r.frames, 60) << r.result.err;
+    EXPECT_TRUE(fs::exists(dir / "sys" / "option.dat"));
+}
+
+TEST(QuitDialog, NoKeepsTheGameRunningAndASecondCloseWhileAskingChangesNothing) {
+    const fs::path dir = CopyOfDemo("quit_no");
+    // Closed twice, answered no: the game runs on. Asked again later, answered yes: it ends.
+    const GameRun r = RunWithInput(dir,
+                               std::string("10 close\n15 close\n30 click left ") + kNo + "\n60 close\n80 click left " +
+                                   kYes + "\n",
+                               300);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_GT(r.frames, 80) << r.result.err;
+    EXPECT_LT(r.frames, 110) << r.result.err;
+}
+
+TEST(QuitDialog, TheKeysAnswerTooAndNoCommandRunsWhileItAsks) {
+    const fs::path dir = CopyOfDemo("quit_keys");
+    // Escape is the sample game's quit key. While the question shows, Escape answers no rather
+    // than asking again; then Left and Return answer yes.
+    const GameRun no = RunWithInput(dir, "10 key Escape\n25 key Escape\n", 90);
+    ASSERT_EQ(no.result.exit_code, 0) << no.result.err;
+    EXPECT_EQ(no.frames, 90) << no.result.err;
+    const GameRun yes = RunWithInput(dir, "10 key Escape\n25 key Left\n30 key Return\n", 90);
+    ASSERT_EQ(yes.result.exit_code, 0) << yes.result.err;
+    EXPECT_GT(yes.frames, 30) << yes.result.err;
+    EXPECT_LT(yes.frames, 60) << yes.result.err;
+}
+
+}  // namespace
