@@ -82,4 +82,14 @@ TEST(QuitDialog, TheKeysAnswerTooAndNoCommandRunsWhileItAsks) {
     EXPECT_LT(yes.frames, 60) << yes.result.err;
 }
 
+TEST(QuitDialog, TheBarsQuickSaveButtonAsksItsOwnQuestionFirst) {
+    const fs::path dir = CopyOfDemo("quit_bar");
+    // The quick save button of the sample game's bar lies at (370 + 282, 414 + 2), 44 x 22. Its
+    // question is up when the close request comes, so the close asks nothing and the "yes"
+    // answers the quick save: the game runs to the last frame.
+    const GameRun r = RunWithInput(dir, std::string("10 click left 674 427\n20 close\n30 click left ") + kYes + "\n", 90);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(r.frames, 90) << r.result.err;
+}
+
 }  // namespace
