@@ -1,6 +1,7 @@
 // The quit confirmation of the sample game, run headless: a close request asks, "no" keeps
 // the game running (a second close while it asks changes nothing), "yes" ends it and the
-// settings are written; the keyboard answers the same question.
+// settings are written; the keyboard answers the same question, and a button of the bar
+// asks its own question through the same dialog.
 #include <gtest/gtest.h>
 
 #include <fstream>
