@@ -1,6 +1,7 @@
 // The interpreter's image and zoom commands: each splits its tag into the argument forms of
 // the scene (numbers that may name variables, "-", "ON"/"OFF", "ALL", the placement
 // keywords) and makes one call on the scene; the animated ones then decide the wait.
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/log/log.h"
@@ -159,9 +160,14 @@ StepCode CGameMain::CmdImagePartsDel(const char* tag, int) {
 
 StepCode CGameMain::CmdImageScroll(const char* tag, int) {
     // The speeds are decimal fractions of a pixel per frame, so they are read as floating point.
+    // "nan" and "inf" read as numbers too, but an offset that is not finite has no pixel to
+    // start from, so such a speed counts as 0.
     const bool on = IsOn(tag, 1);
-    const double dx = on ? std::strtod(ArgText(tag, 2).c_str(), nullptr) : 0.0;
-    const double dy = on ? std::strtod(ArgText(tag, 3).c_str(), nullptr) : 0.0;
+    auto speed = [&](int index) {
+        const double v = on ? std::strtod(ArgText(tag, index).c_str(), nullptr) : 0.0;
+        return std::isfinite(v) ? v : 0.0;
+    };
+    const double dx = speed(2), dy = speed(3);
     return Changed(m_scene.Images().SetScroll(Number(tag, 0), on, dx, dy));
 }
 

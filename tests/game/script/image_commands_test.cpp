@@ -171,6 +171,9 @@ TEST_F(ImageCommandTest, ColourArgumentsKeepDashesAndOffClearsAll) {
     gm.ExecuteTag("<ImageScroll 0, ON, -2.5, 0.25>");
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_x, -2.5);
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_y, 0.25);
+    gm.ExecuteTag("<ImageScroll 0, ON, nan, -inf>");   // no pixel offset could follow from these
+    EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_x, 0.0);
+    EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_y, 0.0);
     gm.ExecuteTag("<ImageScroll 0, OFF, 3, 3>");
     EXPECT_EQ(Layer(0).Surface().GetScroll().on, 0);
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_x, 0.0);
