@@ -44,14 +44,16 @@ TEST(HeadlessRun, NinetyFramesTakeThreeSecondsOfVirtualTime) {
     EXPECT_NE(r.err.find("ended after 90 frames, 3000 ms of virtual time"), std::string::npos) << r.err;
 }
 
-TEST(HeadlessRun, CloseRequestEndsTheLoopAndShutsDown) {
+TEST(HeadlessRun, ConfirmedCloseRequestEndsTheLoopAndShutsDown) {
     const fs::path dir = ScratchDir("e2e_close");
-    std::ofstream(dir / "input.txt") << "10 close\n";
+    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
+        fs::copy_file(BuildDir() / "demo" / a, dir / a);
+    // The close box asks first; Left moves to "yes" and Return answers.
+    std::ofstream(dir / "input.txt") << "10 close\n25 key Left\n30 key Return\n";
     auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "1000"}, dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
-    // The close arrives once 10 frames are shown and ends the loop in that frame.
-    EXPECT_NE(r.err.find("ended after 11 frames"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ended after 1000 frames"), std::string::npos) << r.err;   // it ended by itself
 }
 
 TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
@@ -140,7 +142,7 @@ TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
         RunningProgram game(run);
         if (game.WaitForErr("window shown, client area 800 x 600", std::chrono::milliseconds(3000))) {
             shown = true;
-            game.Signal(SIGTERM);   // arrives as a close request
+            game.Signal(SIGTERM);   // the session ending: the game ends without asking
             auto r = game.Wait(std::chrono::milliseconds(10000));
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_NE(r.err.find("video driver: x11"), std::string::npos) << r.err;

@@ -225,8 +225,10 @@ public:
                 }
                 break;
             case SDL_QUIT:
-                // The last window's close box also sends this; a signal (Ctrl+C) sends only this.
-                if (!closed) q.post(WM_SYSCOMMAND, SC_CLOSE, 0);
+                // The last window's close box also sends this, after its own close event. Alone it
+                // comes from a signal (Ctrl+C, the session ending): the game ends at once, as it did
+                // when the system shut down, without asking; its settings are still written.
+                if (!closed) q.post_quit(0);
                 break;
             default: break;
             }
