@@ -102,7 +102,8 @@ TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     EXPECT_EQ(loc->ResourceExists("\x8f\xc8\x97\xaa.csv", game::kSlotData), 1);   // 省略.csv
     EXPECT_EQ(loc->ResourceExists("main.txt", game::kSlotScript), 1);
 
-    // The button sheet: a 24-bit bitmap of 4 looks x 44 by 9 rows x 22.
+    // The button sheet: a 32-bit bitmap (opaque alpha, as the bar draws through it) of 4 looks x 44
+    // by 9 rows x 22.
     std::vector<uint8_t> bmp;
     ASSERT_EQ(loc->ReadResource("sysbtn.bmp", game::kSlotImage, bmp), 1);
     ASSERT_GE(bmp.size(), 54u);
@@ -112,8 +113,8 @@ TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     EXPECT_EQ(static_cast<size_t>(le32(2)), bmp.size());
     EXPECT_EQ(le32(18), 176);
     EXPECT_EQ(le32(22), 198);
-    EXPECT_EQ(bmp[28], 24);
-    EXPECT_EQ(bmp.size(), 54u + 176u * 3 * 198);   // 528-byte rows need no padding
+    EXPECT_EQ(bmp[28], 32);
+    EXPECT_EQ(bmp.size(), 54u + 176u * 4 * 198);
     EXPECT_FALSE(fs::exists(dir / "GameErrorLog.txt"));
 }
 

@@ -39,7 +39,8 @@ constexpr int kButtonW = 44, kButtonH = 22, kButtonRows = 9;
 std::vector<uint8_t> SystemBar() {
     Canvas c(426, 26, 0x202838);
     c.Frame(0, 0, 426, 26, 0x8090B0);
-    return EncodeBmp24(c.w, c.h, c.px);
+    // The bar is drawn through its alpha: opaque, with an alpha row of 255s.
+    return EncodeBmp32(c.w, c.h, c.px, std::vector<uint8_t>(c.px.size(), 255));
 }
 
 std::vector<uint8_t> ButtonSheet() {
@@ -56,7 +57,7 @@ std::vector<uint8_t> ButtonSheet() {
             c.Frame(x, y, kButtonW, kButtonH, look == 2 ? 0x000000 : 0xFFFFFF);
         }
     }
-    return EncodeBmp24(c.w, c.h, c.px);
+    return EncodeBmp32(c.w, c.h, c.px, std::vector<uint8_t>(c.px.size(), 255));
 }
 
 }  // namespace
