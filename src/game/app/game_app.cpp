@@ -80,6 +80,7 @@ void CGameApp::InitGame() {
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     WireGameMain();
     WireScreens();
+    WireMessageWindows();
 }
 
 void CGameApp::WireGameMain() {

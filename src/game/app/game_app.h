@@ -99,6 +99,39 @@ private:
     CTextRenderer m_text;        // 3
     CVariableStore m_variables;  // 5
     // ... the panic manager (4); 6 the message settings:
+    // --- message windows ---
+public:
+    /// The text engine, the three windows with the choice page, and the task that draws them.
+    CMessageText& GetMessageText() { return m_message_text; }
+    MessageWindows& GetMessageWindows() { return m_message_windows; }
+    CDrawMessage& GetDrawMessage() { return m_draw_message; }
+
+private:
+    /// Hands the windows to the interpreter, the interpreter's page and window hooks to the
+    /// windows, and the frame source to the display task (game_app_messages.cpp).
+    void WireMessageWindows();
+    /// What the display task needs of the game in this frame.
+    MessageFrame MessageFrameNow() const;
+    /// The system icons as the script wants them (shown), held hidden while the player hides
+    /// the windows.
+    void ShowSystemIcons(bool shown);
+
+    CMessageText m_message_text{m_text};               // 6, with the settings of each window
+    MessageWindows m_message_windows{m_message_text};
+    CDrawMessage m_draw_message{m_message_windows};    // 9
+    bool m_system_icons_on = true;                     // as the script last set them
+    /// Notes the first mouse move. Until the cursor has been over the window its position is
+    /// unknown, and the system bar must not take the (0, 0) of that time for the top band.
+    class MouseSeen final : public engine::CEngineObject {
+    public:
+        MouseSeen() : CEngineObject("MouseSeen") {}
+        int WndProc(uint32_t message, platform::WPARAM, platform::LPARAM) override {
+            if (message == platform::WM_MOUSEMOVE) seen = true;
+            return 0;   // never consumed
+        }
+        bool seen = false;
+    };
+    MouseSeen m_mouse_seen;
     CSystemButtonManager m_system_buttons;   // 7
     // ... 8 the read flags, 9 the message window:
     CYesNoManager m_yes_no;      // 10

@@ -190,9 +190,9 @@ void CGameMain::Draw() {
     } else if (back && scene) {
         back->Blt(0, 0, back->GetWidth(), back->GetHeight(), scene, 0, 0, 0);
     }
-    // FIXME(#message-window): the message window draws the blinks and zoom views over the
-    // scene right before itself; until it is wired, the scene's own draw does it.
-    if (back) m_scene.DrawOverlays(scene ? *scene : *back, *back);
+    // The blinks and the zoom views are drawn by the message display right before the
+    // windows; without message windows the scene's own draw does it.
+    if (back && !m_messages) m_scene.DrawOverlays(scene ? *scene : *back, *back);
 }
 
 // --- the chunk loop ----------------------------------------------------------------------

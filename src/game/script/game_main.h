@@ -25,6 +25,9 @@
 #include "game/effects/easy_snow.h"
 #include "game/effects/transition_set.h"
 #include "game/sound/sound_channels.h"
+// --- message windows ---
+#include "game/message/draw_message.h"
+#include "game/message/message_windows.h"
 
 namespace game {
 
@@ -372,6 +375,45 @@ private:
     CEasyRain m_rain_effect;
     CEasySnow m_snow_effect;
     CEasyLeaf m_leaf_effect;
+
+    // --- message windows ---
+public:
+    /// The application's message windows and the task that draws them (neither owned; null
+    /// for none). Without windows the message commands only hand back their step codes.
+    void SetMessageWindows(MessageWindows* windows, CDrawMessage* display);
+    MessageWindows* GetMessageWindows() { return m_messages; }
+
+private:
+    /// ResetGame's part: every window as at a new game.
+    void ResetMessageWindows();
+    /// StartGame's part: the display task draws into the back buffer.
+    void StartMessageDisplay();
+    /// EndGame's part: the windows' surfaces freed and the display task out of the list.
+    void EndMessageWindows();
+    /// Message commands (game_main_message_commands.cpp).
+    StepCode CmdMessageWinCurrent(const char* tag, int arg_count);
+    StepCode CmdWinImage(const char* tag, int arg_count);
+    StepCode CmdWinMsgLength(const char* tag, int arg_count);
+    StepCode CmdWinDefFontColor(const char* tag, int arg_count);
+    StepCode CmdWinDefFontSize(const char* tag, int arg_count);
+    StepCode CmdWinFrame(const char* tag, int arg_count);
+    StepCode CmdWinPos(const char* tag, int arg_count);
+    StepCode CmdWinMsgHome(const char* tag, int arg_count);
+    StepCode CmdWinFontColor(const char* tag, int arg_count);
+    StepCode CmdWinFontColorDefault(const char* tag, int arg_count);
+    StepCode CmdWinFontSize(const char* tag, int arg_count);
+    StepCode CmdWinFontSizeDefault(const char* tag, int arg_count);
+    StepCode CmdWinNumber(const char* tag, int arg_count);
+    StepCode CmdWinString(const char* tag, int arg_count);
+    StepCode CmdWinRubi(const char* tag, int arg_count);
+    StepCode CmdWinEmo(const char* tag, int arg_count);
+    StepCode CmdWinAlign(const char* tag, int arg_count);
+    StepCode CmdMessageKW(const char* tag, int arg_count);
+    StepCode CmdWinOn(const char* tag, int arg_count);
+    StepCode CmdWinOff(const char* tag, int arg_count);
+
+    MessageWindows* m_messages = nullptr;
+    CDrawMessage* m_message_display = nullptr;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@ void CGameMain::ResetGame(const char* script) {
     m_voice_at_key_wait = false;
     m_movie_playing = false;
     m_redraw_needed = false;
+    ResetMessageWindows();
     for (int w = 0; w < kWindowCount; ++w) {
         m_window_text[w] = false;
         if (m_hooks.clear_window) m_hooks.clear_window(w);
@@ -50,6 +51,7 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     Start(engine::kPriorityGame);
     m_click_state = ClickState::None;
     ResetGame(script);
+    StartMessageDisplay();
     if (save_file && save_file[0]) {
         // FIXME(#interpreter): loading a save belongs to the game-state snapshot; until it
         // exists the game starts new.
@@ -86,6 +88,7 @@ void CGameMain::EndGame() {
     m_scene.SetAnimating(false);
     m_redraw_needed = false;
     ReleaseSceneSurfaces();
+    EndMessageWindows();
     m_key_wait = false;
     ClearTimedWait();
     if (IsRunning()) Finish();
