@@ -82,8 +82,8 @@ constexpr int kClickFrame = 90;
 constexpr int kCaptures[] = {6, 12, 18};
 constexpr int kFinalCapture = 40;
 
-fs::path BuildGame() {
-    const fs::path dir = ScratchDir("e2e_sound_effects");
+fs::path BuildGame(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
     // From black to A at once, then A to B over a second; then the music fades in over a
     // second while a voice speaks on the left only, until the click; a second later the
     // music stops.
@@ -110,27 +110,24 @@ struct GameRun {
     ProgramResult result;
 };
 
-// One run serves every test of the file.
-const GameRun& TheRun() {
-    static const GameRun run = [] {
-        GameRun r;
-        r.dir = BuildGame();
-        ProgramRun p;
-        p.args = {LumoProgram().string(), "--headless", "--frames", "160", "--input", (r.dir / "input.txt").string(),
-                  "--audio-out", (r.dir / "out.wav").string()};
-        for (int f : kCaptures) {
-            p.args.push_back("--capture");
-            p.args.push_back(std::to_string(f) + ":" + (r.dir / ("f" + std::to_string(f) + ".png")).string());
-        }
+// Every test runs the game in a folder of its own (the tests may run side by side).
+GameRun RunGame(const std::string& name) {
+    GameRun r;
+    r.dir = BuildGame(name);
+    ProgramRun p;
+    p.args = {LumoProgram().string(), "--headless", "--frames", "160", "--input", (r.dir / "input.txt").string(),
+              "--audio-out", (r.dir / "out.wav").string()};
+    for (int f : kCaptures) {
         p.args.push_back("--capture");
-        p.args.push_back(std::to_string(kFinalCapture) + ":" + (r.dir / "final.png").string());
-        p.args.push_back(r.dir.string());
-        p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
-        p.set_env = {{"XDG_RUNTIME_DIR", (r.dir / "run").string()}};
-        r.result = RunProgram(p);
-        return r;
-    }();
-    return run;
+        p.args.push_back(std::to_string(f) + ":" + (r.dir / ("f" + std::to_string(f) + ".png")).string());
+    }
+    p.args.push_back("--capture");
+    p.args.push_back(std::to_string(kFinalCapture) + ":" + (r.dir / "final.png").string());
+    p.args.push_back(r.dir.string());
+    p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
+    p.set_env = {{"XDG_RUNTIME_DIR", (r.dir / "run").string()}};
+    r.result = RunProgram(p);
+    return r;
 }
 
 // The cross-fade of one 8-bit channel at level g: (to x g + from x (255 - g)) >> 8 on the
@@ -167,7 +164,7 @@ int WorstDifference(const std::vector<uint8_t>& rgb, int g) {
 }
 
 TEST(SoundEffects, ATransitionShowsTheMixOfTheTwoPicturesAtItsLevel) {
-    const GameRun& run = TheRun();
+    const GameRun run = RunGame("e2e_sound_effects_picture");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     int previous = -1;
     for (int f : kCaptures) {
@@ -222,7 +219,7 @@ std::vector<std::pair<int, int>> ReadStereoWave(const fs::path& file) {
 }
 
 TEST(SoundEffects, MusicFadesInTheVoiceStopsAtTheClickAndTheMusicStops) {
-    const GameRun& run = TheRun();
+    const GameRun run = RunGame("e2e_sound_effects_sound");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     const auto wav = ReadStereoWave(run.dir / "out.wav");
     ASSERT_GT(wav.size(), 44100u * 4) << run.result.err;
