@@ -76,8 +76,16 @@ int CSoundManager::UnregisterStream(CSoundBuffer* buffer) {
 void CSoundManager::RestoreAll() {
     State& s = S();
     if (!s.initialized) return;
-    std::lock_guard lock(s.registry);
-    for (CSoundBuffer* b : s.streams) b->RestoreBuffer();
+    // Restoring takes each buffer's own lock and may empty the buffer, which unregisters it: walk a
+    // copy taken under the registry lock, so that the list never changes under the walk and the
+    // registry lock is never held while a buffer lock is taken (the refill thread takes them the
+    // other way round). Buffers are destroyed on this thread only, so every pointer stays valid.
+    std::vector<CSoundBuffer*> streams;
+    {
+        std::lock_guard lock(s.registry);
+        streams = s.streams;
+    }
+    for (CSoundBuffer* b : streams) b->RestoreBuffer();
 }
 
 int CSoundManager::GetStreamCount() {
