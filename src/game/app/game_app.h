@@ -107,11 +107,9 @@ public:
     CDrawMessage& GetDrawMessage() { return m_draw_message; }
 
 private:
-    /// Hands the windows to the interpreter, the interpreter's page and window hooks to the
-    /// windows, and the frame source to the display task (game_app_messages.cpp).
+    /// Wires the windows to the interpreter with the application's services
+    /// (game_app_messages.cpp).
     void WireMessageWindows();
-    /// What the display task needs of the game in this frame.
-    MessageFrame MessageFrameNow() const;
     /// The system icons as the script wants them (shown), held hidden while the player hides
     /// the windows.
     void ShowSystemIcons(bool shown);

@@ -1,0 +1,64 @@
+// The message windows' wiring to the interpreter, the scene and the application.
+#include "game/app/message_wiring.h"
+
+#include "engine/input/clock.h"
+
+namespace game {
+
+MessageFrame InterpreterFrame(const CGameMain& game) {
+    const OptionBlock& o = game.GetOptions();
+    MessageFrame f;
+    f.text_speed = o[kOptTextSpeed];
+    f.window_opacity = o[kOptWindowOpacity];
+    f.animate = o[kOptMenuAnimation] == 1;
+    f.key_wait = game.IsKeyWaiting();
+    f.skipping = game.IsSkipping();
+    return f;
+}
+
+void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& display,
+                        MessageServices services) {
+    MessageWindowHooks m;
+    m.read = services.read;
+    // FIXME(#backlog): the backlog takes each cleared page once it exists; until then a
+    // cleared page is gone.
+    m.system_icons = services.system_icons;
+    // The blinks and the zoom views lie over the scene and under the windows; the zoom views
+    // show the composed scene, or the target itself while no scene surface exists.
+    m.draw_overlays = [&game](engine::CDirectDrawSurface& target) {
+        engine::CDirectDrawSurface* scene = game.GetSceneSurface();
+        game.GetScene().DrawOverlays(scene && scene->HasSurface() ? *scene : target, target);
+    };
+    // FIXME(#choices): the choice window is drawn here once choices exist.
+    windows.SetHooks(std::move(m));
+
+    GameMainHooks h = game.GetHooks();
+    h.append_text = [&windows](int window, const char* text) { windows.AppendText(window, text); };
+    h.set_speaker = [&windows](int window, const char* name) { windows.SetSpeaker(window, name); };
+    h.window_has_text = [&windows](int window) { return windows.HasText(window); };
+    h.apply_window_settings = [&windows](int window) { windows.ApplyWindowSettings(window); };
+    h.start_page = [&windows](int window, bool read) { windows.StartPage(window, read); };
+    h.complete_page = [&windows](int window) { return windows.CompletePage(window); };
+    h.page_shown = [&windows](int window) { return windows.IsPageShown(window); };
+    // WinClear hands the page to the backlog before it clears it.
+    h.clear_window = [&windows](int window) { windows.WinClear(window); };
+    h.set_windows_hidden = [&windows, hide = services.player_hide](bool hidden) {
+        windows.SetPlayerHidden(hidden);
+        if (hide) hide(hidden);
+    };
+    h.system_bar_open = [&windows] { return windows.Bar().IsOpen(); };
+    h.close_system_bar = [&windows] { windows.Bar().Close(); };
+    game.SetHooks(std::move(h));
+    game.SetMessageWindows(&windows, &display);
+
+    display.SetFrameSource([&game, mouse_y = services.mouse_y, bar_shown = services.bar_shown] {
+        MessageFrame f = InterpreterFrame(game);
+        f.mouse_y = mouse_y ? mouse_y() : 600;
+        f.bar_shown = !bar_shown || bar_shown();
+        return f;
+    });
+    // Auto mode counts its delay from the frame in which the last characters of a page started.
+    display.SetPageStartedHandler([&game] { game.GetOptions()[kOptAutoTime] = static_cast<int32_t>(engine::Now()); });
+}
+
+}  // namespace game
