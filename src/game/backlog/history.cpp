@@ -69,7 +69,7 @@ int CHistory::Open(void* owner, std::function<void()> completion) {
 
     m_state = kOpening;
     m_showing = true;
-    SetKill(false);   // a screen closed at once before (Close) left its kill flag behind
+    SetKill(false);   // closed at once (Close) earlier in this frame, it is still linked
     Start(engine::kPriorityGame);
     return 1;
 }
