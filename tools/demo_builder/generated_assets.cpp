@@ -3,6 +3,7 @@
 // one row per button and one column per look (normal, hover, pressed, disabled).
 #include "generated_assets.h"
 
+#include "backlog_art.h"
 #include "canvas.h"
 #include "demo_art.h"
 #include "effects_art.h"
@@ -106,6 +107,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddDemoSounds(assets);
     AddMessagePictures(assets);
     AddScreensPictures(assets);
+    AddBacklogPictures(assets);
     return assets;
 }
 
