@@ -189,7 +189,8 @@ void CHistory::DrawEntries(engine::CDirectDrawSurface& target, int mx, int my) {
 
 void CHistory::HandleMouse(int mx, int my) {
     // The thumb follows the pointer while the button is held in the track, or anywhere once it
-    // was pressed on the thumb.
+    // was pressed on the thumb; not while a question is showing over the screen.
+    if (DialogOpen()) return;
     if (m_held && m_total > 0 && (m_dragging || PointInRect(mx, my, kTrackX, kTrackY, kTrackW, kTrackH))) {
         const int v = std::clamp(my + (kTrackH / m_total) / 2 - kTrackY, 0, kTrackH);
         SetPosition(v * m_total / kTrackH);

@@ -154,8 +154,8 @@ TEST_F(HistoryTest, ScrollingStaysWithinItsLimits) {
         {"forward 1, then the wheel closes", [this] { ClickAt(766, 493); Wheel(kToward); }, 12, true},
         {"close button", [this] { ClickAt(766, 568); }, 11, true},
         {"right button", [this] { Send(WM_RBUTTONUP); }, 11, true},
-        {"wheel and keys wait while a dialog shows",
-         [this] { dialog = true; Wheel(kAway); KeyDown(VK_PRIOR); Send(WM_RBUTTONUP); }, 11, false},
+        {"wheel, keys and buttons wait while a dialog shows",
+         [this] { dialog = true; Wheel(kAway); KeyDown(VK_PRIOR); Send(WM_RBUTTONUP); ClickAt(766, 79); Press(760, 285); Tick(); }, 11, false},
         // (285 + (344 / 12) / 2 - 113) x 12 / 344 = 186 x 12 / 344 = 6
         {"held in the track", [this] { Press(760, 285); Tick(); }, 6, false},
         {"held in the track at its top", [this] { Press(754, 113); Tick(); }, 0, false},
