@@ -56,7 +56,7 @@ bool TakeBlock(const std::vector<uint8_t>& in, std::size_t& at, std::vector<uint
     if (!GetLe32(in, at, stored)) return false;
     if (stored < 0 || static_cast<uint64_t>(stored) > in.size() - at) return false;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(stored), flags.size());
-    std::memcpy(flags.data(), in.data() + at, n);
+    if (n > 0) std::memcpy(flags.data(), in.data() + at, n);
     at += static_cast<std::size_t>(stored);
     return true;
 }

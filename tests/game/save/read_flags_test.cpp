@@ -227,6 +227,25 @@ TEST(ReadFlagsFile, FilesThatDoNotFitResetTheFlagsWithTheMessage) {
     }
 }
 
+TEST(ReadFlagsFile, EveryCutOfAGoodFileIsRefused) {
+    const std::filesystem::path path = testing_support::ScratchDir("read_flags_cuts") / "kidoku.dat";
+    Fixture f({{"a.txt", "<KW><KW>"}, {"b.txt", "<KW><SltAdd 0,a,b>"}});
+    f.Build();
+    f.flags.SetPosition("b.txt", 0);
+    f.flags.MarkPageRead();
+    const std::vector<uint8_t> good = f.flags.Serialize();
+    ASSERT_EQ(good.size(), 28u);   // 8 + (4 + 2 + 4) + (4 + 1 + 4 + 1)
+    for (size_t n = 0; n < good.size(); ++n) {
+        SCOPED_TRACE(n);
+        WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+        EXPECT_EQ(f.flags.Load(path), 0);
+        EXPECT_EQ(f.flags.IsPageRead(), 0);
+    }
+    WriteFile(path, good);
+    EXPECT_EQ(f.flags.Load(path), 1);
+    EXPECT_EQ(f.flags.IsPageRead(), 1);
+}
+
 TEST(ReadFlagsFile, BlocksOfOtherLengthsGiveWhatBothHold) {
     const std::filesystem::path path = testing_support::ScratchDir("read_flags_lengths") / "kidoku.dat";
     // a.txt now has 3 pages but the file holds 1 (read); b.txt has 1 page but the file holds 3
