@@ -1,7 +1,8 @@
 // The sample game talks: after its opening scene a headless run clicks through the pages of
 // its conversation, and the captured frames match their golden pictures: a page being typed,
 // the same page completed by a click before its typing ended, a speaker's plate with ruby,
-// a page in vertical writing, and numbers with separators in both widths.
+// a page in vertical writing, and numbers with separators in both widths under the system bar
+// that the mouse opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +33,8 @@ constexpr const char* kClicks[] = {
     "740",   // vertical writing
     "780",   // numbers and strings
 };
+// Then the mouse goes to the top of the screen, and the system bar slides down over the scene.
+constexpr const char* kBarMove = "800 move 400 10";
 
 struct Shot {
     int frame;
@@ -42,7 +45,8 @@ constexpr Shot kShots[] = {
     {492, "the same page completed by the click, with the click icon"},
     {535, "Haru's plate, ruby over the colour name, the click icon"},
     {775, "a page in vertical writing, its first column at the right"},
-    {845, "Aki's plate, the date and the day from variables, separators in both widths, a note icon"},
+    {845, "Aki's plate, the date and the day from variables, separators in both widths, a note icon; the "
+          "system bar open at the top, and no click icon while it is open"},
 };
 
 fs::path CopyOfDemo(const std::string& name) {
@@ -64,6 +68,7 @@ TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
     {
         std::ofstream input(dir / "input.txt");
         for (const char* frame : kClicks) input << frame << " click left 400 300\n";
+        input << kBarMove << "\n";
     }
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless", "--pixel-format", "8888", "--frames", "850",
