@@ -84,6 +84,43 @@ TEST_F(ReferenceDecoding, WaveAndMsAdpcmAreSampleExact) {
     }
 }
 
+TEST_F(ReferenceDecoding, EightBitWavesAndAnAdpcmAt11kHzAreSampleExact) {
+    const auto dir = testing_support::TestDataDir("python-pygame-doc");
+    if (dir.empty()) GTEST_SKIP() << "python-pygame-doc not unpacked";
+    const fs::path data = dir / "usr/share/doc/python-pygame-doc/examples/data";
+    for (const char* name : {"boom.wav", "car_door.wav", "house_lo.wav", "punch.wav", "whiff.wav", "secosmic_lo.wav"}) {
+        SCOPED_TRACE(name);
+        const auto reference = audio_test::FfmpegDecode(data / name);
+        ASSERT_TRUE(reference);
+        const auto image = audio_test::ReadFileBytes(data / name);
+        platform::HeadlessAudioDevice device(nullptr);
+        CSoundBuffer b;
+        ASSERT_EQ(b.CreateStaticSoundBuffer(&device, image.data(), static_cast<uint32_t>(image.size())), 0);
+        const auto& format = b.GetDirectSoundBuffer()->format();
+        std::vector<int16_t> ours;
+        if (format.bits_per_sample == 8) {
+            // 8-bit PCM stays 8-bit in the buffer: unsigned, 128 is silence.
+            for (uint8_t v : sound_test::ReadBuffer(*b.GetDirectSoundBuffer()))
+                ours.push_back(static_cast<int16_t>((v - 128) * 256));
+        } else {
+            ours = sound_test::ReadBufferSamples(*b.GetDirectSoundBuffer());
+        }
+        EXPECT_EQ(ours.size(), reference->size());
+        EXPECT_EQ(audio_test::Compare(ours, *reference).max_abs, 0);
+    }
+}
+
+TEST_F(ReferenceDecoding, AnMpeg25Mp3IsRefusedCleanly) {
+    // Only MPEG-1 frames pass the header check (second byte 0xF8 or more); an MPEG-2.5 file at
+    // 11.025 kHz is refused with a log line and no buffer, never decoded wrongly.
+    const auto dir = testing_support::TestDataDir("python-pygame-doc");
+    if (dir.empty()) GTEST_SKIP() << "python-pygame-doc not unpacked";
+    const auto image = audio_test::ReadFileBytes(dir / "usr/share/doc/python-pygame-doc/examples/data/house_lo.mp3");
+    ASSERT_GT(image.size(), 4u);
+    EXPECT_EQ(image[1], 0xE2);   // sync, version 2.5, layer III
+    EXPECT_FALSE(DecodeStatic(image));
+}
+
 TEST_F(ReferenceDecoding, OneRecordingAsWavOggAndMp3) {
     if (Debian("wav").empty()) GTEST_SKIP() << "forensics-samples-files not unpacked";
     const auto wav = DecodeStatic(audio_test::ReadFileBytes(Debian("wav")));
