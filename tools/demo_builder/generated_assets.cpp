@@ -5,6 +5,7 @@
 
 #include "backlog_art.h"
 #include "canvas.h"
+#include "choice_art.h"
 #include "demo_art.h"
 #include "effects_art.h"
 #include "message_art.h"
@@ -108,6 +109,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddMessagePictures(assets);
     AddScreensPictures(assets);
     AddBacklogPictures(assets);
+    AddChoicePictures(assets);
     return assets;
 }
 
