@@ -115,6 +115,11 @@ void CGameApp::WireGameMain() {
         m_system_buttons.SetCaption(title, date);
     };
     m_game_main.SetHooks(std::move(h));
+    // A choice may put the cursor on its first line. FIXME(#choices): the read flags, the
+    // choice save and the backlog take their part of the choices once they are wired.
+    ChoiceHooks c;
+    c.warp_cursor = [this](int x, int y) { m_window.GetDisplay().warp_cursor(x, y); };
+    m_game_main.SetChoiceHooks(std::move(c));
 }
 
 void CGameApp::WireScreens() {

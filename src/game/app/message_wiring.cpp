@@ -29,7 +29,8 @@ void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& 
         engine::CDirectDrawSurface* scene = game.GetSceneSurface();
         game.GetScene().DrawOverlays(scene && scene->HasSurface() ? *scene : target, target);
     };
-    // FIXME(#choices): the choice window is drawn here once choices exist.
+    // The choice window lies over the windows and under the system bar.
+    m.draw_choices = [&game](engine::CDirectDrawSurface& target) { game.DrawChoices(target); };
     windows.SetHooks(std::move(m));
 
     GameMainHooks h = game.GetHooks();

@@ -114,11 +114,22 @@ void CGameMain::FrameUpdate() {
             if (yes && m_play_mode == kPlayNormal && m_hooks.quick_load) m_hooks.quick_load();
         }
     }
-    // 4-6: a choice or a movie holds the script; their own handlers react to the click.
-    if (m_choice_active || m_mask_choice_active) {
+    // 4, 5: a choice holds the script until the player takes one; while the player hides
+    // the windows the text choices neither hover nor take clicks.
+    if (m_choice_active) {
+        if (!m_windows_hidden) {
+            HoverChoice();
+            PickChoice();
+        }
         ConsumeClick();
         return;
     }
+    if (m_mask_choice_active) {
+        PickMaskRegion();
+        ConsumeClick();
+        return;
+    }
+    // 6: a movie that does not loop holds the script.
     if (m_movie_playing && m_movie.loop == 0) {
         ConsumeClick();
         return;
@@ -193,6 +204,8 @@ void CGameMain::Draw() {
     // The blinks and the zoom views are drawn by the message display right before the
     // windows; without message windows the scene's own draw does it.
     if (back && !m_messages) m_scene.DrawOverlays(scene ? *scene : *back, *back);
+    // The mask choice shows the over picture of the region under the mouse.
+    if (back) DrawMaskChoice(*back);
 }
 
 // --- the chunk loop ----------------------------------------------------------------------

@@ -28,6 +28,8 @@
 // --- message windows ---
 #include "game/message/draw_message.h"
 #include "game/message/message_windows.h"
+// --- choices ---
+#include "game/script/choices.h"
 
 namespace game {
 
@@ -414,6 +416,55 @@ private:
 
     MessageWindows* m_messages = nullptr;
     CDrawMessage* m_message_display = nullptr;
+
+    // --- choices ---
+public:
+    /// The text choices, the mask regions and their pictures.
+    Choices& GetChoices() { return m_choices; }
+    const Choices& GetChoices() const { return m_choices; }
+    /// What the choices ask of the read flags, the saves, the backlog and the cursor.
+    void SetChoiceHooks(ChoiceHooks hooks) { m_choices.SetHooks(std::move(hooks)); }
+    bool IsMaskChoiceActive() const { return m_mask_choice_active; }
+    /// SltRun: the choice page from the used entries, rendered into the choice area; the
+    /// choice window at the current window's position; hovered from the mouse; the cursor
+    /// placed (option 25); skip remembered for after the pick (option 26 is 0); the game saved
+    /// into "save_sel.sav" in play mode 0. \returns Choice, or GoOn when no entry is used.
+    StepCode StartChoice(bool special);
+    /// The frame's hover: from the mouse when it moved, then the arrow keys' step.
+    void HoverChoice();
+    /// A pending click on a hovered choice jumps to its target and closes the choice; a target
+    /// that cannot be reached leaves the choice open and the script where it was.
+    void PickChoice();
+    /// A pending click on a region of the hit picture jumps to the region's target.
+    void PickMaskRegion();
+    /// The choice window over the message windows: the hover bar and the choice page, or the
+    /// special list.
+    void DrawChoices(engine::CDirectDrawSurface& target);
+    /// The over picture of the mask region under the mouse, while a mask choice is active.
+    void DrawMaskChoice(engine::CDirectDrawSurface& target);
+
+private:
+    /// A game's reset, start and end for the choices (game_main_choice_commands.cpp).
+    void ResetChoices();
+    void StartChoices();
+    void EndChoices();
+    /// The choice under the mouse: the page item, or the special slot; -1 while the bar is open.
+    int ChoiceUnderMouse();
+    /// JumpToFileLabel; when it fails, the script that was current is current again at its
+    /// old read position (a missing file would otherwise leave an empty script behind).
+    bool JumpKeepingScript(const char* file, const char* label);
+    /// A message window's alpha in this frame (after its fade has stepped).
+    int WindowAlphaNow(int window) const;
+    StepCode CmdSltAdd(const char* tag, int arg_count);
+    StepCode CmdSltDel(const char* tag, int arg_count);
+    StepCode CmdSltRun(const char* tag, int arg_count);
+    StepCode CmdSltMaskHitSet(const char* tag, int arg_count);
+    StepCode CmdSltMaskOverSet(const char* tag, int arg_count);
+    StepCode CmdSltMaskDel(const char* tag, int arg_count);
+    StepCode CmdSltMaskAdd(const char* tag, int arg_count);
+    StepCode CmdSltMaskRun(const char* tag, int arg_count);
+
+    Choices m_choices;
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@ void CGameMain::ResetGame(const char* script) {
     m_windows_hidden = false;
     m_choice_active = false;
     m_mask_choice_active = false;
+    ResetChoices();
     m_page_read = false;
     m_bound_logged = false;
     m_script_ended = false;
@@ -71,6 +72,7 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
         std::error_code ec;
         std::filesystem::remove(m_hooks.player_path("save\\save_sel.sav"), ec);
     }
+    StartChoices();
 }
 
 void CGameMain::EndGame() {
@@ -78,6 +80,7 @@ void CGameMain::EndGame() {
     m_movie = {};
     m_choice_active = false;
     m_mask_choice_active = false;
+    EndChoices();
     if (m_hooks.stop_voices) m_hooks.stop_voices();
     if (m_hooks.write_read_flags) m_hooks.write_read_flags();
     m_script.Clear();
