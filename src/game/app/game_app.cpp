@@ -66,7 +66,7 @@ void CGameApp::InitGame() {
         if (!m_locator.ReadResource(name, slot, bytes)) return std::nullopt;
         return bytes;
     });
-    // (the read flags)
+    LoadReadFlags();
     m_text.Init(m_fonts.get());
     LoadKeyBindings();
     LoadSystemButtons();
@@ -81,6 +81,8 @@ void CGameApp::InitGame() {
     WireGameMain();
     WireScreens();
     WireMessageWindows();
+    WireReadFlags();
+    WireBacklog();
 }
 
 void CGameApp::WireGameMain() {
@@ -115,8 +117,8 @@ void CGameApp::WireGameMain() {
         m_system_buttons.SetCaption(title, date);
     };
     m_game_main.SetHooks(std::move(h));
-    // A choice may put the cursor on its first line. FIXME(#choices): the read flags, the
-    // choice save and the backlog take their part of the choices once they are wired.
+    // A choice may put the cursor on its first line; the read flags and the backlog add their
+    // part in their own wiring. FIXME(#choices): the choice save once the saves exist.
     ChoiceHooks c;
     c.warp_cursor = [this](int x, int y) { m_window.GetDisplay().warp_cursor(x, y); };
     m_game_main.SetChoiceHooks(std::move(c));
@@ -140,6 +142,7 @@ void CGameApp::WireScreens() {
         return !(h.page_read && h.page_read());
     };
     b.skip_unread_allowed = [this] { return m_game_main.GetOptions()[kOptSkipUnread] == 1; };
+    b.backlog_empty = [this] { return m_game_main.GetBacklog().BacklogCount() == 0; };
     m_system_buttons.SetHooks(std::move(b));
 }
 
@@ -213,6 +216,7 @@ int CGameApp::MainLoop() {
 void CGameApp::Shutdown() {
     if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
     m_instance_lock.Release();
+    m_history.Close();
     m_game_main.EndGame();
     m_tasks.RemoveAll();
     LOG_INFO("app", "shut down");
@@ -284,6 +288,10 @@ void CGameApp::RunCommand(int command) {
         break;
     case PlayerCommand::Save:
         if (playing) m_game_main.OpenSaveScreen();
+        break;
+    case PlayerCommand::Backlog:
+    case PlayerCommand::BacklogUp:
+        if (playing) OpenBacklog();
         break;
     // The questions come first; the interpreter acts on the answer once the dialog has closed.
     case PlayerCommand::QuickSave:

@@ -9,6 +9,8 @@
 #include "engine/platform/named_lock.h"
 #include "game/app/key_config.h"
 #include "game/app/time_wait.h"
+#include "game/backlog/history.h"
+#include "game/save/read_flags.h"
 #include "game/resources/event_cg_list.h"
 #include "game/scene/convert_to_grey.h"
 #include "game/resources/game_error_log.h"
@@ -138,6 +140,25 @@ private:
     CTimeWait m_time_wait;
     // ... weather; 17 the interpreter:
     CGameMain m_game_main;
+    // --- read flags and backlog ---
+public:
+    /// The pages and choices seen in every play ("sys\\kidoku.dat"), and the backlog screen.
+    CReadFlags& GetReadFlags() { return m_read_flags; }
+    CHistory& GetHistory() { return m_history; }
+    /// The player's backlog commands: the interpreter hands over to the backlog when it may.
+    void OpenBacklog();
+
+private:
+    /// Builds the read flags from the script archive and loads their file (after the archives
+    /// are open); wires them and the backlog to the interpreter (read_flag_wiring.cpp,
+    /// backlog_wiring.cpp).
+    void LoadReadFlags();
+    void WireReadFlags();
+    void WireBacklog();
+
+    CReadFlags m_read_flags;                                  // 8, built after the archives open
+    CHistory m_history{m_game_main.GetBacklog(), m_message_text};   // 18
+    bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
     // ... the screens, the gallery, then the tables:
     CEventCgList m_event_cgs;    // 20
     // 21 the abbreviation table; 22 the five archive readers, held by the locator:

@@ -4,6 +4,7 @@
 #include "engine/input/mouse.h"
 #include "game/app/game_app.h"
 #include "game/app/message_wiring.h"
+#include "game/app/backlog_wiring.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ void CGameApp::WireMessageWindows() {
     // A mouse that has not come over the window yet is below the screen, not at its top.
     s.mouse_y = [this] { return m_mouse_seen.seen ? static_cast<int>(engine::GetMousePos().y) : 600; };
     s.bar_shown = [this] { return m_system_icons_on && !m_game_main.IsWindowHidden(); };
+    // --- read flags and backlog ---
+    s.record_page = [this](const MessagePage& page) { RecordBacklogPage(m_game_main, m_message_text, page); };
     game::WireMessageWindows(m_game_main, m_message_windows, m_draw_message, std::move(s));
 }
 

@@ -20,8 +20,7 @@ void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& 
                         MessageServices services) {
     MessageWindowHooks m;
     m.read = services.read;
-    // FIXME(#backlog): the backlog takes each cleared page once it exists; until then a
-    // cleared page is gone.
+    m.record_page = services.record_page;
     m.system_icons = services.system_icons;
     // The blinks and the zoom views lie over the scene and under the windows; the zoom views
     // show the composed scene, or the target itself while no scene surface exists.

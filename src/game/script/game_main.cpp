@@ -37,6 +37,8 @@ void CGameMain::SetHooks(GameMainHooks hooks) {
     m_hooks = std::move(hooks);
     ScriptHooks script;
     script.read = m_hooks.read;
+    script.set_position = m_hooks.set_position;
+    script.set_page_counter = m_hooks.set_page_counter;
     m_script.SetHooks(std::move(script));
 }
 

@@ -30,6 +30,8 @@
 #include "game/message/message_windows.h"
 // --- choices ---
 #include "game/script/choices.h"
+// --- read flags and backlog ---
+#include "game/backlog/backlog_store.h"
 
 namespace game {
 
@@ -338,12 +340,14 @@ public:
     /// Panic mode mutes every channel while it is on; the volumes are applied at once.
     void SetPanicMode(bool on);
     bool IsPanicMode() const { return m_panic; }
-    /// The voice file started on channel 4 + slot for the current backlog page ("" for none).
+    /// The voice file started on channel 4 + slot for the current backlog page ("" for none);
+    /// the text stays valid until the next call.
     const char* GetVoiceName(int slot) const;
 
 private:
     SoundChannelHooks MakeSoundHooks();
-    /// ResetGame's part: channels as at a new game, weather stopped, voice names cleared.
+    /// ResetGame's part: channels as at a new game, weather stopped, the backlog and the
+    /// voice names of its pages emptied.
     void ResetSoundAndWeather();
     /// StartGame's part, once the settings are read: the option volumes on every channel.
     void StartGameSound();
@@ -371,7 +375,7 @@ private:
     StepCode CmdEasySetting(const char* tag, int arg_count);
 
     bool m_panic = false;
-    char m_voice_names[kVoiceSettingCount][32] = {};
+    mutable char m_voice_name[BacklogStore::kVoiceNameSize] = {};   // GetVoiceName's answer
     SoundChannels m_sound{MakeSoundHooks()};
     TransitionSet m_transitions;
     CEasyRain m_rain_effect;
@@ -465,6 +469,22 @@ private:
     StepCode CmdSltMaskRun(const char* tag, int arg_count);
 
     Choices m_choices;
+
+    // --- read flags and backlog ---
+public:
+    /// The last 99 pages of the game in progress with the voices of each (emptied by every
+    /// game reset; not part of a save).
+    BacklogStore& GetBacklog() { return m_backlog; }
+    const BacklogStore& GetBacklog() const { return m_backlog; }
+    /// Whether a screen that interrupts play (the backlog, the save screen, the options) may
+    /// open now: the game runs, no movie that does not loop plays, and no layer animation is
+    /// still on its way.
+    bool MayOpenScreen() const {
+        return IsRunning() && !(m_movie_playing && m_movie.loop == 0) && !(m_redraw_needed && m_scene.IsAnimating());
+    }
+
+private:
+    BacklogStore m_backlog;
 };
 
 }  // namespace game

@@ -93,6 +93,13 @@ struct GameMainHooks {
     std::function<void()> write_read_flags;
     /// The row of a picture in the event-CG list, or -1.
     std::function<int(const char* cp932_file)> find_event_cg;
+
+    // --- read flags and backlog ---
+    /// The read flags follow the script: a script loaded or a jump to a label makes the file
+    /// current with both counters counted up to the position; a return into a file recounts
+    /// only the page counter.
+    std::function<void(const char* name, int position)> set_position;
+    std::function<void(const char* name, int position)> set_page_counter;
 };
 
 }  // namespace game

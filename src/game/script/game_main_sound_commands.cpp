@@ -13,19 +13,6 @@ namespace {
 
 using Arg = char[CScriptParser::kArgumentSize];
 
-// Copies a file name into a 32-byte voice slot, cut without splitting a double-byte character.
-void CopyName(char (&out)[32], const char* text) {
-    std::size_t n = 0;
-    while (text[n] && n + 1 < sizeof out) {
-        const auto b = static_cast<unsigned char>(text[n]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (lead && (n + 2 >= sizeof out || !text[n + 1])) break;
-        n += lead ? 2 : 1;
-    }
-    std::memcpy(out, text, n);
-    std::memset(out + n, 0, sizeof out - n);
-}
-
 }  // namespace
 
 SoundChannelHooks CGameMain::MakeSoundHooks() {
@@ -36,17 +23,17 @@ SoundChannelHooks CGameMain::MakeSoundHooks() {
         return m_hooks.read && m_hooks.read(name, slot, out);
     };
     h.options = [this] { return SoundOptions::FromOptionBlock(m_options.values.data(), m_panic); };
-    // FIXME(#backlog): the backlog keeps a voice table per page; until it is wired the
-    // interpreter keeps the names of the page being read.
+    // The voices started while a page shows belong to that page in the backlog.
     h.set_voice_name = [this](int slot, const char* file) {
-        if (slot >= 0 && slot < kVoiceSettingCount && file) CopyName(m_voice_names[slot], file);
+        if (file) m_backlog.SetVoiceName(slot, file);
     };
-    h.get_voice_name = [this](int slot) { return std::string(GetVoiceName(slot)); };
+    h.get_voice_name = [this](int slot) { return m_backlog.GetVoiceName(slot); };
     return h;
 }
 
 const char* CGameMain::GetVoiceName(int slot) const {
-    return slot >= 0 && slot < kVoiceSettingCount ? m_voice_names[slot] : "";
+    m_backlog.GetVoiceName(slot, m_voice_name, sizeof m_voice_name);
+    return m_voice_name;
 }
 
 void CGameMain::SetPanicMode(bool on) {
@@ -63,7 +50,7 @@ engine::CDirectDrawSurface* CGameMain::BackBuffer() const {
 
 void CGameMain::ResetSoundAndWeather() {
     m_sound.StartNewGame();
-    std::memset(m_voice_names, 0, sizeof m_voice_names);
+    m_backlog.Reset();
     // A game that begins while the weather of another still falls starts with a clear sky:
     // its settings were just put back to their defaults, all of them off.
     m_rain_effect.Stop();

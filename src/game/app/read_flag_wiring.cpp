@@ -1,0 +1,51 @@
+// The read flags' wiring to the interpreter, and the application's start with them.
+#include "game/app/read_flag_wiring.h"
+
+#include "engine/log/log.h"
+#include "game/app/game_app.h"
+
+namespace game {
+
+void WireReadFlags(CGameMain& game, CReadFlags& flags, std::filesystem::path file) {
+    GameMainHooks h = game.GetHooks();
+    h.set_position = [&flags](const char* name, int position) { flags.SetPosition(name, position); };
+    h.set_page_counter = [&flags](const char* name, int position) { flags.SetPageCounter(name, position); };
+    h.page_read = [&flags] { return flags.IsPageRead() == 1; };
+    h.mark_page_read = [&flags] {
+        flags.MarkPageRead();
+        flags.NextPage();
+    };
+    h.write_read_flags = [&flags, file = std::move(file)] {
+        if (!flags.Save(file)) LOG_WARN("readflags", "the read flags could not be written");
+    };
+    game.SetHooks(std::move(h));
+
+    // A choice's index is the number of choice tags before it in its script: at SltAdd the
+    // read position lies just after the tag itself.
+    ChoiceHooks c = game.GetChoices().Hooks();
+    c.choice_counter = [&flags, &game] {
+        const ScriptContext& script = game.GetScript();
+        return flags.ChoiceIndexAt(script.name(), script.position());
+    };
+    c.choice_seen = [&flags] { return flags.IsChoiceSeen() == 1; };
+    c.next_choice = [&flags] { flags.NextChoice(); };
+    c.mark_choice_seen = [&flags](int index) { flags.MarkChoiceSeen(index); };
+    game.SetChoiceHooks(std::move(c));
+}
+
+void CGameApp::LoadReadFlags() {
+    m_read_flags.SetReader(m_locator.AsReadFn());
+    m_read_flags.SetErrorLog([this](const std::string& line) { m_error_log.Write(line, 1); });
+    if (const engine::CArchive* scripts = m_locator.GetArchive(kSlotScript)) {
+        m_read_flags.Build(*scripts);
+    } else {
+        m_read_flags.Build(std::vector<std::string>{});
+    }
+    m_read_flags.Load(m_locator.MakeInstallPath(CReadFlags::kFileName));
+}
+
+void CGameApp::WireReadFlags() {
+    game::WireReadFlags(m_game_main, m_read_flags, m_locator.MakeInstallPath(CReadFlags::kFileName));
+}
+
+}  // namespace game
