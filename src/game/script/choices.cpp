@@ -276,4 +276,33 @@ ChoiceBlock Choices::SaveBlock(bool active) const {
     return block;
 }
 
+bool Choices::Restore(const ChoiceBlock& block) {
+    for (int i = 0; i < kSlots; ++i) {
+        const ChoiceEntry& in = block.entries[i];
+        ChoiceEntry& e = m_entries[i];
+        e = in;
+        e.used = in.used != 0 ? 1 : 0;
+        e.seen = in.seen != 0 ? 1 : 0;
+        e.text[sizeof e.text - 1] = e.file[sizeof e.file - 1] = e.label[sizeof e.label - 1] = '\0';
+    }
+    m_hovered = ValidSlot(block.hovered) && m_entries[block.hovered].used ? block.hovered : -1;
+    return block.active != 0 && UsedCount() > 0;
+}
+
+void Choices::RestoreRegions(const MaskRegion (&regions)[kRegions], const char* hit_name) {
+    for (int i = 0; i < kRegions; ++i) {
+        MaskRegion r = regions[i];
+        r.over_file[sizeof r.over_file - 1] = r.file[sizeof r.file - 1] = r.label[sizeof r.label - 1] = '\0';
+        DeleteRegion(i);
+        if (r.over_file[0] != '\0') SetOverImage(i, r.over_file);
+        const std::string over(m_regions[i].over_file);
+        m_regions[i] = r;
+        std::memset(m_regions[i].over_file, 0, sizeof r.over_file);
+        std::memcpy(m_regions[i].over_file, over.data(), over.size());
+    }
+    char name[sizeof m_hit_name] = {};
+    if (hit_name) std::memcpy(name, hit_name, strnlen(hit_name, sizeof name - 1));
+    SetHitMask(name);
+}
+
 }  // namespace game

@@ -158,6 +158,14 @@ public:
 
     /// The saved forms.
     ChoiceBlock SaveBlock(bool active) const;
+    /// Takes the entries and the hovered slot of a loaded save. Fields are cut to end in a NUL,
+    /// `used` counts as 0 or 1, and a hovered slot outside -1..4 (or on an unused entry)
+    /// becomes -1. \returns block.active != 0 when some entry is used.
+    bool Restore(const ChoiceBlock& block);
+    /// Takes the regions and the hit picture's name of a loaded save and loads the pictures
+    /// again; names are cut to end in a NUL, and a picture that no longer loads leaves its
+    /// name empty.
+    void RestoreRegions(const MaskRegion (&regions)[kRegions], const char* hit_name);
     engine::CDirectDrawSurface& CommandPicture() { return m_command; }
     engine::CDirectDrawSurface& CloudPicture() { return m_cloud; }
 

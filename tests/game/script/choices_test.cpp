@@ -4,6 +4,7 @@
 // no entries, targets that cannot be reached, and skip resuming after a choice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -351,6 +352,39 @@ TEST_F(ChoicesTest, TheCursorGoesToTheFirstLineOnlyWithItsSetting) {
             EXPECT_EQ(warps[0].y, 164);
         }
     }
+}
+
+TEST(ChoicesRestore, ADamagedSaveIsCutToItsFieldsAndPicturesThatAreGoneLeaveNoName) {
+    message_testing::PictureFiles pictures;
+    pictures.files["over.bmp"] = message_testing::SolidBmp(8, 8, 0xFF00FF);
+    Choices choices;
+    ChoiceBlock block;
+    std::memset(&block, 'A', sizeof block);   // every field full, no NUL anywhere
+    EXPECT_TRUE(choices.Restore(block));
+    EXPECT_EQ(choices.GetHovered(), -1);
+    EXPECT_EQ(choices.Entry(4).used, 1);
+    EXPECT_EQ(std::string(choices.Entry(4).text), std::string(63, 'A'));
+    EXPECT_EQ(std::string(choices.Entry(4).label), std::string(63, 'A'));
+
+    block = ChoiceBlock{};
+    block.active = 1;
+    block.hovered = 2;          // on an entry that is not used
+    block.entries[1].used = 1;
+    EXPECT_TRUE(choices.Restore(block));
+    EXPECT_EQ(choices.GetHovered(), -1);
+    block.entries[1].used = 0;
+    EXPECT_FALSE(choices.Restore(block));   // active, but nothing to choose
+
+    MaskRegion regions[Choices::kRegions];
+    std::memset(regions, 'B', sizeof regions);
+    std::strcpy(regions[0].over_file, "over.bmp");
+    regions[0].over_x = 30;
+    choices.RestoreRegions(regions, "gone.bmp");
+    EXPECT_STREQ(choices.Region(0).over_file, "over.bmp");
+    EXPECT_EQ(choices.Region(0).over_x, 30);
+    EXPECT_STREQ(choices.Region(1).over_file, "");      // its picture does not load
+    EXPECT_EQ(std::string(choices.Region(1).label), std::string(64, 'B'));
+    EXPECT_STREQ(choices.HitMaskName(), "");
 }
 
 }  // namespace
