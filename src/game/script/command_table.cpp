@@ -5,11 +5,10 @@
 
 namespace game {
 
-// Rows with a null handler are commands whose objects (sounds, windows, choices, transitions,
-// screens) are not wired to the interpreter yet: they are recognised, do nothing yet and hand
-// back the step code their command always gives. Commands whose step code depends on their
-// arguments or on the interpreter's state have a handler. SltRun gives 3 only when a choice
-// exists, so without choices it goes on.
+// Rows with a null handler are commands whose objects (the movie player, the tarot screen, the
+// system icons' command) are not wired to the interpreter yet: they are recognised, do nothing
+// yet and hand back the step code their command always gives. Commands whose step code depends on
+// their arguments or on the interpreter's state have a handler.
 const CommandEntry* GetCommandTable() {
     static const CommandEntry kTable[] = {
         //  name                handler                              code (a null handler returns it)
