@@ -25,8 +25,11 @@ const DegreeTable& Degrees() {
 
 }  // namespace
 
+// Angles are kept within one turn: the script may give any int, and particles add their own turn.
+static int NormalDegrees(int degrees) { return ((degrees % 360) + 360) % 360; }
+
 Vec2 WeatherEffect::Polar(int degrees, double r) {
-    const int a = ((degrees % 360) + 360) % 360;
+    const int a = NormalDegrees(degrees);
     return {r * Degrees().sin[a], r * Degrees().cos[a]};
 }
 
@@ -39,7 +42,7 @@ int WeatherEffect::RandomDepth() {
 
 WeatherEffect::WeatherEffect(const char* class_name, const std::string& task_name, int count, int angle, int spread,
                              double speed)
-    : CGameTask(class_name, task_name), m_count(count), m_angle(angle), m_spread(spread), m_speed(speed) {
+    : CGameTask(class_name, task_name), m_count(count), m_angle(NormalDegrees(angle)), m_spread(spread), m_speed(speed) {
     UpdateVectors();
 }
 
@@ -54,7 +57,7 @@ void WeatherEffect::SetCount(int count) { m_count = std::clamp(count, 0, kMaxPar
 
 void WeatherEffect::SetAngle(int degrees) {
     // Particles keep their own turn past the base angle, so they all follow it at once.
-    m_angle = degrees;
+    m_angle = NormalDegrees(degrees);
     UpdateVectors();
 }
 
@@ -69,7 +72,7 @@ void WeatherEffect::BeginCommon(engine::CDirectDrawSurface* target, int count, i
     SetCount(count);
     SetSpread(spread);
     m_speed = speed;
-    m_angle = angle;
+    m_angle = NormalDegrees(angle);
     UpdateVectors();
     ClearParticles();
 }
