@@ -11,6 +11,8 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/startup_checks.h"
+// --- saves ---
+#include "game/save/game_state.h"
 #include "game/effects/transition_tables.h"
 
 namespace game {
@@ -116,11 +118,22 @@ void CGameApp::WireGameMain() {
         m_variables.GetString("DATE", date, sizeof date);
         m_system_buttons.SetCaption(title, date);
     };
+    // --- saves ---
+    // Save files lie in "save\\" under the installation folder; quick save and quick load use
+    // "saveq.sav" once the player has answered yes.
+    auto save_path = [this](const char* file) { return m_locator.MakeInstallPath(std::string("save\\") + file); };
+    h.save_game = [this, save_path](const char* file) { return GameState::SaveFile(m_game_main, save_path(file), file); };
+    h.load_game = [this, save_path](const char* file) { return GameState::LoadFile(m_game_main, save_path(file), file); };
+    h.quick_save = [this] { m_game_main.SaveGame("saveq.sav"); };
+    h.quick_load = [this] { m_game_main.LoadGame("saveq.sav"); };
+    h.system_icons_shown = [this] { return m_system_icons_on; };
+    h.show_system_icons = [this](bool shown) { ShowSystemIcons(shown); };
     m_game_main.SetHooks(std::move(h));
-    // A choice may put the cursor on its first line; the read flags and the backlog add their
-    // part in their own wiring. FIXME(#choices): the choice save once the saves exist.
+    // A choice may put the cursor on its first line and saves the game into "save_sel.sav";
+    // the read flags and the backlog add their part in their own wiring.
     ChoiceHooks c;
     c.warp_cursor = [this](int x, int y) { m_window.GetDisplay().warp_cursor(x, y); };
+    c.save_game = [this](const char* file) { m_game_main.SaveGame(file); };
     m_game_main.SetChoiceHooks(std::move(c));
 }
 
@@ -305,6 +318,10 @@ void CGameApp::RunCommand(int command) {
         if (m_yes_no.Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_game_main.AskReturnToTitle();
         break;
     }
+    // --- saves ---
+    case PlayerCommand::LastChoice:
+        if (playing) m_game_main.ReturnToLastChoice();
+        break;
     case PlayerCommand::Quit: RequestQuit(); break;
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:

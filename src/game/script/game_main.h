@@ -485,6 +485,25 @@ public:
 
 private:
     BacklogStore m_backlog;
+
+    // --- saves ---
+public:
+    /// Writes the game in progress into a file of the save folder ("save1.sav", "saveq.sav",
+    /// "save_sel.sav") through the save hook. \returns 1, or 0 outside play mode 0, without
+    /// the hook, or when the file cannot be written.
+    int SaveGame(const char* cp932_file);
+    /// Rebuilds the game from a file of the save folder through the load hook. \returns 1, or
+    /// 0 outside play mode 0, without the hook, or when the file is missing or damaged (the
+    /// game then stays as it was).
+    int LoadGame(const char* cp932_file);
+    /// "直前選択肢へ": in play mode 0 the game as it was when the last choice appeared.
+    int ReturnToLastChoice() { return m_play_mode == kPlayNormal ? LoadGame("save_sel.sav") : 0; }
+
+private:
+    friend class GameState;
+    /// A loaded save's weather: each effect that is on starts again with the screen filled;
+    /// the leaves take the standard kinds with the stored set's used entries over them.
+    void RestartWeather();
 };
 
 }  // namespace game

@@ -159,4 +159,30 @@ StepCode CGameMain::CmdEasySetting(const char* tag, int arg_count) {
     return StepCode::GoOn;
 }
 
+// --- saves ---
+void CGameMain::RestartWeather() {
+    engine::CDirectDrawSurface* back = BackBuffer();
+    if (m_rain.on && back)
+        m_rain_effect.Begin(back, m_rain.power, m_rain.angle, m_rain.speed, m_rain.randomness, 30, true);
+    else
+        m_rain_effect.Stop();
+    if (m_snow.on && back)
+        m_snow_effect.Begin(back, m_snow.power, m_snow.angle, m_snow.speed, m_snow.randomness, true);
+    else
+        m_snow_effect.Stop();
+    if (!m_leaves.on || !back) {
+        m_leaf_effect.Stop();
+        return;
+    }
+    // The standard kinds first, then the stored set's used entries from slot 0 on.
+    LeafSet set{};
+    PutStandardLeafTypes(set);
+    const LeafSet stored = ToLeafSet(m_leaf_set);
+    std::size_t slot = 0;
+    for (const LeafTypeEntry& e : stored)
+        if (e.used && slot < set.size()) set[slot++] = e;
+    if (!m_leaf_effect.Begin(back, set, m_leaves.power, m_leaves.angle, m_leaves.speed, m_leaves.randomness, true))
+        m_leaf_effect.Stop();
+}
+
 }  // namespace game

@@ -100,6 +100,14 @@ struct GameMainHooks {
     /// only the page counter.
     std::function<void(const char* name, int position)> set_position;
     std::function<void(const char* name, int position)> set_page_counter;
+
+    // --- saves ---
+    /// The snapshot writer and reader behind SaveGame and LoadGame (a file of the save folder).
+    std::function<int(const char* cp932_file)> save_game;
+    std::function<int(const char* cp932_file)> load_game;
+    /// Whether the system icons are on (WinOn / WinOff), and turning them on or off.
+    std::function<bool()> system_icons_shown;
+    std::function<void(bool shown)> show_system_icons;
 };
 
 }  // namespace game

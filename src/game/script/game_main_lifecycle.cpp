@@ -53,12 +53,6 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     m_click_state = ClickState::None;
     ResetGame(script);
     StartMessageDisplay();
-    if (save_file && save_file[0]) {
-        // FIXME(#interpreter): loading a save belongs to the game-state snapshot; until it
-        // exists the game starts new.
-        LOG_WARN("script", "continuing from %s is not available yet; a new game starts",
-                 platform::Cp932ToUtf8(save_file).c_str());
-    }
     m_variables.Load(CVariableStore::kFileName, m_hooks.read);
     ReadSystemData();
     StartGameSound();
@@ -68,11 +62,29 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
     m_scene.SetLetterbox(false, true);
     ClearTimedWait();
-    if (m_hooks.player_path) {
+    // --- saves ---
+    // A game continued from a save keeps "save_sel.sav" when that is the file it continues
+    // from; the load itself removes the file otherwise.
+    const bool continuing = save_file && save_file[0];
+    if (m_hooks.player_path && !continuing) {
         std::error_code ec;
         std::filesystem::remove(m_hooks.player_path("save\\save_sel.sav"), ec);
     }
     StartChoices();
+    if (continuing && !LoadGame(save_file))
+        LOG_WARN("script", "the save %s could not be loaded; a new game starts",
+                 platform::Cp932ToUtf8(save_file).c_str());
+}
+
+// --- saves ---
+int CGameMain::SaveGame(const char* cp932_file) {
+    if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.save_game) return 0;
+    return m_hooks.save_game(cp932_file);
+}
+
+int CGameMain::LoadGame(const char* cp932_file) {
+    if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.load_game) return 0;
+    return m_hooks.load_game(cp932_file);
 }
 
 void CGameMain::EndGame() {
