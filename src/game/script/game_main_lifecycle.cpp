@@ -50,6 +50,9 @@ void CGameMain::ResetGame(const char* script) {
 
 void CGameMain::StartGame(const char* script, const char* save_file) {
     Start(engine::kPriorityGame);
+    // A game started in the frame the last one ended finds the interpreter still in the list with
+    // its kill flag set; the sweep would take it out for good.
+    if (GetTaskContext().tasks && GetTaskContext().tasks->IsLinked(this)) SetKill(false);
     m_click_state = ClickState::None;
     ResetGame(script);
     StartMessageDisplay();

@@ -354,3 +354,18 @@ TEST_F(GameMainTest, RightClickFollowsTheOptionAndShowsHiddenWindowsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameMainTest, AGameStartedInTheFrameTheLastOneEndedKeepsRunning) {
+    Start("a<KW>b<KW>");
+    Frame();
+    gm.EndGame();
+    gm.StartGame("main.txt", nullptr);   // the same frame: no sweep in between
+    Frame();
+    Frame();
+    EXPECT_TRUE(tasks.IsLinked(&gm));
+    EXPECT_FALSE(gm.IsKilled());
+}
+
+}  // namespace
