@@ -19,7 +19,7 @@ struct PngSpec {
     std::vector<uint8_t> trns;     // palette alpha bytes, or for grey/RGB the key as 16-bit big-endian samples
 };
 
-/// The PNG file for the spec.
+/// Encodes the described picture as a PNG file.
 std::vector<uint8_t> EncodePng(const PngSpec& spec);
 
 /// A PNG decoded the plain way: no libpng transformation but unpacking of low bit depths;
