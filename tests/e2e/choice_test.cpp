@@ -31,14 +31,6 @@ constexpr Point kRiver{77, 481}, kTown{77, 517};
 constexpr Point kShop{300, 140}, kPark{300, 205};
 constexpr Point kHouse{180, 330}, kTree{400, 300}, kTower{620, 300};
 
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
-    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
-        fs::copy_file(BuildDir() / "demo" / a, dir / a, fs::copy_options::overwrite_existing);
-    fs::create_directories(dir / "run");
-    return dir;
-}
-
 // Clicks every third frame, at each point in turn: any click pages the text on, and a click
 // on a choice takes it, so each choice is taken at the one point that lies on it.
 std::string MouseInput(const std::vector<Point>& points) {

@@ -15,16 +15,6 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-const char* const kArchives[] = {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"};
-
-// A copy of the built sample game, so that runs write their logs and saves into a folder of their own.
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
-    for (const char* a : kArchives) fs::copy_file(BuildDir() / "demo" / a, dir / a);
-    fs::create_directories(dir / "run");
-    return dir;
-}
-
 ProgramResult RunDemo(const fs::path& dir, std::vector<std::string> args) {
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless"};
@@ -33,13 +23,6 @@ ProgramResult RunDemo(const fs::path& dir, std::vector<std::string> args) {
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     return RunProgram(run);
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 TEST(DemoGame, OpensItsFiveArchivesWithoutAnErrorLine) {

@@ -17,13 +17,6 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 ProgramResult Lumo(std::vector<std::string> args, const fs::path& game_dir) {
     ProgramRun run;
     run.args = {LumoProgram().string()};

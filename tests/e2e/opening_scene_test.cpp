@@ -15,8 +15,6 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-const char* const kArchives[] = {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"};
-
 // What each frame shows (the script paces itself with waits, 30 frames to the second).
 struct Shot {
     int frame;
@@ -32,20 +30,6 @@ constexpr Shot kShots[] = {
     {350, "an evening tint and a zoom view of Haru's face"},
     {425, "the letterbox under both characters"},
 };
-
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
-    for (const char* a : kArchives) fs::copy_file(BuildDir() / "demo" / a, dir / a);
-    fs::create_directories(dir / "run");
-    return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(OpeningScene, MatchesItsGoldenPicturesIn8888And565) {
     for (const char* format : {"8888", "565"}) {

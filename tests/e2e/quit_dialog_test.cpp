@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 constexpr const char* kYes = "342 328";
 constexpr const char* kNo = "469 328";
 
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
-    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
-        fs::copy_file(BuildDir() / "demo" / a, dir / a);
-    fs::create_directories(dir / "run");
-    return dir;
-}
-
 struct GameRun {
     ProgramResult result;
     int frames = -1;   // frames shown before the end, -1 when the line is missing

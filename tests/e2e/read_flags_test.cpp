@@ -26,13 +26,6 @@ constexpr const char* kClicks[] = {"485 click left 400 300", "500 click left 400
 constexpr const char* kBacklog[] = {"560 wheel 1", "620 wheel -1"};
 constexpr int kTyping = 480, kBacklogShown = 600, kBackInPlay = 660;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // One run of the program in `dir` for `frames` frames with the input lines and a capture
 // at each frame of `shots` into "<run>_<frame>.png".
 ProgramResult RunGame(const fs::path& dir, const char* run, int frames, const std::vector<std::string>& input,

@@ -18,8 +18,6 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-const char* const kArchives[] = {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"};
-
 // The conversation starts at frame 467; at text speed 8 one character starts per frame and
 // fades in over the next nine. A click is a move, a press and a release, one per frame, so the
 // interpreter acts on it three frames after its frame.
@@ -48,20 +46,6 @@ constexpr Shot kShots[] = {
     {845, "Aki's plate, the date and the day from variables, separators in both widths, a note icon; the "
           "system bar open at the top, and no click icon while it is open"},
 };
-
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
-    for (const char* a : kArchives) fs::copy_file(BuildDir() / "demo" / a, dir / a);
-    fs::create_directories(dir / "run");
-    return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
     const fs::path dir = CopyOfDemo("talk_8888");

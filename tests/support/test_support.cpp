@@ -2,6 +2,8 @@
 #include "support/test_support.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -28,6 +30,21 @@ fs::path ScratchDir(const std::string& name) {
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     return dir;
+}
+
+fs::path CopyOfDemo(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
+    for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
+        fs::copy_file(BuildDir() / "demo" / a, dir / a, fs::copy_options::overwrite_existing);
+    fs::create_directories(dir / "run");
+    return dir;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace testing_support

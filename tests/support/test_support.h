@@ -15,4 +15,11 @@ std::filesystem::path TestDataDir(const std::string& package);
 /// A fresh, empty folder for one test (under the build tree), removed at the next call with the same name.
 std::filesystem::path ScratchDir(const std::string& name);
 
+/// A copy of the built sample game's five archives in a fresh scratch folder named `name`, with a
+/// "run" folder in it for the runtime lock of the runs (XDG_RUNTIME_DIR), so that runs side by side
+/// never meet.
+std::filesystem::path CopyOfDemo(const std::string& name);
+/// The whole file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 }  // namespace testing_support
