@@ -1,0 +1,28 @@
+// Masked movie files: the layout typed in by hand, and the refusals.
+#include "game/movie/movie_mask.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(MovieMask, UnmasksByCopyingTheTailOverTheKey) {
+    // A 3-byte key "KEY" over a movie "abcdefg": the file is K E Y d e f g a b c.
+    const Bytes key = {'K', 'E', 'Y'};
+    const Bytes masked = {'K', 'E', 'Y', 'd', 'e', 'f', 'g', 'a', 'b', 'c'};
+    auto movie = game::UnmaskMovie(masked, key);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(*movie, (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'a', 'b', 'c'}));
+    EXPECT_EQ(game::MaskMovie(Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g'}, key), masked);
+    // A file exactly as long as the key is its own tail.
+    EXPECT_EQ(game::UnmaskMovie(Bytes{'x', 'y'}, Bytes{'k', 'k'}), (Bytes{'x', 'y'}));
+}
+
+TEST(MovieMask, RefusesFilesShorterThanTheKeyAndAnEmptyKey) {
+    EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
+    EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3}, Bytes{}));
+    EXPECT_FALSE(game::MaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
+}
+
+}  // namespace
