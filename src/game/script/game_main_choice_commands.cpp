@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 const std::string& SpecialKeyword() {
     static const std::string keyword = platform::Utf8ToCp932("特殊");
     return keyword;

@@ -12,8 +12,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 bool IsOn(const char* tag, int index) {
     Arg a;
     CScriptParser::GetTagArg(tag, index, a);

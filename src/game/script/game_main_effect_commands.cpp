@@ -11,8 +11,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 std::string ArgText(const char* tag, int index) {
     Arg a;
     CScriptParser::GetTagArg(tag, index, a);

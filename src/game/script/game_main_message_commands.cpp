@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 bool ArgIs(const char* tag, int index, const char* keyword) {
     Arg a;
     CScriptParser::GetTagArg(tag, index, a);

@@ -11,8 +11,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 }  // namespace
 
 SoundChannelHooks CGameMain::MakeSoundHooks() {

@@ -95,4 +95,7 @@ private:
     char m_work[kChunkSize] = {};
 };
 
+/// A buffer for one tag name or argument, as GetTagName and GetTagArg fill it.
+using Arg = char[CScriptParser::kArgumentSize];
+
 }  // namespace game

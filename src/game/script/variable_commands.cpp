@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-using Arg = char[CScriptParser::kArgumentSize];
-
 // Script arithmetic wraps at 32 bits as the game's own integers always did; a script that
 // overflows a counter must not make the program misbehave.
 int Wrap(int64_t v) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
