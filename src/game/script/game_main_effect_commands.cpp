@@ -11,12 +11,6 @@
 namespace game {
 namespace {
 
-std::string ArgText(const char* tag, int index) {
-    Arg a;
-    CScriptParser::GetTagArg(tag, index, a);
-    return a;
-}
-
 bool IsNow(const char* tag) { return CScriptParser::EqualsNoCase(ArgText(tag, 1).c_str(), "Now"); }
 
 // The interpreter's leaf set in the effect's form (both keep the layout a save file holds).

@@ -12,12 +12,6 @@
 namespace game {
 namespace {
 
-std::string ArgText(const char* tag, int index) {
-    Arg a;
-    CScriptParser::GetTagArg(tag, index, a);
-    return a;
-}
-
 bool IsOn(const char* tag, int index) { return IsOnArg(ArgText(tag, index)); }
 bool IsAll(const char* tag, int index) { return CScriptParser::EqualsNoCase(ArgText(tag, index).c_str(), "ALL"); }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -97,5 +98,12 @@ private:
 
 /// A buffer for one tag name or argument, as GetTagName and GetTagArg fill it.
 using Arg = char[CScriptParser::kArgumentSize];
+
+/// Argument `index` of a tag chunk as text (empty when absent).
+inline std::string ArgText(const char* tag, int index) {
+    Arg a;
+    CScriptParser::GetTagArg(tag, index, a);
+    return a;
+}
 
 }  // namespace game
