@@ -64,10 +64,8 @@ std::vector<uint8_t> ButtonSheet() {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32_t>& rgb) {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    const uint32_t image = stride * static_cast<uint32_t>(height);
-    std::vector<uint8_t> b;
+// The 54-byte file and info headers of an uncompressed bottom-up BMP of `image` pixel bytes.
+static void AppendBmpHeaders(std::vector<uint8_t>& b, int width, int height, uint16_t bits, uint32_t image) {
     b.reserve(54 + image);
     b.push_back('B');
     b.push_back('M');
@@ -78,13 +76,20 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32
     PutLe32(b, static_cast<uint32_t>(width));
     PutLe32(b, static_cast<uint32_t>(height));   // positive: bottom-up rows
     PutLe16(b, 1);            // planes
-    PutLe16(b, 24);           // bits per pixel
+    PutLe16(b, bits);         // bits per pixel
     PutLe32(b, 0);            // no compression
     PutLe32(b, image);
     PutLe32(b, 2835);         // 72 dpi
     PutLe32(b, 2835);
     PutLe32(b, 0);
     PutLe32(b, 0);
+}
+
+std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32_t>& rgb) {
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t image = stride * static_cast<uint32_t>(height);
+    std::vector<uint8_t> b;
+    AppendBmpHeaders(b, width, height, 24, image);
     for (int y = height - 1; y >= 0; --y) {
         const size_t row_start = b.size();
         for (int x = 0; x < width; ++x) {
@@ -95,6 +100,22 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32
         }
         while (b.size() - row_start < stride) b.push_back(0);
     }
+    return b;
+}
+
+std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32_t>& rgb,
+                                 const std::vector<uint8_t>& alpha) {
+    const uint32_t image = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
+    std::vector<uint8_t> b;
+    AppendBmpHeaders(b, width, height, 32, image);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            b.push_back(static_cast<uint8_t>(rgb[i]));
+            b.push_back(static_cast<uint8_t>(rgb[i] >> 8));
+            b.push_back(static_cast<uint8_t>(rgb[i] >> 16));
+            b.push_back(alpha[i]);
+        }
     return b;
 }
 

@@ -19,5 +19,9 @@ std::vector<GeneratedAsset> MakeGeneratedAssets();
 /// A bottom-up 24-bit BMP file (BITMAPINFOHEADER, rows padded to 4 bytes) of a picture given
 /// as top-down 0xRRGGBB pixels.
 std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32_t>& rgb);
+/// A bottom-up 32-bit BMP (the fourth byte of each pixel is its alpha) of top-down 0xRRGGBB
+/// pixels and one alpha byte per pixel.
+std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32_t>& rgb,
+                                 const std::vector<uint8_t>& alpha);
 
 }  // namespace demo_builder

@@ -212,38 +212,6 @@ std::vector<uint8_t> EyeDefinition() {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32_t>& rgb,
-                                 const std::vector<uint8_t>& alpha) {
-    const uint32_t image = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
-    std::vector<uint8_t> b;
-    b.reserve(54 + image);
-    b.push_back('B');
-    b.push_back('M');
-    PutLe32(b, 54 + image);   // file size
-    PutLe32(b, 0);            // reserved
-    PutLe32(b, 54);           // offset of the pixels
-    PutLe32(b, 40);           // BITMAPINFOHEADER
-    PutLe32(b, static_cast<uint32_t>(width));
-    PutLe32(b, static_cast<uint32_t>(height));   // positive: bottom-up rows
-    PutLe16(b, 1);            // planes
-    PutLe16(b, 32);           // bits per pixel
-    PutLe32(b, 0);            // no compression
-    PutLe32(b, image);
-    PutLe32(b, 2835);
-    PutLe32(b, 2835);
-    PutLe32(b, 0);
-    PutLe32(b, 0);
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            b.push_back(static_cast<uint8_t>(rgb[i]));
-            b.push_back(static_cast<uint8_t>(rgb[i] >> 8));
-            b.push_back(static_cast<uint8_t>(rgb[i] >> 16));
-            b.push_back(alpha[i]);
-        }
-    return b;
-}
-
 void AddScenePictures(std::vector<GeneratedAsset>& assets) {
     assets.push_back({game::kSlotImage, "bg_room.bmp", Room()});
     assets.push_back({game::kSlotImage, "bg_gate.bmp", Gate()});

@@ -14,9 +14,5 @@ namespace demo_builder {
 /// "eye_haru.dat" to the data archive.
 void AddScenePictures(std::vector<GeneratedAsset>& assets);
 
-/// A bottom-up 32-bit BMP (the fourth byte of each pixel is its alpha) of top-down 0xRRGGBB
-/// pixels and one alpha byte per pixel.
-std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32_t>& rgb,
-                                 const std::vector<uint8_t>& alpha);
 
 }  // namespace demo_builder
