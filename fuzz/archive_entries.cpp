@@ -12,7 +12,7 @@
 
 #include "engine/archive/archive.h"
 #include "engine/archive/lzss.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::filesystem::path ScratchFile() {
 
 void Quiet() {
     static bool done = [] {
-        engine::SetLogThreshold(engine::LogLevel::Error);
+        base::SetLogThreshold(base::LogLevel::Error);
         return true;
     }();
     (void)done;

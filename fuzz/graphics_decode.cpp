@@ -3,7 +3,7 @@
 
 #include "engine/graphics/dib.h"
 #include "engine/graphics/direct_draw_surface.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace fuzz_graphics {
 namespace {

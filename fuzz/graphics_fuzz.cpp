@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "graphics_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        engine::SetLogThreshold(engine::LogLevel::Error);
+        base::SetLogThreshold(base::LogLevel::Error);
         return true;
     }();
     (void)quiet;

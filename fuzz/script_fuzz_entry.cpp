@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/resources/definition_table.h"
 #include "game/script/script_context.h"
 #include "game/script/script_parser.h"
@@ -107,7 +107,7 @@ void RunFlow(const std::vector<char>& script, game::CVariableStore& store) {
 }  // namespace
 
 void RunScriptInput(const uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::SetLogThreshold(engine::LogLevel::Error), true);
+    static const bool quiet = (base::SetLogThreshold(base::LogLevel::Error), true);
     (void)quiet;
     // An exact copy, so that a read past the end is a read past the allocation.
     const std::vector<char> script(data, data + size);

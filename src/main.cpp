@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/input/clock.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/log/trace_log.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include "engine/archive/archive_format.h"
 #include "engine/archive/lzss.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/archive/archive_format.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/pixel_conversion.h"
 #include "engine/graphics/simd.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace engine {

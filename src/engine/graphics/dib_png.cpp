@@ -6,7 +6,7 @@
 
 #include "engine/graphics/dib.h"
 #include "engine/graphics/pixel_conversion.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 namespace {

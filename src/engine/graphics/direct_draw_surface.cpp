@@ -11,7 +11,7 @@
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/pixel_conversion.h"
 #include "engine/graphics/surface_registry.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 namespace {

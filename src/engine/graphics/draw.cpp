@@ -2,7 +2,7 @@
 #include "engine/graphics/draw.h"
 
 #include "engine/graphics/surface_registry.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/window/lumo_window.h"

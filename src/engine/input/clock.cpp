@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 std::tm CTraceLog::LocalNow() {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/event_queue.h"
 #include "engine/platform/pixel_format.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/audio/mpeg_audio_header.h"
 #include "engine/sound/sound_trace.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/platform/audio/audio_converter.h"
-#include "engine/platform/audio/wave_format.h"
+#include "engine/platform/wave_format.h"
 
 namespace engine {
 

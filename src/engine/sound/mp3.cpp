@@ -88,7 +88,7 @@ int CMp3::Refill(int mode) {
             if (produced == 0 && !ended) return 3;
         }
         if (ended) {
-            SoundTrace(LogLevel::Debug, "%s", SoundText("Mp3Fileの終端に来てるもよう"));
+            SoundTrace(base::LogLevel::Debug, "%s", SoundText("Mp3Fileの終端に来てるもよう"));
             m_bEnd = 1;
             m_dwValid += produced;
             if (mode != 0) {
@@ -107,7 +107,7 @@ int CMp3::CopyPcm(uint8_t* destination, uint32_t demand, int mode) {
     std::lock_guard lock(m_lock);
     if (m_window.empty()) return 1;
     while (m_dwValid < demand) {
-        SoundTrace(LogLevel::Debug,
+        SoundTrace(base::LogLevel::Debug,
                    SoundText("CMp3::CopyPcmで有効なバッファサイズより大きいサイズを要求された ValidSize %d demandSize %d"),
                    static_cast<int>(m_dwValid), static_cast<int>(demand));
         std::memcpy(destination, m_window.data(), m_dwValid);

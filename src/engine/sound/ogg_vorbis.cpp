@@ -44,7 +44,7 @@ int COggVorbis::SeekCallback(void* source, int64_t offset, int origin) {
     case SEEK_CUR: base = self->m_dwReadPos; break;
     case SEEK_END: base = self->m_dwDataSize; break;
     default:
-        SoundTrace(LogLevel::Warning, "%s", SoundText("COggVorbis::fseek_memoryで無効なorigin"));
+        SoundTrace(base::LogLevel::Warning, "%s", SoundText("COggVorbis::fseek_memoryで無効なorigin"));
         self->m_dwReadPos = 0;
         return 0;
     }
@@ -77,7 +77,7 @@ int COggVorbis::Open(const uint8_t* data, uint32_t size) {
     if (!info || info->channels < 1 || info->rate < 1 || samples < 0) return -1;
     const uint64_t bytes = uint64_t(info->channels) * 2 * uint64_t(samples);
     if (bytes > uint64_t{size} * kMaxPcmBytesPerInputByte || bytes > 0x7FFFFFFFu) {
-        SoundTrace(LogLevel::Warning, "Ogg Vorbis stream claims %llu bytes of samples from %u bytes; refused",
+        SoundTrace(base::LogLevel::Warning, "Ogg Vorbis stream claims %llu bytes of samples from %u bytes; refused",
                    static_cast<unsigned long long>(bytes), size);
         return -1;
     }

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/audio/wave_format.h"
+#include "engine/platform/wave_format.h"
 
 struct OggVorbis_File;
 

@@ -30,7 +30,7 @@ constexpr uint32_t kStreamFlags = kBufferGetCurrentPosition2 | kBufferGlobalFocu
 constexpr uint32_t kStreamFallback =
     kBufferGetCurrentPosition2 | kBufferGlobalFocus | kBufferCtrlPositionNotify | kBufferCtrlVolume;
 
-void Fault(const char* utf8) { SoundTrace(LogLevel::Warning, "%s", SoundText(utf8)); }
+void Fault(const char* utf8) { SoundTrace(base::LogLevel::Warning, "%s", SoundText(utf8)); }
 
 }  // namespace
 
@@ -198,7 +198,7 @@ int CSoundBuffer::CreateStreamSoundBuffer(platform::AudioDevice* device, const u
     } else if (m_Mp3.OpenStream(image, size) == 0) {
         format = m_Mp3.GetOutputFormat();
     } else {
-        SoundTrace(LogLevel::Warning, "%s", SoundText("CSoundBuffer::CreateStreamSoundBuffer m_Mp3.Open error\n"));
+        SoundTrace(base::LogLevel::Warning, "%s", SoundText("CSoundBuffer::CreateStreamSoundBuffer m_Mp3.Open error\n"));
         Fail();
         return 1;
     }

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/sound/mp3.h"
 #include "engine/sound/ogg_vorbis.h"
 #include "engine/sound/one_shot_timer.h"

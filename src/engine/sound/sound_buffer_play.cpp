@@ -70,13 +70,13 @@ void CSoundBuffer::Stop() {
 int CSoundBuffer::ReadStream() {
     std::lock_guard lock(m_lock);
     if (!m_lpDSB) {
-        SoundTrace(LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStream m_lpDSB がNULL"));
+        SoundTrace(base::LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStream m_lpDSB がNULL"));
         return 15;
     }
     if (m_bPaused) return 13;
     uint32_t play = 0, write = 0;
     if (m_lpDSB->get_current_position(&play, &write) != platform::kAudioOk) {
-        SoundTrace(LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStream GetCurrentPositionが変"));
+        SoundTrace(base::LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStream GetCurrentPositionが変"));
         play = write = 0;
     }
     if (play == 0 && write == 0) return 16;
@@ -90,14 +90,14 @@ int CSoundBuffer::ReadStream() {
     platform::LockedRegion region;
     const platform::AudioResult locked = LockWithRestore(start, length, region, platform::LockWhole::No);
     if (locked != platform::kAudioOk) {
-        SoundTrace(LogLevel::Warning, SoundText("CSoundBuffer::ReadStreamのLock()に失敗 hr = %d offset %d size %d"),
+        SoundTrace(base::LogLevel::Warning, SoundText("CSoundBuffer::ReadStreamのLock()に失敗 hr = %d offset %d size %d"),
                    static_cast<int>(locked), static_cast<int>(start), static_cast<int>(length));
         return 8;
     }
     const int result = Fill(region.part1, region.bytes1, m_bLoop);
     if (region.part2) Fill(region.part2, region.bytes2, m_bLoop);
     if (m_lpDSB->unlock(region) != platform::kAudioOk) {
-        SoundTrace(LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStreamのUnlock()に失敗"));
+        SoundTrace(base::LogLevel::Warning, "%s", SoundText("CSoundBuffer::ReadStreamのUnlock()に失敗"));
         return 10;
     }
     return result;
@@ -119,7 +119,7 @@ void CSoundBuffer::RefillCallback(void* user, uint32_t generation) {
         if (self->m_nSilence > 1) {
             uint32_t play = 0, write = 0;
             if (self->m_lpDSB) self->m_lpDSB->get_current_position(&play, &write);
-            SoundTrace(LogLevel::Debug, "CSoundBufferStream SILENCE!! but... a = %d b = %d", static_cast<int>(play),
+            SoundTrace(base::LogLevel::Debug, "CSoundBufferStream SILENCE!! but... a = %d b = %d", static_cast<int>(play),
                        static_cast<int>(write));
             self->Stop();
             return;

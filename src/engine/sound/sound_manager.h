@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/clock.h"
 #include "engine/task/engine_object.h"
 

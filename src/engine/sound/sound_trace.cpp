@@ -25,14 +25,14 @@ const char* SoundText(const char* utf8) {
     return it->second.c_str();   // map nodes never move
 }
 
-void SoundTrace(LogLevel level, const char* format, ...) {
+void SoundTrace(base::LogLevel level, const char* format, ...) {
     char text[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     CTraceLog::Instance().WriteLine(text);
-    Log(level, "sound", "%s", text);
+    base::Log(level, "sound", "%s", text);
     std::function<void(const std::string&)> observer;
     {
         std::lock_guard lock(g_mutex);

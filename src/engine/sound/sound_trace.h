@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 const char* SoundText(const char* utf8);
 
 /// Formats (printf rules, CP932 text) and writes the line. Safe from any thread.
-void SoundTrace(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void SoundTrace(base::LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 /// Tests watch the lines through this; an empty function stops watching.
 void SetSoundTraceObserver(std::function<void(const std::string&)> observer);

@@ -1,7 +1,7 @@
 // The main window.
 #include "engine/window/lumo_window.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine {
 

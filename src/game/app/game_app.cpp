@@ -6,7 +6,7 @@
 #include "engine/graphics/image_source.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"

@@ -7,8 +7,8 @@
 
 #include "engine/app/lumo_app.h"
 #include "engine/platform/named_lock.h"
-#include "game/app/key_config.h"
-#include "game/app/time_wait.h"
+#include "game/task/key_config.h"
+#include "game/task/time_wait.h"
 #include "game/backlog/history.h"
 #include "game/save/read_flags.h"
 #include "game/resources/event_cg_list.h"

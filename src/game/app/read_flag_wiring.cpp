@@ -1,7 +1,7 @@
 // The read flags' wiring to the interpreter, and the application's start with them.
 #include "game/app/read_flag_wiring.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/app/game_app.h"
 
 namespace game {

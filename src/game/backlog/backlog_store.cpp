@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/message/message_text.h"
 
 namespace game {

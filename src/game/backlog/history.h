@@ -10,7 +10,7 @@
 
 #include "engine/graphics/alpha_plane.h"
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/backlog/backlog_store.h"
 #include "game/effects/update_cross.h"
 

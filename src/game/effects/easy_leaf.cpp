@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/graphics/image_source.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 

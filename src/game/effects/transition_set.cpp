@@ -2,7 +2,7 @@
 #include "game/effects/transition_set.h"
 
 #include "engine/graphics/image_source.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace game {

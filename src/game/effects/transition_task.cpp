@@ -2,7 +2,7 @@
 #include "game/effects/transition_task.h"
 
 #include "engine/input/clock.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/effects/transition_tables.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The blind.
 #include "game/effects/update_blind.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The image blind.
 #include "game/effects/update_image_blind.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

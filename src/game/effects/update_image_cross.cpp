@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/graphics/simd.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

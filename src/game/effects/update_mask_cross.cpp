@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 namespace {

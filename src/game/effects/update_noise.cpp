@@ -1,7 +1,7 @@
 // The noise transition.
 #include "game/effects/update_noise.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

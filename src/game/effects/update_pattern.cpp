@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 

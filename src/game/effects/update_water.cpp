@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 namespace {

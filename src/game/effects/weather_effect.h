@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/message/message_windows.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/graphics/image_source.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/message/line_break_rules.h"
 

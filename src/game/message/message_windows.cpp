@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/graphics/image_source.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/message/line_break_rules.h"
 #include "game/message/scrolled_backdrop.h"

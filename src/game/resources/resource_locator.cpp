@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/resources/game_error_log.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/pixel_format.h"
 #include "game/script/game_main.h"

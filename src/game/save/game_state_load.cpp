@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/save/game_state.h"
 #include "game/save/game_state_snapshot.h"

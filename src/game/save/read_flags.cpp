@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/archive/archive.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace game {

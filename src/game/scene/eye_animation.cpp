@@ -5,7 +5,7 @@
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "engine/graphics/image_source.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/crt_rand.h"
 #include "game/scene/dirty_mark.h"
 

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/scene/letterbox.h"
 
 namespace game {

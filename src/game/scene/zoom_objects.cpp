@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/scene/dirty_mark.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/task/engine_object.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 
 namespace game {
 

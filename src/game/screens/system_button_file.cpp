@@ -8,7 +8,7 @@
 
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/resources/definition_table.h"
 #include "game/screens/system_button_manager.h"

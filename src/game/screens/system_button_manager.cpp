@@ -6,8 +6,8 @@
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
-#include "game/app/app_services.h"
-#include "game/app/key_config.h"
+#include "game/task/app_services.h"
+#include "game/task/key_config.h"
 
 namespace game {
 namespace {

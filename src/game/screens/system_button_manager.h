@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/screens/message_consumer.h"
 
 namespace game {

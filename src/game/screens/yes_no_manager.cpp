@@ -5,10 +5,10 @@
 
 #include "engine/graphics/image_source.h"
 #include "engine/input/mouse.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
-#include "game/app/app_services.h"
+#include "game/task/app_services.h"
 
 namespace game {
 namespace {

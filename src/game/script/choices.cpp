@@ -7,7 +7,7 @@
 
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/message/scrolled_backdrop.h"
 

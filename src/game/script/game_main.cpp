@@ -7,7 +7,7 @@
 
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/scene/scene.h"
 #include "game/script/abbreviation_table.h"
 #include "game/script/command_table.h"

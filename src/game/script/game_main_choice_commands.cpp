@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/input/mouse.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/script/game_main.h"
 

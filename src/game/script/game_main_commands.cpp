@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/script/game_main.h"
 #include "game/script/variable_commands.h"
 

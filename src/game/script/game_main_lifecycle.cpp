@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/graphics/surface_registry.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/script/game_main.h"
 #include "game/script/system_data.h"

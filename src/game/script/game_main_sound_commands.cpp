@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "game/script/game_main.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 namespace {

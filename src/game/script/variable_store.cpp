@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/sound/sound_buffer.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/resources/definition_table.h"
 
 namespace game {

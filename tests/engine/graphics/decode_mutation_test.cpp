@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "graphics_decode.h"
 #include "png_fixture.h"
 
@@ -47,7 +47,7 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, Lcg& rng) {
 
 TEST(ImageDecodeMutation, MutatedFilesNeverBreakTheDecoders) {
     using graphics_test::PngSpec;
-    engine::SetLogThreshold(engine::LogLevel::Error);
+    base::SetLogThreshold(base::LogLevel::Error);
     std::vector<std::vector<uint8_t>> seeds = {
         kBmpSeed,
         graphics_test::EncodePng({3, 2, PNG_COLOR_TYPE_PALETTE, 4, false, {{0, 1, 2}, {2, 1, 0}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 9}}),
@@ -68,7 +68,7 @@ TEST(ImageDecodeMutation, MutatedFilesNeverBreakTheDecoders) {
             fuzz_graphics::DecodeImageBytes(m.data(), m.size());
         }
     }
-    engine::SetLogThreshold(engine::LogLevel::Info);
+    base::SetLogThreshold(base::LogLevel::Info);
 }
 
 }  // namespace

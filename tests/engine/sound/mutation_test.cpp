@@ -39,7 +39,7 @@ std::vector<std::vector<uint8_t>> Seeds() {
 }
 
 TEST(SoundMutation, MutatedFilesFailCleanly) {
-    SetLogThreshold(LogLevel::Error);   // thousands of expected complaints
+    base::SetLogThreshold(base::LogLevel::Error);   // thousands of expected complaints
     uint32_t state = 20240601;
     auto next = [&state] {   // a fixed sequence, the same on every run
         state = state * 1103515245u + 12345u;
@@ -63,7 +63,7 @@ TEST(SoundMutation, MutatedFilesFailCleanly) {
             sound_fuzz::ExerciseSoundImage(v.data(), v.size());
         }
     }
-    SetLogThreshold(LogLevel::Info);
+    base::SetLogThreshold(base::LogLevel::Info);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/sound/sound_buffer.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_test_support.h"

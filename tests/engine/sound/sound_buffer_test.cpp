@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 #include "engine/sound/sound_buffer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/audio/audio_buffer.h"
+#include "engine/platform/audio_buffer.h"
 #include "engine/platform/clock.h"
 
 namespace sound_test {

@@ -3,11 +3,11 @@
 
 #include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_backend.h"
-#include "game/app/app_services.h"
+#include "game/task/app_services.h"
 #include "game/resources/definition_table.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
-#include "game/app/key_config.h"
+#include "game/task/key_config.h"
 #include "game/app/startup_checks.h"
 
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/sound/sound_manager.h"
 #include "game/app/backlog_wiring.h"
 #include "game/app/message_wiring.h"

@@ -6,7 +6,7 @@
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/simd.h"
 #include "engine/input/clock.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/effects/transition_tables.h"
 
 namespace effects_test {

@@ -8,7 +8,7 @@
 #include "engine/graphics/simd.h"
 #include "engine/graphics/surface_registry.h"
 #include "engine/input/clock.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 
 namespace screens_test {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/platform/cp932.h"
-#include "game/app/key_config.h"
+#include "game/task/key_config.h"
 #include "screens_fixture.h"
 
 namespace screens_test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/input/clock.h"
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/sound/sound_manager.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/input/clock.h"
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_test_support.h"
 #include "engine/task/listener_list.h"
 #include "engine/task/task_manager.h"
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 #include "game/sound/sound_channels.h"
 
 namespace sound_channel_test {

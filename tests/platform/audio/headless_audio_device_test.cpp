@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "platform/audio/audio_test_support.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/audio/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/graphics/simd.h"
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace engine::blit {
 

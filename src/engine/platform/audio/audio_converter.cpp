@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/audio/converters.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/audio/wave_format.h"
+#include "engine/platform/wave_format.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/audio/mixer_buffer.h"
 
 namespace platform {

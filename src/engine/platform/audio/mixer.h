@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/audio/audio_buffer.h"
+#include "engine/platform/audio_buffer.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/audio/mixer.h"
 
 namespace platform {

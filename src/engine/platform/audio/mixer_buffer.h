@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/audio/audio_buffer.h"
+#include "engine/platform/audio_buffer.h"
 
 namespace platform {
 

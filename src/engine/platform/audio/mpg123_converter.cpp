@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/audio/converters.h"
 #include "engine/platform/audio/mpeg_audio_header.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/platform/audio/wave_format.h"
+#include "engine/platform/wave_format.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace platform {

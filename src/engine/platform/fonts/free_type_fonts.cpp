@@ -13,7 +13,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace platform {

@@ -17,7 +17,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace platform {
 namespace {
@@ -50,7 +50,7 @@ std::string AvError(int code) {
 // FFmpeg's own messages about damaged data go to the engine log at debug level instead of
 // straight to stderr, so a broken movie costs one warning line of ours, not hundreds.
 void ForwardAvLog(void*, int level, const char* format, va_list args) {
-    if (level > AV_LOG_WARNING || engine::GetLogThreshold() > engine::LogLevel::Debug) return;
+    if (level > AV_LOG_WARNING || base::GetLogThreshold() > base::LogLevel::Debug) return;
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
     size_t n = std::strlen(line);

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/log/log.h"
-#include "engine/platform/audio/headless_audio_device.h"
-#include "engine/platform/audio/sdl_audio_device.h"
+#include "base/log.h"
+#include "engine/platform/headless/headless_audio_device.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/system_clock.h"

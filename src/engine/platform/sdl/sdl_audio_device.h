@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/platform/audio/wave_format.h"
+#include "engine/platform/wave_format.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The game task base.
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace game {
 namespace {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/audio/audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/audio/mixer.h"
-#include "engine/platform/audio/wav_writer.h"
+#include "engine/platform/headless/wav_writer.h"
 #include "engine/platform/clock.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
 // The engine log: channel-tagged lines on stderr.
-#include "engine/log/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-namespace engine {
+namespace base {
 namespace {
 
 LogLevel InitialThreshold() {
@@ -51,4 +51,4 @@ void VerifyFailed(const char* expr, const char* file, int line) {
     std::abort();
 }
 
-}  // namespace engine
+}  // namespace base

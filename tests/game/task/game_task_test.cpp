@@ -3,7 +3,7 @@
 
 #include "engine/input/clock.h"
 #include "engine/platform/headless/virtual_clock.h"
-#include "game/app/time_wait.h"
+#include "game/task/time_wait.h"
 
 namespace {
 

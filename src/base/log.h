@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <string>
 
-namespace engine {
+namespace base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
@@ -23,11 +23,11 @@ LogLevel GetLogThreshold();
 /// A broken invariant: logs file:line and the expression, then aborts, in every build.
 [[noreturn]] void VerifyFailed(const char* expr, const char* file, int line);
 
-}  // namespace engine
+}  // namespace base
 
-#define LOG_DEBUG(channel, ...) ::engine::Log(::engine::LogLevel::Debug, channel, __VA_ARGS__)
-#define LOG_INFO(channel, ...) ::engine::Log(::engine::LogLevel::Info, channel, __VA_ARGS__)
-#define LOG_WARN(channel, ...) ::engine::Log(::engine::LogLevel::Warning, channel, __VA_ARGS__)
-#define LOG_ERROR(channel, ...) ::engine::Log(::engine::LogLevel::Error, channel, __VA_ARGS__)
+#define LOG_DEBUG(channel, ...) ::base::Log(::base::LogLevel::Debug, channel, __VA_ARGS__)
+#define LOG_INFO(channel, ...) ::base::Log(::base::LogLevel::Info, channel, __VA_ARGS__)
+#define LOG_WARN(channel, ...) ::base::Log(::base::LogLevel::Warning, channel, __VA_ARGS__)
+#define LOG_ERROR(channel, ...) ::base::Log(::base::LogLevel::Error, channel, __VA_ARGS__)
 #define VERIFY(expr) \
-    ((expr) ? static_cast<void>(0) : ::engine::VerifyFailed(#expr, __FILE__, __LINE__))
+    ((expr) ? static_cast<void>(0) : ::base::VerifyFailed(#expr, __FILE__, __LINE__))

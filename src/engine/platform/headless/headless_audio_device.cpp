@@ -1,7 +1,7 @@
 // Headless and silent sound output: the mixer advanced by a clock, into a WAV file or nowhere.
-#include "engine/platform/audio/headless_audio_device.h"
+#include "engine/platform/headless/headless_audio_device.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // RIFF WAVE output of the mixed sound.
-#include "engine/platform/audio/wav_writer.h"
+#include "engine/platform/headless/wav_writer.h"
 
-#include "engine/log/log.h"
+#include "base/log.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Stateless application services.
-#include "game/app/app_services.h"
+#include "game/task/app_services.h"
 
 #include <cstdio>
 #include <cstring>

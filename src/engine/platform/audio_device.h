@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/platform/audio/audio_buffer.h"
+#include "engine/platform/audio_buffer.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // SDL2 audio output: a device opened at the mixer's format, its callback mixing.
-#include "engine/platform/audio/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/log/log.h"
+#include "base/log.h"
 #include "engine/platform/audio/mixer.h"
 
 namespace platform {

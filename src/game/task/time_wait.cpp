@@ -1,5 +1,5 @@
 // The timed wait.
-#include "game/app/time_wait.h"
+#include "game/task/time_wait.h"
 
 #include "engine/input/clock.h"
 

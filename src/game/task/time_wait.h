@@ -1,6 +1,6 @@
 // The timed wait: a game task that finishes after a given time, or at a click.
 #pragma once
-#include "game/app/game_task.h"
+#include "game/task/game_task.h"
 
 namespace game {
 

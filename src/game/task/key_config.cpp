@@ -1,5 +1,5 @@
 // The key-binding table.
-#include "game/app/key_config.h"
+#include "game/task/key_config.h"
 
 #include <string>
 #include <vector>
