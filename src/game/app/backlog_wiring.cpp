@@ -2,7 +2,6 @@
 // application.
 #include "game/app/backlog_wiring.h"
 
-#include "game/app/game_app.h"
 #include "game/app/message_wiring.h"
 
 namespace game {
@@ -51,41 +50,5 @@ int OpenBacklog(CGameMain& game, CHistory& history) {
     game.HandOver(history, [&] { opened = history.Open(&game, {}); });
     return opened;
 }
-
-// --- the application's backlog -------------------------------------------------------------
-
-void CGameApp::WireBacklog() {
-    BacklogServices s;
-    s.back_buffer = [this] { return &m_draw.GetBackBuffer(); };
-    s.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
-    // Only what ran is paused, so that resuming never starts a screen that had been closed.
-    s.pause_screens = [this](bool paused) {
-        if (paused) {
-            m_paused_for_backlog[0] = m_draw_message.IsRunning();
-            m_paused_for_backlog[1] = m_system_buttons.IsRunning();
-            if (m_paused_for_backlog[0]) m_draw_message.Pause(true);
-            if (m_paused_for_backlog[1]) m_system_buttons.Pause(true);
-            return;
-        }
-        if (m_paused_for_backlog[0]) m_draw_message.Pause(false);
-        if (m_paused_for_backlog[1]) m_system_buttons.Pause(false);
-        m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
-    };
-    game::WireBacklog(m_game_main, m_message_windows, m_history, std::move(s));
-    // The game ends with the backlog closed at once, without its fade and without bringing
-    // the interpreter back.
-    GameMainHooks h = m_game_main.GetHooks();
-    for (std::function<void()>* open : {&h.open_title, &h.open_gallery}) {
-        *open = [this, then = std::move(*open)] {
-            m_history.Close();
-            // What the backlog paused stays out: the next game starts the display and the bar.
-            m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
-            if (then) then();
-        };
-    }
-    m_game_main.SetHooks(std::move(h));
-}
-
-void CGameApp::OpenBacklog() { game::OpenBacklog(m_game_main, m_history); }
 
 }  // namespace game

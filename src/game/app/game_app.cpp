@@ -11,8 +11,6 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/startup_checks.h"
-// --- saves ---
-#include "game/save/game_state.h"
 #include "game/effects/transition_tables.h"
 
 namespace game {
@@ -33,7 +31,7 @@ CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
-      m_fonts(platform::CreateSystemFonts()), m_game_main(m_variables), m_locator(m_install_path, m_error_log) {
+      m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     SetTitle(TitleText());
     // The engine trace log sits in the game folder, as it sat in the original's working folder.
@@ -73,108 +71,56 @@ void CGameApp::InitGame() {
     LoadKeyBindings();
     LoadSystemButtons();
     // The abbreviation table, which the interpreter keeps.
-    m_game_main.GetAbbreviations().Load(m_locator.AsReadFn());
+    m_runtime.Game().GetAbbreviations().Load(m_locator.AsReadFn());
     m_event_cgs.Load(m_locator.AsReadFn());
     m_quit_requested = 0;
     m_draw.SetFrameRate(30);
     m_tasks.SweepKilled();
     m_tasks.AddTask(&m_draw, engine::kPriorityPresent);
     m_draw.GetBackBuffer().Fill(0, 0, 0);
-    WireGameMain();
-    WireScreens();
-    WireMessageWindows();
-    WireReadFlags();
-    WireBacklog();
+    if (!m_window.GetListeners().IsHooked(&m_mouse_seen)) m_window.GetListeners().Hook(&m_mouse_seen);
+    m_runtime.Wire();
 }
 
-void CGameApp::WireGameMain() {
-    GameMainHooks h;
-    h.read = m_locator.AsReadFn();
-    h.error_line = [this](const std::string& line) { m_error_log.Write(line, 1); };
-    h.set_frame_rate = [this](uint32_t fps) { m_draw.SetFrameRate(fps); };
-    h.player_path = [this](std::string_view name) { return m_locator.MakeInstallPath(name); };
-    // Until the title screen and the gallery exist, leaving the play ends the program (the
-    // player has confirmed leaving already, so nothing more is asked).
-    h.open_title = [this] { EndProgram(); };
-    h.open_gallery = [this] { EndProgram(); };
-    h.trace_script = m_options.trace_script;
-    h.find_event_cg = [this](const char* file) { return m_event_cgs.FindEventCg(file); };
-    h.back_buffer = [this] { return &m_draw.GetBackBuffer(); };
-    // The page wait and auto mode listen for the voices, and a page advance silences them.
-    h.voice_playing = [this] { return m_game_main.GetSoundChannels().IsVoicePlaying() != 0; };
-    h.stop_voices = [this] { m_game_main.GetSoundChannels().StopVoices(); };
-    h.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
-    // The interpreter reads the answer once the dialog has closed; reading it uses it up.
-    h.dialog_yes = [this] {
-        const bool yes = m_yes_no.GetAnswer() == CYesNoManager::kYes;
-        m_yes_no.ResetAnswer();
-        return yes;
-    };
-    h.auto_allowed = [this] { return m_system_buttons.IsAutoAllowed(); };
-    h.skip_changed = [this](bool on) { m_system_buttons.SetSkipLook(on); };
-    h.auto_changed = [this](bool on) { m_system_buttons.SetAutoLook(on); };
-    h.refresh_title = [this](const char* title) {
-        char date[256] = {};
-        m_variables.GetString("DATE", date, sizeof date);
-        m_system_buttons.SetCaption(title, date);
-    };
-    // --- saves ---
-    // Save files lie in "save\\" under the installation folder; quick save and quick load use
-    // "saveq.sav" once the player has answered yes.
-    auto save_path = [this](const char* file) { return m_locator.MakeInstallPath(std::string("save\\") + file); };
-    h.save_game = [this, save_path](const char* file) { return GameState::SaveFile(m_game_main, save_path(file), file); };
-    h.load_game = [this, save_path](const char* file) { return GameState::LoadFile(m_game_main, save_path(file), file); };
-    h.quick_save = [this] { m_game_main.SaveGame("saveq.sav"); };
-    h.quick_load = [this] { m_game_main.LoadGame("saveq.sav"); };
-    h.system_icons_shown = [this] { return m_system_icons_on; };
-    h.show_system_icons = [this](bool shown) { ShowSystemIcons(shown); };
-    m_game_main.SetHooks(std::move(h));
-    // A choice may put the cursor on its first line and saves the game into "save_sel.sav";
-    // the read flags and the backlog add their part in their own wiring.
-    ChoiceHooks c;
-    c.warp_cursor = [this](int x, int y) { m_window.GetDisplay().warp_cursor(x, y); };
-    c.save_game = [this](const char* file) { m_game_main.SaveGame(file); };
-    m_game_main.SetChoiceHooks(std::move(c));
+void CGameApp::LoadReadFlags() {
+    CReadFlags& flags = m_runtime.ReadFlags();
+    flags.SetReader(m_locator.AsReadFn());
+    flags.SetErrorLog([this](const std::string& line) { m_error_log.Write(line, 1); });
+    if (const engine::CArchive* scripts = m_locator.GetArchive(kSlotScript)) {
+        flags.Build(*scripts);
+    } else {
+        flags.Build(std::vector<std::string>{});
+    }
+    flags.Load(m_locator.MakeInstallPath(CReadFlags::kFileName));
 }
 
-void CGameApp::WireScreens() {
-    m_yes_no.SetTarget(&m_draw.GetBackBuffer());
-    m_yes_no.SetConfirmationsShown([this] { return m_game_main.GetOptions()[kOptConfirm] != 0; });
-    SystemButtonHooks b;
-    b.run_command = [this](int command) { RunCommand(command); };
-    b.dialog_showing = [this] { return m_yes_no.IsShowing() != 0; };
-    // The menu is the sliding bar of the message window, which answers the interpreter too.
-    b.menu_open = [this] {
-        const GameMainHooks& h = m_game_main.GetHooks();
-        return h.system_bar_open && h.system_bar_open();
-    };
-    b.window_hidden = [this] { return m_game_main.IsWindowHidden(); };
-    b.choice_showing = [this] { return m_game_main.IsChoiceActive(); };
-    b.text_unread = [this] {
-        const GameMainHooks& h = m_game_main.GetHooks();
-        return !(h.page_read && h.page_read());
-    };
-    b.skip_unread_allowed = [this] { return m_game_main.GetOptions()[kOptSkipUnread] == 1; };
-    b.backlog_empty = [this] { return m_game_main.GetBacklog().BacklogCount() == 0; };
-    m_system_buttons.SetHooks(std::move(b));
+int CGameApp::MouseY() {
+    // A mouse that has not come over the window yet is below the screen, not at its top.
+    return m_mouse_seen.seen ? static_cast<int>(engine::GetMousePos().y) : 600;
+}
+
+void CGameApp::LeavePlay(bool) {
+    // FIXME(#14): until the title screen and the gallery exist, leaving the play ends the
+    // program (the player has confirmed leaving already, so nothing more is asked).
+    EndProgram();
 }
 
 void CGameApp::LoadSystemButtons() {
     std::vector<uint8_t> bytes;
     if (!m_locator.ReadResource("system1.lib", kSlotSystem, bytes)) {
         MessageBox(Utf8ToCp932("system1.lib がありません。"), "ERROR", MB_OK);
-        m_system_buttons.Release();
+        m_runtime.Buttons().Release();
         return;
     }
     Unscramble(bytes.data(), bytes.size());
-    m_system_buttons.Load(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    m_runtime.Buttons().Load(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void CGameApp::StartSystemButtons(bool reload) {
     // Every play starts with the bar as the file describes it: visibility and dragged
     // positions of the last play are gone.
     if (reload) LoadSystemButtons();
-    m_system_buttons.Start(&m_draw.GetBackBuffer());
+    m_runtime.Buttons().Start(&m_draw.GetBackBuffer());
 }
 
 void CGameApp::LoadKeyBindings() {
@@ -195,10 +141,10 @@ int CGameApp::MainLoop() {
         Shutdown();
         return 0;
     }
-    m_game_main.LoadVariablesAndSettings();
-    if (m_options.fullscreen || m_game_main.GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
+    m_runtime.Game().LoadVariablesAndSettings();
+    if (m_options.fullscreen || m_runtime.Game().GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
     // Until the title screen exists, start-up goes straight into a new game.
-    m_game_main.StartGame(ScriptContext::kEntryScript, nullptr);
+    m_runtime.Game().StartGame(ScriptContext::kEntryScript, nullptr);
     // The file was read a moment ago at start-up; a second read would only repeat its message.
     StartSystemButtons(false);
     for (;;) {
@@ -207,20 +153,20 @@ int CGameApp::MainLoop() {
         m_tasks.RunPass(1);
         engine::Sleep(1);
         // The quit request waits for the confirmation to close, then takes its answer.
-        if (m_quit_requested == 1 && !m_yes_no.IsShowing()) {
+        if (m_quit_requested == 1 && !m_runtime.YesNo().IsShowing()) {
             m_quit_requested = 0;
-            const int answer = m_yes_no.GetAnswer();
+            const int answer = m_runtime.YesNo().GetAnswer();
             if (answer == CYesNoManager::kYes) {
-                m_yes_no.ResetAnswer();
+                m_runtime.YesNo().ResetAnswer();
                 break;
             }
             if (answer == kAnswerLeavePlay) {
-                m_yes_no.ResetAnswer();
-                m_game_main.ReturnToTitle();
+                m_runtime.YesNo().ResetAnswer();
+                m_runtime.Game().ReturnToTitle();
             }
         }
     }
-    m_game_main.WriteSystemData();
+    m_runtime.Game().WriteSystemData();
     m_variables.SetInt("g_scene_mode", 0, false);
     Shutdown();
     return 0;
@@ -229,28 +175,28 @@ int CGameApp::MainLoop() {
 void CGameApp::Shutdown() {
     if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
     m_instance_lock.Release();
-    m_history.Close();
-    m_game_main.EndGame();
+    m_runtime.History().Close();
+    m_runtime.Game().EndGame();
     m_tasks.RemoveAll();
     LOG_INFO("app", "shut down");
     m_window.Destroy();
 }
 
 int CGameApp::RequestQuit() {
-    if (m_yes_no.IsRunning()) return 0;   // a question is up already
-    const bool playing = m_game_main.IsRunning();
+    if (m_runtime.YesNo().IsRunning()) return 0;   // a question is up already
+    const bool playing = m_runtime.Game().IsRunning();
     if (playing) {
-        m_game_main.SetAuto(false);
-        m_game_main.SetSkip(false);
+        m_runtime.Game().SetAuto(false);
+        m_runtime.Game().SetSkip(false);
     }
     m_quit_requested = 1;
     // FIXME(#panic): in the panic mode the disguise box asks instead.
-    if (!m_yes_no.Ask(playing ? kAskQuitInPlay : kAskQuit)) m_quit_requested = 0;
+    if (!m_runtime.YesNo().Ask(playing ? kAskQuitInPlay : kAskQuit)) m_quit_requested = 0;
     return 1;
 }
 
 void CGameApp::EndProgram() {
-    m_yes_no.SetAnswer(CYesNoManager::kYes);
+    m_runtime.YesNo().SetAnswer(CYesNoManager::kYes);
     m_quit_requested = 1;
 }
 
@@ -273,61 +219,60 @@ void CGameApp::SetScreenMode(bool full_screen) {
 }
 
 void CGameApp::OnInput(int slot, bool pressed) {
-    if (m_yes_no.IsRunning()) return;   // the question takes every key and button
+    if (m_runtime.YesNo().IsRunning()) return;   // the question takes every key and button
     if (pressed) return;                // commands run when the key or button is released
     RunCommand(m_key_config.Get(slot));
 }
 
 void CGameApp::RunCommand(int command) {
     // These commands act on the game in progress only while the interpreter runs.
-    const bool playing = m_game_main.IsRunning();
+    const bool playing = m_runtime.Game().IsRunning();
     switch (static_cast<PlayerCommand>(command)) {
     case PlayerCommand::Decide:
     case PlayerCommand::Decide2: {
         // A click on a system button is the button's: the text does not advance under it.
         const engine::MousePos mouse = engine::GetMousePos();
-        if (m_system_buttons.IsRunning() && m_system_buttons.HitTest(mouse.x, mouse.y) >= 0) break;
-        m_game_main.Click(0);
+        if (m_runtime.Buttons().IsRunning() && m_runtime.Buttons().HitTest(mouse.x, mouse.y) >= 0) break;
+        m_runtime.Game().Click(0);
         break;
     }
     case PlayerCommand::HideWindow:
-        if (playing) m_game_main.ToggleWindowHidden();
+        if (playing) m_runtime.Game().ToggleWindowHidden();
         break;
     case PlayerCommand::Auto:
-        if (playing) m_game_main.ToggleAuto();
+        if (playing) m_runtime.Game().ToggleAuto();
         break;
     case PlayerCommand::Skip:
-        if (playing) m_game_main.ToggleSkip();
+        if (playing) m_runtime.Game().ToggleSkip();
         break;
     case PlayerCommand::Save:
-        if (playing) m_game_main.OpenSaveScreen();
+        if (playing) m_runtime.Game().OpenSaveScreen();
         break;
     case PlayerCommand::Backlog:
     case PlayerCommand::BacklogUp:
-        if (playing) OpenBacklog();
+        if (playing) m_runtime.OpenBacklog();
         break;
     // The questions come first; the interpreter acts on the answer once the dialog has closed.
     case PlayerCommand::QuickSave:
-        if (playing && m_yes_no.Ask(kAskOverwrite)) m_game_main.AskQuickSave();
+        if (playing && m_runtime.YesNo().Ask(kAskOverwrite)) m_runtime.Game().AskQuickSave();
         break;
     case PlayerCommand::QuickLoad:
-        if (playing && m_yes_no.Ask(kAskLoad)) m_game_main.AskQuickLoad();
+        if (playing && m_runtime.YesNo().Ask(kAskLoad)) m_runtime.Game().AskQuickLoad();
         break;
     case PlayerCommand::ToTitle: {
-        const bool scene = m_game_main.GetPlayMode() == CGameMain::kPlayGalleryScene;
-        if (m_yes_no.Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_game_main.AskReturnToTitle();
+        const bool scene = m_runtime.Game().GetPlayMode() == CGameMain::kPlayGalleryScene;
+        if (m_runtime.YesNo().Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_runtime.Game().AskReturnToTitle();
         break;
     }
-    // --- saves ---
     case PlayerCommand::LastChoice:
-        if (playing) m_game_main.ReturnToLastChoice();
+        if (playing) m_runtime.Game().ReturnToLastChoice();
         break;
     case PlayerCommand::Quit: RequestQuit(); break;
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:
         if (m_draw.IsFullScreen()) SetScreenMode(false);
-        m_game_main.SetAuto(false);
-        m_game_main.SetSkip(false);
+        m_runtime.Game().SetAuto(false);
+        m_runtime.Game().SetSkip(false);
         m_window.GetDisplay().minimize();
         break;
     default: break;   // the commands of screens that do not exist yet do nothing
@@ -362,9 +307,9 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
         // The wheel pages the text only while its option is on and a game runs; otherwise the
         // message goes on to the default handling.
-        if (m_game_main.GetOptions()[kOptWheel] == 0 || !m_game_main.IsRunning()) return 0;
+        if (m_runtime.Game().GetOptions()[kOptWheel] == 0 || !m_runtime.Game().IsRunning()) return 0;
         if (WheelDelta(wParam) < 0) {
-            if (!m_game_main.IsChoiceActive()) OnInput(4, false);
+            if (!m_runtime.Game().IsChoiceActive()) OnInput(4, false);
         } else {
             OnInput(0, false);
         }

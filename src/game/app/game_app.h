@@ -7,23 +7,20 @@
 
 #include "engine/app/lumo_app.h"
 #include "engine/platform/named_lock.h"
-#include "game/task/key_config.h"
-#include "game/task/time_wait.h"
-#include "game/backlog/history.h"
-#include "game/save/read_flags.h"
+#include "game/app/game_runtime.h"
+#include "game/app/play_host.h"
 #include "game/resources/event_cg_list.h"
-#include "game/scene/convert_to_grey.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
-#include "game/screens/system_button_manager.h"
-#include "game/screens/yes_no_manager.h"
-#include "game/script/game_main.h"
+#include "game/scene/convert_to_grey.h"
 #include "game/script/variable_store.h"
+#include "game/task/key_config.h"
+#include "game/task/time_wait.h"
 #include "game/text/text_renderer.h"
 
 namespace game {
 
-class CGameApp final : public engine::CLumoApp {
+class CGameApp final : public engine::CLumoApp, private PlayHost {
 public:
     CGameApp(platform::Backend& backend, const platform::Options& options, std::filesystem::path game_dir);
     ~CGameApp() override;
@@ -67,59 +64,46 @@ public:
     }
     CTimeWait& GetTimeWait() { return m_time_wait; }
     CVariableStore& GetVariables() { return m_variables; }
-    CGameMain& GetGameMain() { return m_game_main; }
-    CSystemButtonManager& GetSystemButtons() { return m_system_buttons; }
-    CYesNoManager& GetYesNo() { return m_yes_no; }
+    /// The play: the interpreter, its windows, screens, read flags and backlog.
+    GameRuntime& GetRuntime() { return m_runtime; }
+    CGameMain& GetGameMain() { return m_runtime.Game(); }
     const std::filesystem::path& GetInstallPath() const { return m_install_path; }
     const platform::Options& GetOptions() const { return m_options; }
     bool IsQuitRequested() const { return m_quit_requested != 0; }
     /// The answer of the quit confirmation: 1 quit, 2 leave the play, 0 none yet.
-    int GetQuitAnswer() const { return m_yes_no.GetAnswer(); }
+    int GetQuitAnswer() { return m_runtime.YesNo().GetAnswer(); }
 
 private:
     void InitGame();
     void Shutdown();
-    void RunCommand(int command);
     void LoadKeyBindings();
     /// Reads "system1.lib" into the system buttons (at start-up and at every play's start).
     void LoadSystemButtons();
     /// Loads the buttons again and starts them over the back buffer, for a play that starts.
     void StartSystemButtons(bool reload);
+    /// Builds the read flags from the script archive and loads their file (after the archives
+    /// are open).
+    void LoadReadFlags();
     /// Ends the main loop at the end of this frame, without a question.
     void EndProgram();
-    void WireScreens();
-    void WireGameMain();
     /// The transitions' screen tables, built once before the window exists.
     void BuildScreenTables() override;
 
-    const platform::Options& m_options;
-    std::filesystem::path m_install_path;
-    // Members in construction order (each later manager slots in at its place).
-    CGameErrorLog m_error_log;   // 1
-    CKeyConfig m_key_config;     // 2
-    std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
-    CTextRenderer m_text;        // 3
-    CVariableStore m_variables;  // 5
-    // ... the panic manager (4); 6 the message settings:
-    // --- message windows ---
-public:
-    /// The text engine, the three windows with the choice page, and the task that draws them.
-    CMessageText& GetMessageText() { return m_message_text; }
-    MessageWindows& GetMessageWindows() { return m_message_windows; }
-    CDrawMessage& GetDrawMessage() { return m_draw_message; }
+    // What the play borrows from the application.
+    ResourceReadFn Reader() override { return m_locator.AsReadFn(); }
+    void ErrorLine(const std::string& cp932_line) override { m_error_log.Write(cp932_line, 1); }
+    void SetFrameRate(uint32_t fps) override { m_draw.SetFrameRate(fps); }
+    std::filesystem::path PlayerPath(std::string_view cp932_name) override {
+        return m_locator.MakeInstallPath(cp932_name);
+    }
+    engine::CDirectDrawSurface* BackBuffer() override { return &m_draw.GetBackBuffer(); }
+    int MouseY() override;
+    void WarpCursor(int x, int y) override { m_window.GetDisplay().warp_cursor(x, y); }
+    void RunCommand(int command) override;
+    void LeavePlay(bool to_gallery) override;
+    int FindEventCg(const char* cp932_file) override { return m_event_cgs.FindEventCg(cp932_file); }
+    bool TraceScript() const override { return m_options.trace_script; }
 
-private:
-    /// Wires the windows to the interpreter with the application's services
-    /// (game_app_messages.cpp).
-    void WireMessageWindows();
-    /// The system icons as the script wants them (shown), held hidden while the player hides
-    /// the windows.
-    void ShowSystemIcons(bool shown);
-
-    CMessageText m_message_text{m_text};               // 6, with the settings of each window
-    MessageWindows m_message_windows{m_message_text};
-    CDrawMessage m_draw_message{m_message_windows};    // 9
-    bool m_system_icons_on = true;                     // as the script last set them
     /// Notes the first mouse move. Until the cursor has been over the window its position is
     /// unknown, and the system bar must not take the (0, 0) of that time for the top band.
     class MouseSeen final : public engine::CEngineObject {
@@ -131,39 +115,21 @@ private:
         }
         bool seen = false;
     };
+
+    const platform::Options& m_options;
+    std::filesystem::path m_install_path;
+    // The managers, in the order they are made (and unmade backwards).
+    CGameErrorLog m_error_log;
+    CKeyConfig m_key_config;
+    std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
+    CTextRenderer m_text;
+    CVariableStore m_variables;
     MouseSeen m_mouse_seen;
-    CSystemButtonManager m_system_buttons;   // 7
-    // ... 8 the read flags, 9 the message window:
-    CYesNoManager m_yes_no;      // 10
-    // ... from 11: movie player, viewers, sound, transitions:
-    // 15 the timed wait:
     CTimeWait m_time_wait;
-    // ... weather; 17 the interpreter:
-    CGameMain m_game_main;
-    // --- read flags and backlog ---
-public:
-    /// The pages and choices seen in every play ("sys\\kidoku.dat"), and the backlog screen.
-    CReadFlags& GetReadFlags() { return m_read_flags; }
-    CHistory& GetHistory() { return m_history; }
-    /// The player's backlog commands: the interpreter hands over to the backlog when it may.
-    void OpenBacklog();
-
-private:
-    /// Builds the read flags from the script archive and loads their file (after the archives
-    /// are open); wires them and the backlog to the interpreter (read_flag_wiring.cpp,
-    /// backlog_wiring.cpp).
-    void LoadReadFlags();
-    void WireReadFlags();
-    void WireBacklog();
-
-    CReadFlags m_read_flags;                                  // 8, built after the archives open
-    CHistory m_history{m_game_main.GetBacklog(), m_message_text};   // 18
-    bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
-    // ... the screens, the gallery, then the tables:
-    CEventCgList m_event_cgs;    // 20
-    // 21 the abbreviation table; 22 the five archive readers, held by the locator:
+    GameRuntime m_runtime{*this, m_variables, m_text};
+    CEventCgList m_event_cgs;
+    // The five archive readers, held by the locator.
     ResourceLocator m_locator;
-    // 23 the work surfaces and the panic picture.
 
     platform::NamedLock m_instance_lock;   // held from the start-up check until shutdown
     int m_quit_requested = 0;

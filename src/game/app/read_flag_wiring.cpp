@@ -1,8 +1,7 @@
-// The read flags' wiring to the interpreter, and the application's start with them.
+// The read flags' wiring to the interpreter.
 #include "game/app/read_flag_wiring.h"
 
 #include "base/log.h"
-#include "game/app/game_app.h"
 
 namespace game {
 
@@ -31,21 +30,6 @@ void WireReadFlags(CGameMain& game, CReadFlags& flags, std::filesystem::path fil
     c.next_choice = [&flags] { flags.NextChoice(); };
     c.mark_choice_seen = [&flags](int index) { flags.MarkChoiceSeen(index); };
     game.SetChoiceHooks(std::move(c));
-}
-
-void CGameApp::LoadReadFlags() {
-    m_read_flags.SetReader(m_locator.AsReadFn());
-    m_read_flags.SetErrorLog([this](const std::string& line) { m_error_log.Write(line, 1); });
-    if (const engine::CArchive* scripts = m_locator.GetArchive(kSlotScript)) {
-        m_read_flags.Build(*scripts);
-    } else {
-        m_read_flags.Build(std::vector<std::string>{});
-    }
-    m_read_flags.Load(m_locator.MakeInstallPath(CReadFlags::kFileName));
-}
-
-void CGameApp::WireReadFlags() {
-    game::WireReadFlags(m_game_main, m_read_flags, m_locator.MakeInstallPath(CReadFlags::kFileName));
 }
 
 }  // namespace game

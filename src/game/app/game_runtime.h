@@ -1,0 +1,71 @@
+// The owner of a play: the interpreter with its scene, sound channels and transitions, the
+// message windows and their display task, the system buttons, the confirmation dialog, the read
+// flags and the backlog screen, wired to each other once. The application holds one; tests hold
+// one over a headless task list, so both run the same wiring.
+#pragma once
+#include <memory>
+
+#include "game/app/play_host.h"
+#include "game/backlog/history.h"
+#include "game/message/draw_message.h"
+#include "game/message/message_text.h"
+#include "game/message/message_windows.h"
+#include "game/save/read_flags.h"
+#include "game/screens/system_button_manager.h"
+#include "game/screens/yes_no_manager.h"
+#include "game/script/game_main.h"
+#include "game/script/variable_store.h"
+#include "game/text/text_renderer.h"
+
+namespace game {
+
+class GameRuntime {
+public:
+    /// host, variables and renderer are not owned and must outlive the runtime.
+    GameRuntime(PlayHost& host, CVariableStore& variables, CTextRenderer& renderer);
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    /// Connects every part to the others and to the host. Call it once, after the read flags
+    /// are built and loaded and the back buffer exists, before the first game starts.
+    void Wire();
+
+    CGameMain& Game() { return m_game; }
+    CMessageText& Text() { return m_text; }
+    MessageWindows& Windows() { return m_windows; }
+    CDrawMessage& Display() { return m_display; }
+    CSystemButtonManager& Buttons() { return m_buttons; }
+    CYesNoManager& YesNo() { return m_yes_no; }
+    /// The pages and choices seen in every play ("sys\\kidoku.dat"); built by the caller.
+    CReadFlags& ReadFlags() { return m_read_flags; }
+    CHistory& History() { return m_history; }
+
+    /// The player's backlog commands: the interpreter hands over to the backlog when it may.
+    /// \returns 1 when the backlog opened.
+    int OpenBacklog();
+    /// The system icons as the script wants them (shown), held hidden while the player hides
+    /// the windows.
+    void ShowSystemIcons(bool shown);
+    bool SystemIconsOn() const { return m_system_icons_on; }
+
+private:
+    void WireGameMain();
+    void WireScreens();
+    void WireWindows();
+    void WireBacklog();
+
+    PlayHost& m_host;
+    CVariableStore& m_variables;
+    CMessageText m_text;
+    MessageWindows m_windows{m_text};
+    CDrawMessage m_display{m_windows};
+    bool m_system_icons_on = true;   // as the script last set them
+    CSystemButtonManager m_buttons;
+    CYesNoManager m_yes_no;
+    CGameMain m_game;
+    CReadFlags m_read_flags;
+    CHistory m_history{m_game.GetBacklog(), m_text};
+    bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
+};
+
+}  // namespace game
