@@ -42,7 +42,7 @@ TEST_F(BacklogWiringTest, TheCommandOpensTheBacklogAndTheWheelReturnsToThePlay) 
     Play();
     UntilKeyWait();
     // Nothing was cleared yet: the backlog has no page and the game plays on.
-    EXPECT_EQ(game::OpenBacklog(gm, history), 0);
+    EXPECT_EQ(runtime.OpenBacklog(), 0);
     EXPECT_TRUE(gm.IsRunning());
     Next();
     Next();
@@ -50,9 +50,9 @@ TEST_F(BacklogWiringTest, TheCommandOpensTheBacklogAndTheWheelReturnsToThePlay) 
     EXPECT_EQ(gm.GetBacklog().BacklogCount(), 2);
     EXPECT_EQ(std::strcmp(gm.GetBacklog().Page(0).speaker, Sj("ハル").c_str()), 0);
 
-    ASSERT_EQ(game::OpenBacklog(gm, history), 1);
+    ASSERT_EQ(runtime.OpenBacklog(), 1);
     EXPECT_FALSE(gm.IsRunning());   // handed over
-    EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_FALSE(display.IsRunning());   // the message display waits under the backlog
     UntilOpen();
     EXPECT_EQ(history.GetPosition(), 1);   // the newest page at the top
     // Clicks while the backlog shows are the backlog's, not the page's.
@@ -65,7 +65,7 @@ TEST_F(BacklogWiringTest, TheCommandOpensTheBacklogAndTheWheelReturnsToThePlay) 
     Wheel(-WHEEL_DELTA);
     UntilClosed();
     EXPECT_TRUE(gm.IsRunning());
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(display.IsRunning());
     EXPECT_EQ(Text(), "三つ目");
     EXPECT_TRUE(gm.IsKeyWaiting());
     // The play goes on where it stood.
@@ -89,7 +89,7 @@ TEST_F(BacklogWiringTest, ASpeakersVoiceReplaysOnItsSystemChannelAndStopsWhenThe
     // The page advance stopped the script's voice; nothing plays on the system channel.
     EXPECT_EQ(gm.GetSoundChannels().IsSystemSoundPlaying(4), 0);
 
-    ASSERT_EQ(game::OpenBacklog(gm, history), 1);
+    ASSERT_EQ(runtime.OpenBacklog(), 1);
     UntilOpen();
     ASSERT_EQ(history.GetEntries().size(), 1u);
     // Haru's name button at (20, 40) replays her voice on system channel 4 + 0.
@@ -110,10 +110,10 @@ TEST_F(BacklogWiringTest, TheBacklogIsRefusedWhileTheGameDoesNotRunOrALayerStill
     ASSERT_EQ(gm.GetBacklog().BacklogCount(), 1);
     gm.SetRedrawNeeded();
     gm.GetScene().SetAnimating(true);
-    EXPECT_EQ(game::OpenBacklog(gm, history), 0);
+    EXPECT_EQ(runtime.OpenBacklog(), 0);
     gm.GetScene().SetAnimating(false);
     gm.Finish();   // out of the task list, as while another screen shows
-    EXPECT_EQ(game::OpenBacklog(gm, history), 0);
+    EXPECT_EQ(runtime.OpenBacklog(), 0);
     EXPECT_FALSE(history.IsShowing());
 }
 

@@ -1,8 +1,9 @@
-// A game wired as the application wires it, with the read flags and the backlog: the
-// interpreter, its message windows and display, the read flags writing to a scratch folder,
-// the backlog screen, and a headless sound device, on the screens' task list, mouse and
-// virtual clock. Scripts, tables and sounds come from memory.
+// A play as the application holds it: a GameRuntime (the interpreter, its message windows and
+// display, the system buttons and dialog, the read flags writing to a scratch folder, the
+// backlog screen) over a host of the test's own, with a headless sound device, on the screens'
+// task list, mouse and virtual clock. Scripts, tables and sounds come from memory.
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,9 +12,8 @@
 
 #include "engine/platform/headless/headless_audio_device.h"
 #include "engine/sound/sound_manager.h"
-#include "game/app/backlog_wiring.h"
-#include "game/app/message_wiring.h"
-#include "game/app/read_flag_wiring.h"
+#include "game/app/game_runtime.h"
+#include "game/app/play_host.h"
 #include "game/message/message_test_support.h"
 #include "screens_fixture.h"
 #include "support/test_support.h"
@@ -37,6 +37,29 @@ inline std::string Wave(double seconds) {
 
 class WiredGameTest : public screens_test::ScreensTest {
 protected:
+    // What the play borrows: files from memory, the fixture's back buffer, the scratch folder.
+    class Host final : public game::PlayHost {
+    public:
+        explicit Host(WiredGameTest& test) : m_test(test) {}
+        game::ResourceReadFn Reader() override { return m_test.Read(); }
+        void ErrorLine(const std::string& line) override { m_test.error_lines.push_back(line); }
+        void SetFrameRate(uint32_t) override {}
+        std::filesystem::path PlayerPath(std::string_view name) override {
+            std::string path(name);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return m_test.dir / path;
+        }
+        engine::CDirectDrawSurface* BackBuffer() override { return &m_test.m_back; }
+        int MouseY() override { return 600; }
+        void WarpCursor(int, int) override {}
+        void RunCommand(int) override {}
+        void LeavePlay(bool) override {}
+        int FindEventCg(const char*) override { return -1; }
+
+    private:
+        WiredGameTest& m_test;
+    };
+
     void SetUp() override {
         ScreensTest::SetUp();
         ASSERT_EQ(engine::CSoundManager::Initialize(&m_device, &m_clock), 0);
@@ -66,40 +89,25 @@ protected:
     }
 
     // The start of the program: the read flags built over the scripts and loaded from their
-    // file, and everything wired as the application does.
+    // file, and the play wired as the application does (once: the runtime lives on).
     void Wire(game::CReadFlags& read_flags) {
         read_flags.SetReader(Read());
         std::vector<std::string> names;
         for (const auto& [name, bytes] : files) names.push_back(name);
         read_flags.Build(names);
         read_flags.Load(kidoku);
-
-        game::GameMainHooks h;
-        h.read = Read();
-        h.back_buffer = [this] { return &m_back; };
-        h.voice_playing = [this] { return gm.GetSoundChannels().IsVoicePlaying() != 0; };
-        h.stop_voices = [this] { gm.GetSoundChannels().StopVoices(); };
-        gm.SetHooks(h);
-        game::MessageServices s;
-        s.read = Read();
-        s.record_page = [this](const game::MessagePage& page) { game::RecordBacklogPage(gm, text, page); };
-        game::WireMessageWindows(gm, windows, display, s);
-        game::WireReadFlags(gm, read_flags, kidoku);
-        game::BacklogServices b;
-        b.back_buffer = [this] { return &m_back; };
-        b.pause_screens = [this](bool paused) { pauses.push_back(paused); };
-        game::WireBacklog(gm, windows, history, b);
+        if (!wired) runtime.Wire();
+        wired = true;
     }
     // Starts a game at a main.txt of CP932 made from `utf8` (a line break follows: a tag that
     // ends the file is never run). The script must be in place before Wire builds the flags.
     void Script(const char* utf8) { files["main.txt"] = Sj(utf8) + "\r\n"; }
     void Start() { gm.StartGame("main.txt", nullptr); }
-    // A start of the program with read flags of its own, and a game started.
+    // A start of the program: the read flags read again from their file, and a game started.
     game::CReadFlags& Play() {
-        plays.push_back(std::make_unique<game::CReadFlags>());
-        Wire(*plays.back());
+        Wire(runtime.ReadFlags());
         Start();
-        return *plays.back();
+        return runtime.ReadFlags();
     }
     // The game ends (and writes the flags); a frame lets the task list let go of it.
     void EndPlay() {
@@ -131,16 +139,18 @@ protected:
     platform::HeadlessAudioDevice m_device{&m_clock};
     game::message_testing::BlockFonts fonts;
     game::CTextRenderer renderer;
-    game::CMessageText text{renderer};
-    game::MessageWindows windows{text};
-    game::CDrawMessage display{windows};
     game::CVariableStore vars;
-    game::CGameMain gm{vars};
-    game::CHistory history{gm.GetBacklog(), text};
+    Host host{*this};
+    game::GameRuntime runtime{host, vars, renderer};
+    game::CGameMain& gm = runtime.Game();
+    game::CMessageText& text = runtime.Text();
+    game::MessageWindows& windows = runtime.Windows();
+    game::CDrawMessage& display = runtime.Display();
+    game::CHistory& history = runtime.History();
+    bool wired = false;
     std::map<std::string, std::string> files;
     std::filesystem::path dir, kidoku;
-    std::vector<bool> pauses;
-    std::vector<std::unique_ptr<game::CReadFlags>> plays;   // outlive the game's last end
+    std::vector<std::string> error_lines;
 };
 
 }  // namespace wired_game

@@ -19,20 +19,12 @@ using game::GameState;
 
 class GameStateWindowsTest : public WiredGameTest {
 protected:
-    // The save and load hooks of the application, over the scratch folder.
-    void WireSaves() {
-        game::GameMainHooks h = gm.GetHooks();
-        h.save_game = [this](const char* file) { return GameState::SaveFile(gm, dir / "save" / file, file); };
-        h.load_game = [this](const char* file) { return GameState::LoadFile(gm, dir / "save" / file, file); };
-        gm.SetHooks(std::move(h));
-    }
     std::string Speaker() const { return platform::Cp932ToUtf8(windows.Page(0).speaker); }
 };
 
 TEST_F(GameStateWindowsTest, APageWithItsSpeakerComesBackInTheNextStart) {
     Script("一頁<KW><WinClear>【ハル】\r\n「やあ、元気？」<KW><WinClear>三頁<KW>");
     Play();
-    WireSaves();
     UntilKeyWait();
     Next();
     ASSERT_EQ(Text(), "「やあ、元気？」");
@@ -43,7 +35,6 @@ TEST_F(GameStateWindowsTest, APageWithItsSpeakerComesBackInTheNextStart) {
     EndPlay();
 
     Play();   // the next start of the program, at the script's first page
-    WireSaves();
     UntilKeyWait();
     ASSERT_EQ(Text(), "一頁");
     ASSERT_EQ(gm.LoadGame("save1.sav"), 1);
