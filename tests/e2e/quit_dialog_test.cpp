@@ -86,3 +86,29 @@ TEST(QuitDialog, TheBarsQuickSaveButtonAsksItsOwnQuestionFirst) {
 }
 
 }  // namespace
+
+// The option block's ints stand before the 126 bytes of CG-seen bits at the end of the file.
+int32_t StoredOption(const fs::path& option_dat, int index) {
+    const std::string bytes = ReadFile(option_dat);
+    const std::size_t at = bytes.size() - 126 - 160 + 4 * static_cast<std::size_t>(index);
+    int32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes.at(at + i));
+    return v;
+}
+
+TEST(QuitDialog, LosingTheFocusInFullScreenStoresTheWindowMode) {
+    const fs::path dir = CopyOfDemo("quit_focus");
+    const std::string quit = std::string("20 close\n40 click left ") + kYes + "\n";
+    ASSERT_EQ(RunWithInput(dir, quit, 300).result.exit_code, 0);
+    // The player had chosen full screen: the next start goes to full screen by itself.
+    const fs::path option_dat = dir / "sys" / "option.dat";
+    std::string bytes = ReadFile(option_dat);
+    const std::size_t windowed = bytes.size() - 126 - 160 + 4 * 5;
+    bytes.replace(windowed, 4, std::string(4, '\0'));
+    std::ofstream(option_dat, std::ios::binary) << bytes;
+    ASSERT_EQ(StoredOption(option_dat, 5), 0);
+
+    const GameRun r = RunWithInput(dir, "10 activate 0\n" + quit, 300);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(StoredOption(option_dat, 5), 1);   // back in the window, and the setting says so
+}

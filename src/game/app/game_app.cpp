@@ -271,6 +271,7 @@ void CGameApp::RunCommand(int command) {
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:
         if (m_draw.IsFullScreen()) SetScreenMode(false);
+        m_runtime.Game().GetOptions()[kOptWindowed] = 1;   // the window mode is remembered
         m_runtime.Game().SetAuto(false);
         m_runtime.Game().SetSkip(false);
         m_window.GetDisplay().minimize();
@@ -282,7 +283,11 @@ void CGameApp::RunCommand(int command) {
 int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATEAPP:
-        if (wParam == 0 && m_draw.IsFullScreen()) SetScreenMode(false);
+        // Losing the focus returns the game to its window, and the setting follows.
+        if (wParam == 0 && m_draw.IsFullScreen()) {
+            SetScreenMode(false);
+            m_runtime.Game().GetOptions()[kOptWindowed] = 1;
+        }
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
