@@ -9,8 +9,11 @@
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
+#include "game/resources/archive_slots.h"
 
 namespace {
+
+using game::ExitCode;
 
 struct BackendEntry {
     const char* name;
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!game::ParseCommandLine(args, cl, error)) {
         std::fprintf(stderr, "lumo: %s\nusage: lumo [options] [GAME_DIR] (see lumo --help)\n", error.c_str());
-        return 2;
+        return static_cast<int>(ExitCode::Usage);
     }
     if (cl.help) {
         std::fputs(game::UsageText().c_str(), stdout);
@@ -42,7 +45,21 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.game_dir, ec)) {
         std::fprintf(stderr, "lumo: the game folder %s does not exist\n", cl.game_dir.c_str());
-        return 1;
+        return static_cast<int>(ExitCode::CannotStart);
+    }
+    // A folder with none of the archives is not a game: say so once, and write nothing there.
+    bool any_archive = false;
+    for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots)
+        any_archive = any_archive || std::filesystem::is_regular_file(cl.game_dir / slot.file_name, ec);
+    if (!any_archive) {
+        std::string expected;
+        for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots)
+            expected += std::string(expected.empty() ? "" : ", ") + slot.file_name;
+        std::fprintf(stderr,
+                     "lumo: %s にゲームが見つかりません（%s のどれもありません）。\n"
+                     "lumo: no game found in %s (expected %s)\n",
+                     cl.game_dir.c_str(), expected.c_str(), cl.game_dir.c_str(), expected.c_str());
+        return static_cast<int>(ExitCode::NoGame);
     }
     const char* wanted = cl.options.headless ? "headless" : "sdl";
     std::unique_ptr<platform::Backend> backend;
@@ -50,14 +67,22 @@ int main(int argc, char** argv) {
         if (std::string_view(entry.name) == wanted) backend = entry.create(cl.options, error);
     if (!backend) {
         std::fprintf(stderr, "lumo: %s\n", error.c_str());
-        return 1;
+        return static_cast<int>(ExitCode::CannotStart);
     }
     int code = 0;
+    int game_errors = 0;
     {
         game::CGameApp app(*backend, cl.options, cl.game_dir);
-        app.WinMain();
-        code = app.GetExitCode();
+        code = app.WinMain();
+        game_errors = app.GetErrorLog().GetLineCount();
     }
-    backend->finish();
+    const bool all_done = backend->finish();
+    if (code != 0) return code;
+    // An automated run tells its script what went wrong; a player's run ends as the game did.
+    if (cl.options.headless && !all_done) return static_cast<int>(ExitCode::FrameNotShown);
+    if (cl.options.headless && game_errors > 0) {
+        std::fprintf(stderr, "lumo: the game logged %d line(s) in GameErrorLog.txt\n", game_errors);
+        return static_cast<int>(ExitCode::GameErrors);
+    }
     return code;
 }

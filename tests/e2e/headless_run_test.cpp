@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/app/startup_checks.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
 
@@ -31,9 +32,12 @@ ProgramResult Lumo(std::vector<std::string> args, const fs::path& game_dir) {
 }
 
 TEST(HeadlessRun, NinetyFramesTakeThreeSecondsOfVirtualTime) {
+    // A game folder with the system archive alone: no script runs, so nothing but the frame
+    // pacing spends time. The other archives' absence is logged, which the exit code tells.
     const fs::path dir = ScratchDir("e2e_frames");
+    fs::copy_file(BuildDir() / "demo" / "system.arc", dir / "system.arc", fs::copy_options::overwrite_existing);
     auto r = Lumo({"--headless", "--frames", "90"}, dir);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.exit_code, 5) << r.err;
     EXPECT_NE(r.err.find("ended after 90 frames, 3000 ms of virtual time"), std::string::npos) << r.err;
 }
 
@@ -50,7 +54,7 @@ TEST(HeadlessRun, ConfirmedCloseRequestEndsTheLoopAndShutsDown) {
 }
 
 TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
-    const fs::path dir = ScratchDir("e2e_repeat");
+    const fs::path dir = CopyOfDemo("e2e_repeat");
     std::ofstream(dir / "input.txt") << "3 click left 100 100\n5 key Return\n";
     for (const char* name : {"a", "b"}) {
         auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "12", "--capture",
@@ -63,28 +67,71 @@ TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
     EXPECT_EQ(a, b);
 }
 
+// Another copy holds the lock of that name (a flock'ed file in the runtime folder) while the
+// returned descriptor is open.
+int HoldLock(const fs::path& dir, const std::string& name) {
+    fs::create_directories(dir / "run");
+    const int fd = open((dir / "run" / (name + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(StartupChecks, ASecondCopyOrTheLauncherIsRefusedBeforeAnyWindow) {
     struct Case {
-        const char* lock;
+        const char* name;
+        std::string lock;
         const char* message;
     };
+    const fs::path dir = CopyOfDemo("e2e_instance");
     const Case cases[] = {
-        {"Marble_Reziz_app", "既にゲームが起動されています。"},
-        {"Marble_Reziz_menu", "起動メニューが起動されています、起動メニューを終了して再度起動して下さい。"},
+        // A headless run of the same folder holds the lock of that folder.
+        {"same folder", game::HeadlessLockName(dir), "既にゲームが起動されています。"},
+        {"launcher", "Marble_Reziz_menu", "起動メニューが起動されています、起動メニューを終了して再度起動して下さい。"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lock);
-        const fs::path dir = ScratchDir(std::string("e2e_instance_") + c.lock);
-        fs::create_directories(dir / "run");
-        const int fd = open((dir / "run" / (std::string(c.lock) + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+        SCOPED_TRACE(c.name);
+        const int fd = HoldLock(dir, c.lock);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);   // another copy holds it
         auto r = Lumo({"--headless", "--frames", "30"}, dir);
         close(fd);
-        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.exit_code, 4) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("ended after 0 frames"), std::string::npos) << r.err;
     }
+}
+
+TEST(StartupChecks, AHeadlessRunGoesOnBesideAGamePlayedInAWindow) {
+    const fs::path dir = CopyOfDemo("e2e_beside");
+    const int fd = HoldLock(dir, "Marble_Reziz_app");   // the game the player has open
+    ASSERT_GE(fd, 0);
+    auto r = Lumo({"--headless", "--frames", "30"}, dir);
+    close(fd);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("ended after 30 frames"), std::string::npos) << r.err;
+}
+
+TEST(StartupChecks, AFolderWithoutAGameIsNamedAndLeftUntouched) {
+    const fs::path dir = ScratchDir("e2e_no_game");
+    fs::create_directories(dir / "run");
+    auto r = Lumo({"--headless", "--frames", "30"}, dir);
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.err.find("no game found in " + dir.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("msg.arc, gra.arc, snd.arc, dat.arc, system.arc"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ゲームが見つかりません"), std::string::npos) << r.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"run"});   // no "sys", no log
+}
+
+TEST(HeadlessRun, AFrameToCaptureThatIsNeverShownFailsTheRun) {
+    const fs::path dir = CopyOfDemo("e2e_late_capture");
+    auto r = Lumo({"--headless", "--frames", "10", "--capture", "20:" + (dir / "late.png").string()}, dir);
+    EXPECT_EQ(r.exit_code, 6) << r.err;
+    EXPECT_NE(r.err.find("frame 20 was never shown"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
 }
 
 TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
@@ -101,7 +148,7 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
 }
 
 TEST(CommandLine, NoDisplaySaysSoAndHowToRunHeadless) {
-    const fs::path dir = ScratchDir("e2e_nodisplay");
+    const fs::path dir = CopyOfDemo("e2e_nodisplay");
     auto r = Lumo({}, dir);
     EXPECT_NE(r.exit_code, 0);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;

@@ -109,9 +109,10 @@ struct Backend {
     /// The sound output (never null: a machine without sound gets a silent device). Destroyed
     /// first, since its buffers' cursors read the clock.
     std::unique_ptr<AudioDevice> audio;
-    /// Headless runs end with a summary; real runs do nothing here.
+    /// Headless runs end with a summary; real runs do nothing here. \returns false when the run
+    /// did not do all it was asked for (a frame to capture that was never shown).
     virtual ~Backend() = default;
-    virtual void finish() {}
+    virtual bool finish() { return true; }
 };
 
 /// The answer a box gives when nobody answers it: No when the box asks yes or no, else OK.

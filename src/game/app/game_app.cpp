@@ -10,6 +10,7 @@
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
+#include "game/app/command_line.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
 
@@ -46,9 +47,13 @@ CGameApp::~CGameApp() {
 }
 
 int CGameApp::WinMain() {
-    if (!CheckSingleInstance(m_instance_lock, *m_backend.dialogs, GetTitle())) return 0;
+    // A headless run (a modder's automated test) locks its own game folder only, so that it
+    // runs beside a game the same user plays in a window.
+    const std::string lock = m_options.headless ? HeadlessLockName(m_install_path) : std::string(kAppLockName);
+    if (!CheckSingleInstance(m_instance_lock, *m_backend.dialogs, GetTitle(), lock))
+        return static_cast<int>(ExitCode::AlreadyRunning);
     Execute(800, 600, engine::kDdsCapsSystemMemory, 0, 0);
-    return 0;
+    return GetExitCode();
 }
 
 void CGameApp::BuildScreenTables() { BuildTransitionTables(); }

@@ -8,7 +8,8 @@
 
 namespace game {
 
-int CheckSingleInstance(platform::NamedLock& app_lock, platform::Dialogs& dialogs, const std::string& caption) {
+int CheckSingleInstance(platform::NamedLock& app_lock, platform::Dialogs& dialogs, const std::string& caption,
+                        const std::string& lock_name) {
     using platform::Utf8ToCp932;
     const uint32_t flags = platform::MB_OK | platform::MB_ICONERROR;
     if (platform::NamedLock::IsHeldElsewhere(kMenuLockName)) {
@@ -16,11 +17,23 @@ int CheckSingleInstance(platform::NamedLock& app_lock, platform::Dialogs& dialog
                             caption, flags);
         return 0;
     }
-    if (!app_lock.Acquire(kAppLockName)) {
+    if (!app_lock.Acquire(lock_name)) {
         dialogs.message_box(Utf8ToCp932("既にゲームが起動されています。"), caption, flags);
         return 0;
     }
     return 1;
+}
+
+std::string HeadlessLockName(const std::filesystem::path& game_dir) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(std::filesystem::absolute(game_dir, ec), ec);
+    if (ec) dir = game_dir;
+    // FNV-1a over the path: the same folder gives the same name in every run and every build.
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : dir.string()) hash = (hash ^ c) * 1099511628211ull;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_headless_%016llx", kAppLockName, static_cast<unsigned long long>(hash));
+    return name;
 }
 
 int IsMovieEnabled(const std::filesystem::path& install_path) {

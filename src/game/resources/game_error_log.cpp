@@ -14,6 +14,7 @@ int CGameErrorLog::Init(int dialogs_off, TitleTarget title, std::filesystem::pat
     m_title = std::move(title);
     m_path = std::move(log_path);
     m_initialised = true;
+    m_lines = 0;
     return 1;
 }
 
@@ -35,6 +36,7 @@ int CGameErrorLog::Write(std::string_view text, int append) {
     std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d : ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min);
     const std::string line = stamp + std::string(text);
+    if (m_initialised) ++m_lines;
 
     if (dialogs && m_message_box) m_message_box(line, "Error");
 

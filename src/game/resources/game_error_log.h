@@ -39,10 +39,13 @@ public:
     int Write(std::string_view text, int append);
 
     bool IsInitialised() const { return m_initialised; }
+    /// Lines written since Init.
+    int GetLineCount() const { return m_lines; }
     const std::filesystem::path& GetPath() const { return m_path; }
 
 private:
     bool m_initialised = false;
+    int m_lines = 0;
     int m_dialogs_off = 0;
     TitleTarget m_title;
     std::filesystem::path m_path;

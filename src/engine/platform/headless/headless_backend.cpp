@@ -115,7 +115,7 @@ private:
 
 class HeadlessBackend final : public Backend {
 public:
-    void finish() override {
+    bool finish() override {
         auto* clock = static_cast<VirtualClock*>(this->clock.get());
         // The sound output runs to the last moment of the run, then its file is closed.
         if (m_audio) {
@@ -124,7 +124,16 @@ public:
         }
         std::fprintf(stderr, "lumo: headless run ended after %u frames, %llu ms of virtual time\n",
                      m_display->presented(), static_cast<unsigned long long>(clock->elapsed_ms()));
+        bool all_captured = true;
+        for (const Capture& c : m_options->captures)
+            if (c.frame > m_display->presented()) {
+                std::fprintf(stderr, "lumo: frame %u was never shown, so %s was not written\n", c.frame,
+                             c.file.c_str());
+                all_captured = false;
+            }
+        return all_captured;
     }
+    const Options* m_options = nullptr;
     HeadlessDisplay* m_display = nullptr;
     HeadlessAudioDevice* m_audio = nullptr;
 };
@@ -159,6 +168,7 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const Options& options, std::stri
     backend->audio = std::move(audio);
     auto display = std::make_unique<HeadlessDisplay>(options);
     backend->m_display = display.get();
+    backend->m_options = &options;
     auto events = std::make_unique<ScriptedEvents>(std::move(script), *display, options.frames);
     backend->dialogs = std::make_unique<HeadlessDialogs>(*events);
     backend->display = std::move(display);
