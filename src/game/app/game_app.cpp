@@ -230,48 +230,9 @@ void CGameApp::OnInput(int slot, bool pressed) {
 }
 
 void CGameApp::RunCommand(int command) {
-    // These commands act on the game in progress only while the interpreter runs.
-    const bool playing = m_runtime.Game().IsRunning();
+    // The commands of the window and the program are the application's; the rest belong to
+    // the play.
     switch (static_cast<PlayerCommand>(command)) {
-    case PlayerCommand::Decide:
-    case PlayerCommand::Decide2: {
-        // A click on a system button is the button's: the text does not advance under it.
-        const engine::MousePos mouse = engine::GetMousePos();
-        if (m_runtime.Buttons().IsRunning() && m_runtime.Buttons().HitTest(mouse.x, mouse.y) >= 0) break;
-        m_runtime.Game().Click(0);
-        break;
-    }
-    case PlayerCommand::HideWindow:
-        if (playing) m_runtime.Game().ToggleWindowHidden();
-        break;
-    case PlayerCommand::Auto:
-        if (playing) m_runtime.Game().ToggleAuto();
-        break;
-    case PlayerCommand::Skip:
-        if (playing) m_runtime.Game().ToggleSkip();
-        break;
-    case PlayerCommand::Save:
-        if (playing) m_runtime.Game().OpenSaveScreen();
-        break;
-    case PlayerCommand::Backlog:
-    case PlayerCommand::BacklogUp:
-        if (playing) m_runtime.OpenBacklog();
-        break;
-    // The questions come first; the interpreter acts on the answer once the dialog has closed.
-    case PlayerCommand::QuickSave:
-        if (playing && m_runtime.YesNo().Ask(kAskOverwrite)) m_runtime.Game().AskQuickSave();
-        break;
-    case PlayerCommand::QuickLoad:
-        if (playing && m_runtime.YesNo().Ask(kAskLoad)) m_runtime.Game().AskQuickLoad();
-        break;
-    case PlayerCommand::ToTitle: {
-        const bool scene = m_runtime.Game().GetPlayMode() == CGameMain::kPlayGalleryScene;
-        if (m_runtime.YesNo().Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_runtime.Game().AskReturnToTitle();
-        break;
-    }
-    case PlayerCommand::LastChoice:
-        if (playing) m_runtime.Game().ReturnToLastChoice();
-        break;
     case PlayerCommand::Quit: RequestQuit(); break;
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:
@@ -281,7 +242,7 @@ void CGameApp::RunCommand(int command) {
         m_runtime.Game().SetSkip(false);
         m_window.GetDisplay().minimize();
         break;
-    default: break;   // the commands of screens that do not exist yet do nothing
+    default: m_runtime.RunCommand(static_cast<PlayerCommand>(command)); break;
     }
 }
 

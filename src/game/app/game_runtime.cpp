@@ -4,6 +4,8 @@
 #include "game/app/backlog_wiring.h"
 #include "game/app/message_wiring.h"
 #include "game/app/read_flag_wiring.h"
+#include "base/log.h"
+#include "engine/input/mouse.h"
 #include "game/save/game_state.h"
 
 namespace game {
@@ -57,6 +59,7 @@ void GameRuntime::WireGameMain() {
     h.load_game = [this, save_path](const char* file) { return GameState::LoadFile(m_game, save_path(file), file); };
     h.quick_save = [this] { m_game.SaveGame("saveq.sav"); };
     h.quick_load = [this] { m_game.LoadGame("saveq.sav"); };
+    h.open_save_screen = [this] { OpenSaveLoad(true); };
     h.system_icons_shown = [this] { return m_system_icons_on; };
     h.show_system_icons = [this](bool shown) { ShowSystemIcons(shown); };
     m_game.SetHooks(std::move(h));
@@ -141,5 +144,86 @@ void GameRuntime::WireBacklog() {
 }
 
 int GameRuntime::OpenBacklog() { return game::OpenBacklog(m_game, m_history); }
+
+void GameRuntime::RunCommand(PlayerCommand command) {
+    // These commands act on the game in progress only while the interpreter runs.
+    const bool playing = m_game.IsRunning();
+    switch (command) {
+    case PlayerCommand::Decide:
+    case PlayerCommand::Decide2: {
+        // A click on a system button is the button's: the text does not advance under it.
+        const engine::MousePos mouse = engine::GetMousePos();
+        if (m_buttons.IsRunning() && m_buttons.HitTest(mouse.x, mouse.y) >= 0) break;
+        m_game.Click(0);
+        break;
+    }
+    case PlayerCommand::HideWindow:
+        if (playing) m_game.ToggleWindowHidden();
+        break;
+    case PlayerCommand::Auto:
+        if (playing) m_game.ToggleAuto();
+        break;
+    case PlayerCommand::Skip:
+        if (playing) m_game.ToggleSkip();
+        break;
+    case PlayerCommand::Save:
+        if (playing) m_game.OpenSaveScreen();
+        break;
+    case PlayerCommand::Load:
+        if (playing) OpenSaveLoad(false);
+        break;
+    case PlayerCommand::Config:
+        if (playing) OpenConfig();
+        break;
+    case PlayerCommand::Menu:
+        // FIXME(#14): the menu opens with the menu screens.
+        if (playing) LOG_INFO("commands", "the menu does not exist yet");
+        break;
+    case PlayerCommand::CloseMenu:
+        if (playing) m_windows.Bar().Close();
+        break;
+    case PlayerCommand::Backlog:
+    case PlayerCommand::BacklogUp:
+        if (playing) OpenBacklog();
+        break;
+    // The questions come first; the interpreter acts on the answer once the dialog has closed.
+    case PlayerCommand::QuickSave:
+        if (playing && m_yes_no.Ask(kAskOverwrite)) m_game.AskQuickSave();
+        break;
+    case PlayerCommand::QuickLoad:
+        if (playing && m_yes_no.Ask(kAskLoad)) m_game.AskQuickLoad();
+        break;
+    case PlayerCommand::ToTitle: {
+        const bool scene = m_game.GetPlayMode() == CGameMain::kPlayGalleryScene;
+        if (m_yes_no.Ask(scene ? kAskEndScene : kAskReturnToTitle)) m_game.AskReturnToTitle();
+        break;
+    }
+    case PlayerCommand::LastChoice:
+        if (playing) m_game.ReturnToLastChoice();
+        break;
+    case PlayerCommand::SurfaceViewer:
+    case PlayerCommand::SoundViewer:
+    case PlayerCommand::ScriptViewer:
+    case PlayerCommand::TaskViewer: ToggleViewer(command); break;
+    // The voices of the page read last play again, whether or not the script runs.
+    case PlayerCommand::ReplayVoice: m_game.GetSoundChannels().ReplayVoices(); break;
+    default: break;   // the cancel and the backlog's own keys act inside their screens
+    }
+}
+
+void GameRuntime::OpenSaveLoad(bool save) {
+    // FIXME(#14): the save and load screens open here once they exist.
+    LOG_INFO("commands", "the %s screen does not exist yet", save ? "save" : "load");
+}
+
+void GameRuntime::OpenConfig() {
+    // FIXME(#14): the options screen opens here once it exists.
+    LOG_INFO("commands", "the options screen does not exist yet");
+}
+
+void GameRuntime::ToggleViewer(PlayerCommand viewer) {
+    // FIXME(#16): the debug viewers show and hide here once they exist.
+    LOG_INFO("commands", "viewer %d does not exist yet", static_cast<int>(viewer));
+}
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
 #include "game/script/variable_store.h"
+#include "game/task/key_config.h"
 #include "game/text/text_renderer.h"
 
 namespace game {
@@ -40,9 +41,17 @@ public:
     CReadFlags& ReadFlags() { return m_read_flags; }
     CHistory& History() { return m_history; }
 
+    /// The player's commands that act on the play (the window's and the program's are the
+    /// application's). Most act only while the interpreter runs.
+    void RunCommand(PlayerCommand command);
     /// The player's backlog commands: the interpreter hands over to the backlog when it may.
     /// \returns 1 when the backlog opened.
     int OpenBacklog();
+    /// The save screen (save true) or the load screen, the options screen and the debug
+    /// viewers (surface, sound, script, task), as the player's commands open them.
+    void OpenSaveLoad(bool save);
+    void OpenConfig();
+    void ToggleViewer(PlayerCommand viewer);
     /// The system icons as the script wants them (shown), held hidden while the player hides
     /// the windows.
     void ShowSystemIcons(bool shown);

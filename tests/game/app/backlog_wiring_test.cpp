@@ -102,6 +102,21 @@ TEST_F(BacklogWiringTest, ASpeakersVoiceReplaysOnItsSystemChannelAndStopsWhenThe
     EXPECT_TRUE(gm.IsRunning());
 }
 
+TEST_F(BacklogWiringTest, TheVoiceReplayCommandPlaysThePagesVoiceAgainEvenWhileTheScriptWaits) {
+    Script("【ハル】\r\n「やあ」<SoundPlay 4, voice.wav><KW>");
+    Play();
+    UntilKeyWait();
+    gm.GetSoundChannels().StopVoices();   // the voice has ended; the page still waits
+    ASSERT_EQ(gm.GetSoundChannels().IsVoicePlaying(), 0);
+    runtime.RunCommand(game::PlayerCommand::ReplayVoice);
+    EXPECT_NE(gm.GetSoundChannels().IsVoicePlaying(), 0);
+    // It needs no running interpreter: a screen that took over the play lets it replay too.
+    gm.GetSoundChannels().StopVoices();
+    gm.Finish();
+    runtime.RunCommand(game::PlayerCommand::ReplayVoice);
+    EXPECT_NE(gm.GetSoundChannels().IsVoicePlaying(), 0);
+}
+
 TEST_F(BacklogWiringTest, TheBacklogIsRefusedWhileTheGameDoesNotRunOrALayerStillMoves) {
     Script("頁<KW><WinClear>次<KW>");
     Play();
