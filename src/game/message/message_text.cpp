@@ -80,8 +80,10 @@ int CMessageText::AppendText(MessagePage& page, const char* text, int len) {
             wrapped = true;
             if (page.cell_count >= kPageCells) break;
         }
-        if (code == '\r') {
-            const int take = pos + 1 < len && text[pos + 1] == '\n' ? 2 : 1;
+        // A line ends with CR LF, or with a lone LF (a script saved by another editor); both
+        // are kept as CR LF in the page.
+        if (code == '\r' || code == '\n') {
+            const int take = code == '\r' && pos + 1 < len && text[pos + 1] == '\n' ? 2 : 1;
             if (!wrapped) {
                 AddCell(page, CellKind::LineBreak, "\r\n", 2);
                 page.column = 0;

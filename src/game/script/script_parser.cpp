@@ -18,13 +18,14 @@ std::size_t CharWidth(const char* s, std::size_t len, std::size_t i) {
 }
 
 // When a comment starts at s[i], the position after it: "//" runs up to (not including) the
-// next CR LF, "/*" up to and including "*/"; an unterminated comment runs to len.
+// next line end, "/*" up to and including "*/"; an unterminated comment runs to len. A line
+// ends with CR LF, or with a lone LF as scripts saved by other editors have them.
 // Returns i when no comment starts there.
 std::size_t SkipComment(const char* s, std::size_t len, std::size_t i) {
     if (s[i] != '/' || i + 1 >= len) return i;
     if (s[i + 1] == '/') {
         std::size_t j = i + 2;
-        while (j < len && !(s[j] == '\r' && j + 1 < len && s[j + 1] == '\n')) j += CharWidth(s, len, j);
+        while (j < len && s[j] != '\n' && !(s[j] == '\r' && j + 1 < len && s[j + 1] == '\n')) j += CharWidth(s, len, j);
         return std::min(j, len);
     }
     if (s[i + 1] == '*') {
@@ -35,9 +36,9 @@ std::size_t SkipComment(const char* s, std::size_t len, std::size_t i) {
     return i;
 }
 
-// Width of a blank at s[i] (space, tab, CR LF pair, full-width space 0x81 0x40), or 0.
+// Width of a blank at s[i] (space, tab, CR LF pair, lone LF, full-width space 0x81 0x40), or 0.
 std::size_t BlankAt(const char* s, std::size_t len, std::size_t i) {
-    if (s[i] == ' ' || s[i] == '\t') return 1;
+    if (s[i] == ' ' || s[i] == '\t' || s[i] == '\n') return 1;
     if (i + 1 < len && ((s[i] == '\r' && s[i + 1] == '\n') ||
                         (s[i] == '\x81' && s[i + 1] == '\x40'))) {
         return 2;

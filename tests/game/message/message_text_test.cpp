@@ -90,6 +90,20 @@ TEST(MessageTextAppend, WrapsAtThirtyColumnsWithTheLineBreakRules) {
     }
 }
 
+TEST(MessageTextAppend, ALoneLineFeedBreaksTheLineAsCrLfDoes) {
+    const std::string text = "一行目\r\n" + Repeat("あ", 31) + "\r\n三";
+    std::string lf;
+    for (char c : text)
+        if (c != '\r') lf += c;
+    Engine crlf_page, lf_page;
+    crlf_page.Add(text);
+    lf_page.Add(lf);
+    // The same cells, also where a wrap absorbs the break that follows it.
+    EXPECT_EQ(Kinds(*lf_page.page), Kinds(*crlf_page.page));
+    EXPECT_EQ(CellsUtf8(*lf_page.page), CellsUtf8(*crlf_page.page));
+    EXPECT_NE(Kinds(*lf_page.page).find('A'), std::string::npos);
+}
+
 TEST(MessageTextAppend, AFullPageDropsTheRest) {
     Engine e;
     const std::string s = Sj(Repeat("あ", 401).c_str());

@@ -221,3 +221,33 @@ TEST(ScriptParserReturns, StackOfOneHundred) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A script saved with lone LF line ends (as editors on other systems save it) reads as its CR LF
+// twin: the same chunks, with each line end a single LF, and tags whose arguments span lines.
+TEST(ScriptParserLineEnds, ALoneLineFeedEndsLinesAsCrLfDoes) {
+    const std::string crlf =
+        "// the opening comment\r\n"
+        "[start]\r\n"
+        "<ImageLoad 0,\r\n bg.bmp><Jump main.txt, next> // a note\r\n"
+        "【ハル】\r\n"
+        "一行目\r\n二行目<KW>\r\n"
+        "/* a block\r\n comment */<TW 10>\r\n";
+    std::string lf;
+    for (char c : crlf)
+        if (c != '\r') lf += c;
+    std::vector<std::string> expected;
+    for (std::string chunk : AllChunks(crlf)) {
+        std::string without_cr;
+        for (char c : chunk)
+            if (c != '\r') without_cr += c;
+        expected.push_back(without_cr);
+    }
+    EXPECT_EQ(AllChunks(lf), expected);
+    EXPECT_EQ(Args("<ImageLoad 0,\n bg.bmp>"), (std::vector<std::string>{"0", "bg.bmp"}));
+}
+
+}  // namespace
+}  // namespace game
