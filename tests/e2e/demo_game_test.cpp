@@ -59,3 +59,27 @@ TEST(DemoGame, FirstPictureMatchesItsGoldenInEveryPixelFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoGame, WithoutAJapaneseFontThePlayerIsToldWhatToInstallAndTheGameGoesOn) {
+    const fs::path dir = CopyOfDemo("demo_no_fonts");
+    // A font configuration that lists no folder of fonts at all.
+    fs::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts" / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts" / "none").string() << "</dir><cachedir>"
+        << (dir / "fonts" / "cache").string() << "</cachedir></fontconfig>\n";
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--frames", "10", dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()},
+                   {"FONTCONFIG_FILE", (dir / "fonts" / "fonts.conf").string()}};
+    fs::create_directories(dir / "run");
+    const ProgramResult r = RunProgram(run);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("fonts-ipafont-gothic"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("fonts-ipafont-mincho"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ended after 10 frames"), std::string::npos) << r.err;
+}
+
+}  // namespace
