@@ -9,6 +9,7 @@
 #include "demo_art.h"
 #include "effects_art.h"
 #include "message_art.h"
+#include "panic_art.h"
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
@@ -131,6 +132,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddScreensPictures(assets);
     AddBacklogPictures(assets);
     AddChoicePictures(assets);
+    AddPanicPicture(assets);
     return assets;
 }
 

@@ -107,6 +107,14 @@ void CGameApp::LoadReadFlags() {
     flags.Load(m_locator.MakeInstallPath(CReadFlags::kFileName));
 }
 
+void CGameApp::StartPanicScreen() {
+    // The game names no picture for the panic screen; a game that brings "panic.bmp" gets one,
+    // and without it panic mode still mutes the sound and disguises the quit question.
+    if (m_locator.ResourceExists(kPanicPicture, kSlotImage))
+        m_panic_picture.LoadImage(kPanicPicture, engine::kDdsCapsSystemMemory, m_draw.GetPixelFormatCode(), kSlotImage);
+    m_runtime.StartPanic(&m_panic_picture);
+}
+
 int CGameApp::MouseY() {
     // A mouse that has not come over the window yet is below the screen, not at its top.
     return m_mouse_seen.seen ? static_cast<int>(engine::GetMousePos().y) : 600;
@@ -160,6 +168,7 @@ int CGameApp::MainLoop() {
     m_runtime.Game().StartGame(ScriptContext::kEntryScript, nullptr);
     // The file was read a moment ago at start-up; a second read would only repeat its message.
     StartSystemButtons(false);
+    StartPanicScreen();
     for (;;) {
         if (!PumpOneMessage()) break;
         m_tasks.RunPass(0);
@@ -202,8 +211,14 @@ int CGameApp::RequestQuit() {
         m_runtime.Game().SetAuto(false);
         m_runtime.Game().SetSkip(false);
     }
+    // In panic mode the question is disguised as another program's save prompt; only "No" quits.
+    if (m_runtime.Panic().IsActive()) {
+        const int answer = MessageBox(Utf8ToCp932("ファイル 無題 の内容は変更されています。\r\n変更を保存しますか?"),
+                                      Utf8ToCp932("メモ帳"), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDNO) EndProgram();
+        return 1;
+    }
     m_quit_requested = 1;
-    // FIXME(#panic): in the panic mode the disguise box asks instead.
     if (!m_runtime.YesNo().Ask(playing ? kAskQuitInPlay : kAskQuit)) m_quit_requested = 0;
     return 1;
 }

@@ -84,6 +84,8 @@ private:
     /// Builds the read flags from the script archive and loads their file (after the archives
     /// are open).
     void LoadReadFlags();
+    /// Loads the panic picture and starts the panic screen for the rest of the program.
+    void StartPanicScreen();
     /// Ends the main loop at the end of this frame, without a question.
     void EndProgram();
     /// The transitions' screen tables, built once before the window exists.
@@ -130,6 +132,8 @@ private:
     CEventCgList m_event_cgs;
     // The five archive readers, held by the locator.
     ResourceLocator m_locator;
+    static constexpr const char* kPanicPicture = "panic.bmp";
+    engine::CDirectDrawSurface m_panic_picture;   // 800 x 600, what panic mode shows
 
     platform::NamedLock m_instance_lock;   // held from the start-up check until shutdown
     int m_quit_requested = 0;

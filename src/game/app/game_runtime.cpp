@@ -205,10 +205,19 @@ void GameRuntime::RunCommand(PlayerCommand command) {
     case PlayerCommand::SoundViewer:
     case PlayerCommand::ScriptViewer:
     case PlayerCommand::TaskViewer: ToggleViewer(command); break;
+    // Panic mode is the player's to switch, at any time.
+    case PlayerCommand::Panic: TogglePanic(); break;
     // The voices of the page read last play again, whether or not the script runs.
     case PlayerCommand::ReplayVoice: m_game.GetSoundChannels().ReplayVoices(); break;
     default: break;   // the cancel and the backlog's own keys act inside their screens
     }
+}
+
+void GameRuntime::StartPanic(engine::CDirectDrawSurface* picture) { m_panic.Start(m_host.BackBuffer(), picture); }
+
+void GameRuntime::TogglePanic() {
+    m_panic.SetActive(!m_panic.IsActive());
+    m_game.SetPanicMode(m_panic.IsActive());
 }
 
 void GameRuntime::OpenSaveLoad(bool save) {

@@ -11,6 +11,7 @@
 #include "game/message/message_text.h"
 #include "game/message/message_windows.h"
 #include "game/save/read_flags.h"
+#include "game/screens/panic_manager.h"
 #include "game/screens/system_button_manager.h"
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
@@ -40,6 +41,13 @@ public:
     /// The pages and choices seen in every play ("sys\\kidoku.dat"); built by the caller.
     CReadFlags& ReadFlags() { return m_read_flags; }
     CHistory& History() { return m_history; }
+    CPanicManager& Panic() { return m_panic; }
+
+    /// Starts the panic screen for the rest of the program, over the host's back buffer, with
+    /// its picture (not owned; null or empty paints nothing).
+    void StartPanic(engine::CDirectDrawSurface* picture);
+    /// The panic command: panic mode on or off, the picture and the muted sound with it.
+    void TogglePanic();
 
     /// The player's commands that act on the play (the window's and the program's are the
     /// application's). Most act only while the interpreter runs.
@@ -75,6 +83,7 @@ private:
     CReadFlags m_read_flags;
     CHistory m_history{m_game.GetBacklog(), m_text};
     bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
+    CPanicManager m_panic;
 };
 
 }  // namespace game
