@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/resources/save_archive.h"
+
 namespace game {
 namespace {
 
@@ -95,6 +97,12 @@ std::string PageText(const MessagePage& page) {
         }
     }
     return out;
+}
+
+
+void MessagePage::Serialise(SaveArchive& archive) {
+    archive.Raw(*this);
+    if (archive.IsReading()) SanitizePage(*this);
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class SaveArchive;
+
 /// What a cell holds.
 enum class CellKind : int32_t {
     FullWidth = 0,      ///< a double-byte character
@@ -98,6 +100,9 @@ struct MessagePage {
     uint8_t reserved[156];         ///< always zero; keeps the record at its saved size
     WindowSettings settings;
     int32_t x, y;                  ///< window position (WinPos)
+
+    /// The 21260 bytes as memory holds them; a read page is made safe (SanitizePage).
+    void Serialise(SaveArchive& archive);
 };
 
 static_assert(sizeof(MessageCell) == 36);

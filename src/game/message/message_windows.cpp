@@ -9,6 +9,7 @@
 #include "engine/platform/cp932.h"
 #include "game/message/line_break_rules.h"
 #include "game/message/scrolled_backdrop.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 namespace {
@@ -258,6 +259,37 @@ bool MessageWindows::DrawMessages(engine::CDirectDrawSurface& target, const Mess
     m_bar.Update(frame.mouse_y, frame.bar_shown);
     m_bar.Draw(target, frame.animate);
     return all_started;
+}
+
+
+void MessageWindows::Save(MessageWindowsRecord& out) const {
+    for (int i = 0; i < kWindowCount; ++i) out.pages[i] = m_windows[i].page;
+    out.choice_page = m_choice_page;
+}
+
+void MessageWindows::Restore(const MessageWindowsRecord& in) {
+    for (int i = 0; i < kWindowCount; ++i) {
+        MessagePage& page = m_windows[i].page;
+        page = in.pages[i];
+        WinCurrent(i);
+        // WinImage stores the name into the same field it reads, so it reads a copy.
+        char frame[sizeof page.settings.frame_image];
+        std::memcpy(frame, page.settings.frame_image, sizeof frame);
+        if (frame[0]) WinImage(frame);
+        StartPage(i, false);
+    }
+    m_choice_page = in.choice_page;
+    ApplyWindowSettings(0);
+    m_text.RenderPage(m_choice_page, m_choice_area, false, true);
+    WinCurrent(in.current);
+    ApplyWindowSettings(in.current);
+}
+
+void MessageWindowsRecord::Serialise(SaveArchive& archive) {
+    archive.Int(current);
+    if (archive.IsReading() && (current < 0 || current >= MessageWindows::kWindowCount)) current = 0;
+    for (MessagePage& page : pages) page.Serialise(archive);
+    choice_page.Serialise(archive);
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ struct MessageWindowHooks {
     std::function<void(engine::CDirectDrawSurface& target)> draw_choices;
 };
 
+class SaveArchive;
+struct MessageWindowsRecord;
+
 class MessageWindows {
 public:
     static constexpr int kWindowCount = 3;
@@ -70,6 +73,13 @@ public:
     void Reset();
     /// Frees every surface (the end of a game).
     void Release();
+    /// The pages of the three windows and of the choice window, for a save (the current
+    /// window is the interpreter's to fill in).
+    void Save(MessageWindowsRecord& out) const;
+    /// Rebuilds the windows from a loaded save: each window takes its page, its frame image
+    /// when one is named, and its settings, and renders its page (not read-coloured); the
+    /// choice page is rendered with window 0's settings; then the current window's settings.
+    void Restore(const MessageWindowsRecord& in);
 
     // --- what the interpreter does with the windows ---------------------------------------
     /// The engine takes the window's colour, size, vertical flag, the face "ＭＳ ゴシック" and
@@ -181,6 +191,16 @@ private:
     int m_current = 0;
     int m_click_tick = 0;
     bool m_player_hidden = false;
+};
+
+/// The windows as a save holds them: the current window, the three windows' pages (each with
+/// its settings block and position), then the choice window's page.
+struct MessageWindowsRecord {
+    int32_t current = 0;   ///< a read one outside the windows becomes 0
+    MessagePage pages[MessageWindows::kWindowCount]{};
+    MessagePage choice_page{};
+
+    void Serialise(SaveArchive& archive);
 };
 
 }  // namespace game

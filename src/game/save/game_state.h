@@ -1,8 +1,9 @@
-// The snapshot of a game in progress as a save file holds it: the picture and time the save
-// screen shows, the script position, the choices, the three windows and the choice window with
-// their text, the image layers, zoom views, sound channels, weather, variables and movie. The
-// writer and reader work over the interpreter's state; files go through the save folder under
-// the installation folder ("save\\save1.sav", "save\\saveq.sav", "save\\save_sel.sav").
+// The save files of a game in progress: a picture and time the save screen shows, a summary
+// of the current page, then the parts of the game (the interpreter's script position, the
+// choices, the windows with their text, the image layers and zoom views, the sound channels,
+// the weather, the variables, the icons and movie), each laid out by its owner. Files go
+// through the save folder under the installation folder ("save\\save1.sav",
+// "save\\saveq.sav", "save\\save_sel.sav").
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +40,6 @@ public:
     static constexpr std::size_t kWindowsOffset = 43336;
     static constexpr std::size_t kChoicePageOffset = 107116;
     static constexpr std::size_t kLayerCountOffset = 128376;
-    static constexpr std::size_t kLayerRecordSize = 876;
-    static constexpr std::size_t kZoomRecordSize = 328;
-    static constexpr int kSoundChannels = 10;
     /// Larger files are not save files of this game (the layers alone stay under a megabyte).
     static constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 

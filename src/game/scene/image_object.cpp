@@ -2,6 +2,7 @@
 #include "game/scene/image_object.h"
 
 #include "engine/graphics/direct_draw_surface.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 
@@ -116,6 +117,52 @@ int ImageObject::ImageWidth() const {
 
 int ImageObject::ImageHeight() const {
     return m_surface->HasMainImage() ? m_surface->GetMainImage().GetHeight() : 0;
+}
+
+
+void ImageObject::Save(LayerRecord& out) const {
+    out.file = out.second = m_surface->GetImageFile();
+    out.rate = m_surface->GetRate();
+    out.effects = effects;
+    out.has_processed = has_processed;
+    out.visible = visible;
+    out.kind = kind;
+    out.x = x, out.y = y;
+    out.priority = priority;
+    const ScrollState& scroll = m_surface->GetScroll();
+    out.scroll_on = scroll.on;
+    out.offset_x = scroll.offset_x, out.offset_y = scroll.offset_y;
+    out.speed_x = scroll.speed_x, out.speed_y = scroll.speed_y;
+}
+
+void ImageObject::Restore(const LayerRecord& in) {
+    if (!in.file.empty()) LoadObjectImage(in.file);
+    effects = in.effects;
+    kind = in.kind;
+    SetPosition(in.x, in.y);
+    priority = in.priority;
+    if (in.scroll_on) SetScroll(true, in.speed_x, in.speed_y);
+    else SetScroll(false, 0, 0);
+    SetVisible(in.visible != 0);
+    ApplyEffects();
+    SetRate(in.rate);
+}
+
+void LayerRecord::Serialise(SaveArchive& archive) {
+    archive.Text(file, 260);
+    archive.Text(second, 260);
+    archive.Int(rate);
+    effects.Serialise(archive);
+    archive.Int(has_processed);
+    archive.Int(visible);
+    archive.Zeros(4);
+    archive.Int(kind);
+    archive.Int(x);
+    archive.Int(y);
+    archive.Int(priority);
+    archive.Int(scroll_on);
+    archive.Zeros(4);
+    for (double* v : {&offset_x, &offset_y, &speed_x, &speed_y}) archive.Double(*v);
 }
 
 }  // namespace game

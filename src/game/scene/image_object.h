@@ -1,6 +1,8 @@
 // One slot of the scene's image table: the state the script sees (position, visibility,
 // priority, effects, running movements) paired with the object surface that holds its pictures.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,24 @@ class CDirectDrawSurface;
 }
 
 namespace game {
+
+class SaveArchive;
+
+/// An image layer as a save holds it (876 bytes). Running movements are not kept: a loaded
+/// layer stands where its movements had brought it.
+struct LayerRecord {
+    static constexpr std::size_t kSize = 876;
+
+    std::string file;     ///< the main image; empty for none
+    std::string second;   ///< the surface's second name field: written as `file`, unused when read
+    int32_t rate = 100;
+    EffectDescriptor effects;
+    int32_t has_processed = 0, visible = 0, kind = 0, x = 0, y = 0, priority = 0;
+    int32_t scroll_on = 0;
+    double offset_x = 0, offset_y = 0, speed_x = 0, speed_y = 0;
+
+    void Serialise(SaveArchive& archive);
+};
 
 class ImageObject {
 public:
@@ -30,6 +50,11 @@ public:
     int LoadObjectImage(const std::string& file_name);
     /// Neutral effects drop the processed image; anything else (re)builds it.
     void ApplyEffects();
+    /// The layer as a save holds it.
+    void Save(LayerRecord& out) const;
+    /// Rebuilds a fresh slot from a loaded save: the image loaded again (a missing file leaves
+    /// the slot empty), the effects applied, a scroll started again at its speeds.
+    void Restore(const LayerRecord& in);
 
     void SetVisible(bool on) { visible = on ? 1 : 0; }
     void SetPosition(int px, int py) { x = px, y = py; }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/graphics/surface_registry.h"
+#include "game/resources/save_archive.h"
 #include "game/scene/convert_to_grey.h"
 #include "game/scene/dirty_mark.h"
 
@@ -39,6 +40,11 @@ void EffectDescriptor::SetPartsFile(const std::string& name) {
 bool EffectDescriptor::IsNeutral() const {
     return alpha == 0 && red == 0 && green == 0 && blue == 0 && reverse == 0 && mono == 0 &&
            negaposi == 0 && parts_file[0] == '\0';
+}
+
+void EffectDescriptor::Serialise(SaveArchive& archive) {
+    archive.Raw(*this);
+    if (archive.IsReading()) parts_file[sizeof parts_file - 1] = '\0';
 }
 
 CObjectSurface::CObjectSurface() : CTask(kTaskName), m_main(std::make_unique<CDirectDrawSurface>()) {}

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class SaveArchive;
+
 /// The effects of an object, in the 284-byte layout that save files store.
 struct EffectDescriptor {
     uint8_t alpha = 0, red = 0, green = 0, blue = 0;   ///< colour blend strength and colour
@@ -27,6 +29,8 @@ struct EffectDescriptor {
     void SetPartsFile(const std::string& name);
     /// No colour, no flag and no parts: nothing to process.
     bool IsNeutral() const;
+    /// The 284 bytes as memory holds them; a read parts file name is made to end in a NUL.
+    void Serialise(SaveArchive& archive);
 };
 static_assert(sizeof(EffectDescriptor) == 284, "the descriptor is stored raw in save files");
 

@@ -2,10 +2,38 @@
 #include "game/scene/scene.h"
 
 #include "engine/graphics/direct_draw_surface.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 
 Scene::Scene() : m_images(m_animating), m_zooms(m_animating) {}
+
+void Scene::Save(SceneRecord& out) const {
+    out.layers.resize(static_cast<std::size_t>(m_images.Count()));
+    for (int i = 0; i < m_images.Count(); ++i) m_images.At(i)->Save(out.layers[static_cast<std::size_t>(i)]);
+    out.zooms.resize(static_cast<std::size_t>(m_zooms.Count()));
+    for (int i = 0; i < m_zooms.Count(); ++i) m_zooms.At(i)->Save(out.zooms[static_cast<std::size_t>(i)]);
+}
+
+bool Scene::Restore(const SceneRecord& in, engine::CDirectDrawSurface* target) {
+    bool scrolls = false;
+    m_images.Create(static_cast<int>(in.layers.size()));
+    for (int i = 0; i < m_images.Count(); ++i) {
+        const LayerRecord& layer = in.layers[static_cast<std::size_t>(i)];
+        m_images.At(i)->Restore(layer);
+        scrolls |= layer.scroll_on != 0;
+    }
+    m_images.RebuildDrawOrder();
+    if (target) Render(*target);
+    m_zooms.Create(static_cast<int>(in.zooms.size()));
+    for (int i = 0; i < m_zooms.Count(); ++i) m_zooms.At(i)->Restore(in.zooms[static_cast<std::size_t>(i)]);
+    return scrolls;
+}
+
+void SceneRecord::Serialise(SaveArchive& archive) {
+    archive.Records(layers, ImageObjects::kMaxCount, LayerRecord::kSize);
+    archive.Records(zooms, ZoomObjects::kMaxCount, ZoomRecord::kSize);
+}
 
 void Scene::Reset() {
     m_images.Create(kDefaultImageCount);

@@ -2,6 +2,7 @@
 // animating flag, composed once per frame. The interpreter owns one and decides when it is
 // composed; each image and zoom command is one call on Images() or Zooms().
 #pragma once
+#include <vector>
 
 #include "game/scene/image_objects.h"
 #include "game/scene/letterbox.h"
@@ -12,6 +13,17 @@ class CDirectDrawSurface;
 }
 
 namespace game {
+
+class SaveArchive;
+
+/// The image layers and zoom views as a save holds them: the layer count and the layers, then
+/// the view count and the views. The letterbox is not kept.
+struct SceneRecord {
+    std::vector<LayerRecord> layers;
+    std::vector<ZoomRecord> zooms;
+
+    void Serialise(SaveArchive& archive);
+};
 
 class Scene {
 public:
@@ -29,6 +41,12 @@ public:
 
     /// The table sizes of a new game: 10 image slots, 5 zoom views.
     void Reset();
+    /// Every layer and view, for a save.
+    void Save(SceneRecord& out) const;
+    /// A loaded save's tables: as many fresh layers as it holds, each restored, in draw order
+    /// and rendered into `target` (when not null); then as many fresh views, each restored.
+    /// \returns true when a restored layer scrolls.
+    bool Restore(const SceneRecord& in, engine::CDirectDrawSurface* target);
     /// RkoScope: letterbox on or off; `instant` jumps the level.
     void SetLetterbox(bool on, bool instant) { m_letterbox.Set(on, instant); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "base/log.h"
+#include "game/resources/save_archive.h"
 #include "game/scene/dirty_mark.h"
 
 namespace game {
@@ -19,11 +20,46 @@ ZoomObject::ZoomObject() : surface(std::make_unique<CObjectSurface>()) {
 
 ZoomObject::~ZoomObject() = default;
 
+void ZoomObject::Save(ZoomRecord& out) const {
+    out.effects = effects;
+    out.reserved_flag = reserved_flag;
+    out.visible = visible;
+    out.active = active;
+    out.dst = dst;
+    out.src = src;
+}
+
+void ZoomObject::Restore(const ZoomRecord& in) {
+    effects = in.effects;
+    reserved_flag = in.reserved_flag;
+    active = in.active != 0 ? 1 : 0;
+    dst = in.dst;
+    src = in.src;
+    visible = in.visible != 0 ? 1 : 0;
+}
+
+void ZoomRecord::Serialise(SaveArchive& archive) {
+    effects.Serialise(archive);
+    archive.Int(reserved_flag);
+    archive.Int(visible);
+    archive.Int(active);
+    for (ZoomRect* r : {&dst, &src}) {
+        archive.Int(r->x);
+        archive.Int(r->y);
+        archive.Int(r->w);
+        archive.Int(r->h);
+    }
+}
+
 ZoomObjects::ZoomObjects(bool& animating) : m_animating(animating) {}
 
 ZoomObjects::~ZoomObjects() = default;
 
 ZoomObject* ZoomObjects::At(int i) {
+    return i >= 0 && i < Count() ? m_views[static_cast<size_t>(i)].get() : nullptr;
+}
+
+const ZoomObject* ZoomObjects::At(int i) const {
     return i >= 0 && i < Count() ? m_views[static_cast<size_t>(i)].get() : nullptr;
 }
 

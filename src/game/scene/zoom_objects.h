@@ -1,6 +1,8 @@
 // Zoom views: picture-in-picture windows that show an enlarged or reduced rectangle of the
 // composed scene at a destination rectangle, with movements of both rectangles and a fade.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +22,19 @@ struct ZoomRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+class SaveArchive;
+
+/// A zoom view as a save holds it (328 bytes).
+struct ZoomRecord {
+    static constexpr std::size_t kSize = 328;
+
+    EffectDescriptor effects;
+    int32_t reserved_flag = 0, visible = 0, active = 1;
+    ZoomRect dst, src;
+
+    void Serialise(SaveArchive& archive);
+};
+
 struct ZoomObject {
     ZoomObject();
     ~ZoomObject();
@@ -35,6 +50,11 @@ struct ZoomObject {
     std::unique_ptr<CObjectSurface> surface;
     MoveRecord src_pos, dst_pos, src_size, dst_size;
     FadeRecord fade;   ///< drives opacity
+
+    /// The view as a save holds it.
+    void Save(ZoomRecord& out) const;
+    /// Takes a loaded save's view; its flags count as 0 or 1.
+    void Restore(const ZoomRecord& in);
 };
 
 class ZoomObjects {
@@ -75,6 +95,7 @@ public:
 
     int Count() const { return static_cast<int>(m_views.size()); }
     ZoomObject* At(int i);
+    const ZoomObject* At(int i) const;
 
 private:
     bool& m_animating;

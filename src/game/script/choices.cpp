@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/message/scrolled_backdrop.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 namespace {
@@ -303,6 +304,33 @@ void Choices::RestoreRegions(const MaskRegion (&regions)[kRegions], const char* 
     char name[sizeof m_hit_name] = {};
     if (hit_name) std::memcpy(name, hit_name, strnlen(hit_name, sizeof name - 1));
     SetHitMask(name);
+}
+
+
+void Choices::Save(ChoicesRecord& out, bool active, bool mask_active) const {
+    out.block = SaveBlock(active);
+    out.hit_name = m_hit_name;
+    for (int i = 0; i < kRegions; ++i) out.regions[i] = m_regions[i];
+    out.mask_active = mask_active ? 1 : 0;
+    out.special = m_special ? 1 : 0;
+    out.appear[0] = out.appear[1] = 0;
+}
+
+bool Choices::Restore(const ChoicesRecord& in) {
+    const bool active = Restore(in.block);
+    RestoreRegions(in.regions, in.hit_name.c_str());
+    SetSpecial(in.special != 0);
+    return active;
+}
+
+void ChoicesRecord::Serialise(SaveArchive& archive) {
+    archive.Raw(block);
+    archive.Text(hit_name, 32);
+    archive.Raw(regions);
+    archive.Int(mask_active);
+    archive.Int(special);
+    archive.Int(appear[0]);
+    archive.Int(appear[1]);
 }
 
 }  // namespace game

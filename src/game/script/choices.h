@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/graphics/dib.h"
 #include "engine/graphics/direct_draw_surface.h"
@@ -65,6 +66,9 @@ struct ChoiceHooks {
     /// Moves the system cursor to client coordinates.
     std::function<void(int x, int y)> warp_cursor;
 };
+
+class SaveArchive;
+struct ChoicesRecord;
 
 class Choices {
 public:
@@ -166,6 +170,12 @@ public:
     /// again; names are cut to end in a NUL, and a picture that no longer loads leaves its
     /// name empty.
     void RestoreRegions(const MaskRegion (&regions)[kRegions], const char* hit_name);
+    /// Everything a save holds of the choices; `active` and `mask_active` say whether the
+    /// interpreter shows a text choice or a mask choice.
+    void Save(ChoicesRecord& out, bool active, bool mask_active) const;
+    /// Takes a loaded save's choices (as Restore of the block, and RestoreRegions) and the
+    /// special flag. \returns whether its text choice is shown again.
+    bool Restore(const ChoicesRecord& in);
     engine::CDirectDrawSurface& CommandPicture() { return m_command; }
     engine::CDirectDrawSurface& CloudPicture() { return m_cloud; }
 
@@ -182,6 +192,19 @@ private:
     bool m_special = false;
     bool m_resume_skip = false;
     ChoicePoint m_position{0, 0};
+};
+
+/// The choices as a save holds them (2316 bytes): the text choices' block, the hit picture's
+/// name, the mask regions, then the flags of the mask choice and of the special list.
+struct ChoicesRecord {
+    ChoiceBlock block{};
+    std::string hit_name;
+    MaskRegion regions[Choices::kRegions]{};
+    int32_t mask_active = 0;
+    int32_t special = 0;
+    int32_t appear[2] = {};   ///< the special list's appear counter: nothing counts it
+
+    void Serialise(SaveArchive& archive);
 };
 
 }  // namespace game

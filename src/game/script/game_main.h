@@ -35,6 +35,8 @@
 
 namespace game {
 
+struct SavedGame;
+
 /// The click state written by input handling and read by the frame update.
 enum class ClickState : int {
     None = 0,          ///< no click
@@ -498,9 +500,17 @@ public:
     int LoadGame(const char* cp932_file);
     /// "直前選択肢へ": in play mode 0 the game as it was when the last choice appeared.
     int ReturnToLastChoice() { return m_play_mode == kPlayNormal ? LoadGame("save_sel.sav") : 0; }
+    /// The game in progress as a save holds it.
+    void SaveState(SavedGame& out) const;
+    /// Rebuilds the game from a save that was read and checked whole: skip and auto off (frame
+    /// rate 30), the system data file written, the game reset at the saved script and read
+    /// position, then the choices, windows, layers, zoom views, sound channels, weather,
+    /// variables, icons and a looping movie restored; the key wait set unless a choice, a mask
+    /// choice or the SaveRun screen goes on; the read flags' page counter recounted; the system
+    /// data file read again.
+    void RestoreState(const SavedGame& in);
 
 private:
-    friend class GameState;
     /// A loaded save's weather: each effect that is on starts again with the screen filled;
     /// the leaves take the standard kinds with the stored set's used entries over them.
     void RestartWeather();

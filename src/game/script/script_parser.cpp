@@ -6,6 +6,7 @@
 
 #include "engine/platform/cp932.h"
 #include "game/resources/definition_table.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 namespace {
@@ -386,5 +387,13 @@ int CScriptParser::PopReturn(ReturnStack& stack, char* script_name) {
 }
 
 void CScriptParser::ClearReturns(ReturnStack& stack) { std::memset(&stack, 0, sizeof stack); }
+
+
+void ReturnStack::Serialise(SaveArchive& archive) {
+    archive.Raw(*this);
+    if (!archive.IsReading()) return;
+    top = std::clamp(top, 0, 100);
+    for (auto& name : scriptName) name[sizeof name - 1] = '\0';
+}
 
 }  // namespace game

@@ -18,11 +18,17 @@ struct ScriptLabel {
     char name[64] = {};
 };
 
+class SaveArchive;
+
 /// The return stack in the form save files hold it (3604 bytes).
 struct ReturnStack {
     int32_t top;
     int32_t position[100];
     char scriptName[100][32];
+
+    /// The bytes as memory holds them; a read one has its top within 0-100 and its names
+    /// ending in a NUL.
+    void Serialise(SaveArchive& archive);
 };
 static_assert(sizeof(ReturnStack) == 3604, "the return stack is stored raw in save files");
 

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "game/resources/save_archive.h"
 
 namespace game {
 namespace {
@@ -25,42 +26,6 @@ void CopyCut(const char* text, char* out, std::size_t out_size) {
         n += w;
         i += w;
     }
-}
-
-int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void WriteInt32(std::vector<uint8_t>& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void WriteBytes(std::vector<uint8_t>& out, const char* bytes, std::size_t n) {
-    out.insert(out.end(), bytes, bytes + n);
-}
-
-// An entry read from a file: its fixed fields, with the name and value made zero-terminated.
-IntVariableEntry ParseIntEntry(const uint8_t* p) {
-    IntVariableEntry e{};
-    e.row = ReadInt32(p);
-    std::memcpy(e.name, p + 4, sizeof e.name);
-    e.name[sizeof e.name - 1] = '\0';
-    e.value = ReadInt32(p + 36);
-    e.min = ReadInt32(p + 40);
-    e.max = ReadInt32(p + 44);
-    return e;
-}
-
-StringVariableEntry ParseStringEntry(const uint8_t* p) {
-    StringVariableEntry e{};
-    e.row = ReadInt32(p);
-    std::memcpy(e.name, p + 4, sizeof e.name);
-    e.name[sizeof e.name - 1] = '\0';
-    std::memcpy(e.value, p + 36, sizeof e.value);
-    e.value[sizeof e.value - 1] = '\0';
-    return e;
 }
 
 template <typename Entry>
@@ -191,23 +156,20 @@ void CVariableStore::Notify(const char* name, bool notify) const {
     if (notify && m_listener) m_listener(name);
 }
 
+void CVariableStore::Save(VariablesRecord& out) const {
+    out.ints = m_ints;
+    out.strings = m_strings;
+}
+
+void CVariableStore::Restore(const VariablesRecord& in) { Apply(in, Scope::NonGlobal); }
+
 std::vector<uint8_t> CVariableStore::WriteVariables() const {
+    VariablesRecord record;
+    Save(record);
     std::vector<uint8_t> out;
     out.reserve(8 + m_ints.size() * kIntEntrySize + m_strings.size() * kStringEntrySize);
-    WriteInt32(out, int_count());
-    WriteInt32(out, string_count());
-    for (const IntVariableEntry& e : m_ints) {
-        WriteInt32(out, e.row);
-        WriteBytes(out, e.name, sizeof e.name);
-        WriteInt32(out, e.value);
-        WriteInt32(out, e.min);
-        WriteInt32(out, e.max);
-    }
-    for (const StringVariableEntry& e : m_strings) {
-        WriteInt32(out, e.row);
-        WriteBytes(out, e.name, sizeof e.name);
-        WriteBytes(out, e.value, sizeof e.value);
-    }
+    SaveArchive archive = SaveArchive::Writer(out);
+    record.Serialise(archive);
     return out;
 }
 
@@ -225,22 +187,23 @@ std::optional<std::size_t> CVariableStore::ReadVariables(const uint8_t* data, st
         LOG_WARN("variables", "variable block truncated (%zu bytes)", size);
         return std::nullopt;
     }
-    const int32_t ints = ReadInt32(data);
-    const int32_t strings = ReadInt32(data + 4);
-    // Check the whole block before applying anything: the counts come from a file.
-    const uint64_t need = 8 + static_cast<uint64_t>(ints) * kIntEntrySize +
-                          static_cast<uint64_t>(strings) * kStringEntrySize;
-    if (ints < 0 || strings < 0 || need > size) {
-        LOG_WARN("variables", "variable block with %d integers and %d strings does not fit in %zu bytes",
-                 ints, strings, size);
+    // The whole block is read and checked before anything is applied: the counts come from a file.
+    VariablesRecord record;
+    SaveArchive archive = SaveArchive::Reader(data, size);
+    record.Serialise(archive);
+    if (!archive.Ok()) {
+        LOG_WARN("variables", "variable block does not fit in %zu bytes: %s", size, archive.Failure());
         return std::nullopt;
     }
+    Apply(record, scope);
+    return archive.Position();
+}
+
+void CVariableStore::Apply(const VariablesRecord& in, Scope scope) {
     // A save made with the same variable list goes through the clamping setters; one made with
     // another list overwrites whole entries by name.
-    const bool same_counts = ints == int_count() && strings == string_count();
-    const uint8_t* p = data + 8;
-    for (int32_t i = 0; i < ints; ++i, p += kIntEntrySize) {
-        const IntVariableEntry e = ParseIntEntry(p);
+    const bool same_counts = in.ints.size() == m_ints.size() && in.strings.size() == m_strings.size();
+    for (const IntVariableEntry& e : in.ints) {
         if (IsGlobalName(e.name) != (scope == Scope::Global)) continue;
         if (scope == Scope::Global || same_counts) {
             SetInt(e.name, e.value, false);
@@ -248,8 +211,7 @@ std::optional<std::size_t> CVariableStore::ReadVariables(const uint8_t* data, st
             PutIntEntry(e.name, e);
         }
     }
-    for (int32_t i = 0; i < strings; ++i, p += kStringEntrySize) {
-        const StringVariableEntry e = ParseStringEntry(p);
+    for (const StringVariableEntry& e : in.strings) {
         if (IsGlobalName(e.name) != (scope == Scope::Global)) continue;
         if (scope == Scope::Global || same_counts) {
             SetString(e.name, e.value, false);
@@ -257,7 +219,28 @@ std::optional<std::size_t> CVariableStore::ReadVariables(const uint8_t* data, st
             PutStringEntry(e.name, e);
         }
     }
-    return static_cast<std::size_t>(need);
+}
+
+void VariablesRecord::Serialise(SaveArchive& archive) {
+    int32_t int_count = static_cast<int32_t>(ints.size()), string_count = static_cast<int32_t>(strings.size());
+    archive.Count(int_count, INT32_MAX, CVariableStore::kIntEntrySize);
+    archive.Count(string_count, INT32_MAX, CVariableStore::kStringEntrySize);
+    if (archive.IsReading()) {
+        ints.resize(archive.Ok() ? static_cast<std::size_t>(int_count) : 0);
+        strings.resize(archive.Ok() ? static_cast<std::size_t>(string_count) : 0);
+    }
+    for (IntVariableEntry& e : ints) {
+        archive.Int(e.row);
+        archive.Text(e.name);
+        archive.Int(e.value);
+        archive.Int(e.min);
+        archive.Int(e.max);
+    }
+    for (StringVariableEntry& e : strings) {
+        archive.Int(e.row);
+        archive.Text(e.name);
+        archive.Text(e.value);
+    }
 }
 
 }  // namespace game

@@ -34,6 +34,18 @@ struct StringVariableEntry {
 };
 static_assert(sizeof(StringVariableEntry) == 292);
 
+class SaveArchive;
+
+/// The variable part of a save and of the system data file: the integer count, the string
+/// count, every integer entry, then every string entry (little-endian). Read names and values
+/// are made to end in a NUL.
+struct VariablesRecord {
+    std::vector<IntVariableEntry> ints;
+    std::vector<StringVariableEntry> strings;
+
+    void Serialise(SaveArchive& archive);
+};
+
 class CVariableStore {
 public:
     static constexpr const char* kFileName = "variable.csv";
@@ -85,8 +97,11 @@ public:
     /// True when name begins with "G_" ignoring case.
     static bool IsGlobalName(const char* name);
 
-    /// The variable part of a save or the system data file: int32 integer count, int32 string
-    /// count (little-endian), every integer entry, then every string entry, in store order.
+    /// Every entry in store order, for a save or the system data file.
+    void Save(VariablesRecord& out) const;
+    /// Applies a loaded save's variables as ReadSavedVariables does.
+    void Restore(const VariablesRecord& in);
+    /// The variable part's bytes (VariablesRecord).
     std::vector<uint8_t> WriteVariables() const;
     /// Applies the global entries of a stored variable part by name: integers through SetInt
     /// (clamped to the current range), strings through SetString; names missing here are
@@ -102,6 +117,7 @@ public:
 private:
     enum class Scope { Global, NonGlobal };
     std::optional<std::size_t> ReadVariables(const uint8_t* data, std::size_t size, Scope scope);
+    void Apply(const VariablesRecord& in, Scope scope);
     void Notify(const char* name, bool notify) const;
 
     std::vector<IntVariableEntry> m_ints;

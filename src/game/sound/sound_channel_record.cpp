@@ -2,23 +2,14 @@
 #include "game/sound/sound_channel_record.h"
 
 #include <cstring>
+#include <vector>
+
+#include "game/resources/save_archive.h"
 
 namespace game {
 namespace {
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-void PutLe32(uint8_t* p, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t GetLe32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
 
 }  // namespace
 
@@ -34,18 +25,25 @@ void SoundChannelRecord::SetName(const char* cp932_name) {
     std::memcpy(name, cp932_name, n);
 }
 
+void SoundChannelRecord::Serialise(SaveArchive& archive) {
+    archive.Text(name);
+    for (int32_t* field : {&playing, &paused, &loop, &mute, &faded_out, &loop_position, &volume, &pan})
+        archive.Int(*field);
+}
+
 void SoundChannelRecord::WriteTo(uint8_t out[kSize]) const {
-    std::memcpy(out, name, kNameSize);
-    const int32_t fields[8] = {playing, paused, loop, mute, faded_out, loop_position, volume, pan};
-    for (int i = 0; i < 8; ++i) PutLe32(out + kNameSize + 4 * i, fields[i]);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kSize);
+    SaveArchive archive = SaveArchive::Writer(bytes);
+    SoundChannelRecord copy = *this;
+    copy.Serialise(archive);
+    std::memcpy(out, bytes.data(), kSize);
 }
 
 SoundChannelRecord SoundChannelRecord::ReadFrom(const uint8_t in[kSize]) {
     SoundChannelRecord r;
-    std::memcpy(r.name, in, kNameSize);
-    r.name[kNameSize - 1] = 0;
-    int32_t* fields[8] = {&r.playing, &r.paused, &r.loop, &r.mute, &r.faded_out, &r.loop_position, &r.volume, &r.pan};
-    for (int i = 0; i < 8; ++i) *fields[i] = GetLe32(in + kNameSize + 4 * i);
+    SaveArchive archive = SaveArchive::Reader(in, kSize);
+    r.Serialise(archive);
     return r;
 }
 

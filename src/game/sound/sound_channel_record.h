@@ -6,6 +6,8 @@
 
 namespace game {
 
+class SaveArchive;
+
 struct SoundChannelRecord {
     static constexpr std::size_t kSize = 64;
     static constexpr std::size_t kNameSize = 32;
@@ -26,9 +28,11 @@ struct SoundChannelRecord {
     /// the 32 bytes zero.
     void SetName(const char* cp932_name);
 
-    /// The 64 bytes as a save file holds them: the name, then eight little-endian int32.
+    /// The 64 bytes as a save file holds them: the name, then eight little-endian int32. A read
+    /// name is forced to end within its 32 bytes.
+    void Serialise(SaveArchive& archive);
+    /// Serialise into or out of a 64-byte buffer.
     void WriteTo(uint8_t out[kSize]) const;
-    /// The reverse of WriteTo. The name is forced to end within its 32 bytes.
     static SoundChannelRecord ReadFrom(const uint8_t in[kSize]);
 };
 

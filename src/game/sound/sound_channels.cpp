@@ -2,6 +2,8 @@
 // a saved channel.
 #include "game/sound/sound_channels.h"
 
+#include "game/resources/save_archive.h"
+
 namespace game {
 
 SoundChannels::SoundChannels(SoundChannelHooks hooks) : m_hooks(std::move(hooks)) {
@@ -167,6 +169,19 @@ void SoundChannels::RestoreSoundChannel(const SoundChannelRecord& record, int ch
     if (kept.playing == 1) c->StartStored();
     if (kept.paused == 1) c->TogglePause();
     if (kept.faded_out == 1) c->MarkFadedOut();
+}
+
+void SoundChannels::Save(SoundChannelsRecord& out) const {
+    out.channels.assign(m_records.begin(), m_records.end());
+}
+
+void SoundChannels::Restore(const SoundChannelsRecord& in) {
+    for (std::size_t i = 0; i < in.channels.size(); ++i) RestoreSoundChannel(in.channels[i], static_cast<int>(i));
+    ApplyOptionVolumes();
+}
+
+void SoundChannelsRecord::Serialise(SaveArchive& archive) {
+    archive.Records(channels, SoundChannels::kScriptChannels, SoundChannelRecord::kSize);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/resources/definition_table.h"
 #include "game/sound/sound_channel_record.h"
@@ -30,6 +31,15 @@ struct SoundChannelHooks {
     /// Receives the combined volume of the music system channels 0 and 1 (the movie's sound
     /// follows the music settings).
     std::function<void(int volume)> movie_volume;
+};
+
+class SaveArchive;
+
+/// The script channels as a save holds them: their count (kScriptChannels when written; a read
+/// one may hold fewer), then each channel's 64-byte record.
+struct SoundChannelsRecord {
+    std::vector<SoundChannelRecord> channels;
+    void Serialise(SaveArchive& archive);
 };
 
 class SoundChannels {
@@ -90,6 +100,10 @@ public:
     /// Rebuilds a script channel from a record read from a save file (the record is kept).
     /// Only looping sounds (music) play again; effects and voices are loaded but stay silent.
     void RestoreSoundChannel(const SoundChannelRecord& record, int channel);
+    /// The records of every script channel, for a save.
+    void Save(SoundChannelsRecord& out) const;
+    /// Each record of a loaded save restored on its channel from 0 on, then the option volumes.
+    void Restore(const SoundChannelsRecord& in);
 
     // --- script commands (channel outside 0-9: nothing happens; keywords ignore case) ---
     /// `channel_arg` "ALL": every channel in use; otherwise `channel`.

@@ -1,0 +1,79 @@
+// The interpreter's side of a save: the game in progress gathered into a SavedGame, and the
+// game rebuilt from one.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "game/script/game_main.h"
+#include "game/script/saved_game.h"
+
+namespace game {
+
+void CGameMain::SaveState(SavedGame& out) const {
+    out.script = m_script.name();
+    out.title = m_scene_title;
+    out.tarot = 0;   // the tarot commands keep no result yet
+    out.position = m_script.position();
+    out.returns = m_script.returns();
+    m_choices.Save(out.choices, m_choice_active, m_mask_choice_active);
+    out.windows = {};
+    if (m_messages) m_messages->Save(out.windows);
+    out.windows.current = m_current_window;
+    m_scene.Save(out.scene);
+    m_sound.Save(out.sound);
+    out.rain = m_rain, out.snow = m_snow, out.leaves = m_leaves;
+    std::copy(std::begin(m_leaf_set), std::end(m_leaf_set), std::begin(out.leaf_set));
+    m_variables.Save(out.variables);
+    out.icons = !m_hooks.system_icons_shown || m_hooks.system_icons_shown() ? 1 : 0;
+    out.save_from_script = m_save_from_script;
+    out.movie = m_movie;
+}
+
+void CGameMain::RestoreState(const SavedGame& in) {
+    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(30);
+    SetSkip(false);
+    SetAuto(false);
+    WriteSystemData();
+
+    ResetGame(in.script.c_str());
+    m_script.set_position(std::clamp(in.position, 0, m_script.size()));
+    std::memset(m_scene_title, 0, sizeof m_scene_title);
+    std::memcpy(m_scene_title, in.title.data(), std::min(in.title.size(), sizeof m_scene_title - 1));
+    m_script.returns() = in.returns;
+    m_choice_active = m_choices.Restore(in.choices);
+    m_mask_choice_active = in.choices.mask_active != 0;
+    m_current_window = in.windows.current;
+    if (m_messages) {
+        m_messages->Restore(in.windows);
+    } else {
+        for (int i = 0; i < kWindowCount; ++i) m_window_text[i] = in.windows.pages[i].cell_count > 0;
+    }
+    if (m_scene.Restore(in.scene, m_scene_surface.get())) m_redraw_needed = true;
+    m_sound.Restore(in.sound);
+
+    m_rain = in.rain;
+    m_snow = in.snow;
+    m_leaves = in.leaves;
+    std::copy(std::begin(in.leaf_set), std::end(in.leaf_set), std::begin(m_leaf_set));
+    m_variables.Restore(in.variables);
+    if (m_hooks.show_system_icons) m_hooks.show_system_icons(in.icons != 0);
+    m_save_from_script = in.save_from_script != 0 ? 1 : 0;
+
+    // No movie player plays here yet: a looping background movie is remembered as playing so
+    // that the screens it allows stay allowed; any other movie is not restored.
+    if (in.movie.loop == 1) {
+        m_movie = in.movie;
+        m_movie_playing = true;
+    } else {
+        m_movie = {};
+        m_movie_playing = false;
+    }
+    if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
+    RestartWeather();
+
+    m_key_wait = !(m_choice_active || m_mask_choice_active || m_save_from_script);
+    if (m_hooks.set_page_counter) m_hooks.set_page_counter(m_script.name(), m_script.position());
+    ReadSystemData();
+}
+
+}  // namespace game
