@@ -54,9 +54,9 @@ engine::PixelFormatCode CMovieDxShow::FrameFormat(engine::CDirectDrawSurface* ta
     return code == PixelFormatCode::None ? PixelFormatCode::Argb8888 : code;
 }
 
-void CMovieDxShow::ShowBox(const char* utf8_text, const char* caption) {
+void CMovieDxShow::ShowBox(const std::string& shown_path, const char* utf8_text, const char* caption) {
     const std::string text = platform::Utf8ToCp932(utf8_text);
-    LOG_WARN(kChannel, "%s: %s", m_path[0] ? m_path : "movie", utf8_text);
+    LOG_WARN(kChannel, "%s: %s", shown_path.c_str(), utf8_text);
     if (m_services.message_box) m_services.message_box(text, caption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
@@ -79,7 +79,7 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
         std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(disk);
         if (!bytes) {
             LOG_WARN(kChannel, "%s: cannot be read", shown.c_str());
-            ShowBox(kNotFound, "ERROR");
+            ShowBox(shown, kNotFound, "ERROR");
             return 0;
         }
         std::optional<std::vector<uint8_t>> key;
@@ -90,13 +90,13 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
         if (movie) opened = platform::OpenMovieMemory(std::move(*movie));
         if (!opened) {
             LOG_WARN(kChannel, "%s: the masked movie cannot be played", shown.c_str());
-            ShowBox(kInitError, "ERROR.DxShow");
+            ShowBox(shown, kInitError, "ERROR.DxShow");
             return 0;
         }
     } else {
         opened = platform::OpenMovieFile(disk.string());
         if (!opened) {
-            ShowBox(opened.error == platform::MovieError::FileNotFound ? kNotFound : kInitError,
+            ShowBox(shown, opened.error == platform::MovieError::FileNotFound ? kNotFound : kInitError,
                     opened.error == platform::MovieError::FileNotFound ? "ERROR" : "ERROR.DxShow");
             return 0;
         }
@@ -109,7 +109,7 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
     if (m_frame.Create(width, height, engine::kDdsCapsSystemMemory, code) != 0) {
         LOG_WARN(kChannel, "%s: no frame surface of %dx%d", shown.c_str(), width, height);
         Close();
-        ShowBox(kInitError, "ERROR.DxShow");
+        ShowBox(shown, kInitError, "ERROR.DxShow");
         return 0;
     }
     if (target) {
@@ -239,9 +239,15 @@ void CMovieDxShow::CopyFrame() {
 
 void CMovieDxShow::Step() {
     if (!m_stream) return;
-    if (!m_paused) UpdateFrame();
+    // A movie paused before its first pass (a saved game's paused background) still shows its
+    // first picture.
+    if (!m_paused || !m_have_frame) UpdateFrame();
     CopyFrame();
     const bool ended = m_video_ended && m_sound.Ended();
+    if (ended && m_stream->duration_ms() > 0 && m_stream->time_ms() + 1000 < m_stream->duration_ms())
+        LOG_WARN(kChannel, "%s: the pictures end at %lld ms of %lld ms: the file is cut short or damaged",
+                 platform::Cp932ToUtf8(m_path).c_str(), static_cast<long long>(m_stream->time_ms()),
+                 static_cast<long long>(m_stream->duration_ms()));
     if (m_finished && !m_loop) {
         Stop();
     } else if (ended) {

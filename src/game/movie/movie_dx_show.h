@@ -115,7 +115,7 @@ private:
     void Close();
     void UpdateFrame();
     void CopyFrame();
-    void ShowBox(const char* utf8_text, const char* caption);
+    void ShowBox(const std::string& shown_path, const char* utf8_text, const char* caption);
     const platform::Clock& GetClock() const;
     engine::PixelFormatCode FrameFormat(engine::CDirectDrawSurface* target) const;
 
