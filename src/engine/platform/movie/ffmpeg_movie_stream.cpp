@@ -348,12 +348,12 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
         if (!ok) continue;  // a picture that cannot be converted is dropped
         // The last picture a decoder gives up when flushed may carry no time of its own (or a
         // copy of the one before); it then follows its predecessor by one frame.
+        // A stream without any times (some elementary streams) is timed by its frame rate.
         if (m_last_pts != AV_NOPTS_VALUE && (pts == AV_NOPTS_VALUE || pts <= m_last_pts)) pts = m_last_pts + m_frame_step;
-        if (pts != AV_NOPTS_VALUE) {
-            m_last_pts = pts;
-            const AVRational base = m_format->streams[m_video_index]->time_base;
-            m_time_ms = std::max<int64_t>(0, av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
-        }
+        if (pts == AV_NOPTS_VALUE) pts = m_video_start;
+        m_last_pts = pts;
+        const AVRational base = m_format->streams[m_video_index]->time_base;
+        m_time_ms = std::max<int64_t>(0, av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
         return FrameResult::Delivered;
     }
     return FrameResult::End;
