@@ -9,6 +9,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 #include "game/movie/movie_mask.h"
+#include "movie_art.h"
 #include "movie_fixture.h"
 
 namespace {
@@ -283,6 +284,38 @@ TEST_F(MoviePlayer, DamagedMoviesEndCleanlyWithALogLine) {
         Pass();
         EXPECT_FALSE(Linked());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game's movies, as its builder wrote them beside the archives.
+TEST_F(MoviePlayer, TheSampleGamesMoviesPlay) {
+    const auto demo_movies = testing_support::BuildDir() / "demo" / "movie";
+    ASSERT_TRUE(std::filesystem::exists(demo_movies / "logo.mpg"));
+    std::filesystem::copy(demo_movies, m_dir / "movie", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    m_key = demo_builder::KeyPicture();
+
+    ASSERT_EQ(m_player->PlayLogo("movie\\logo.mpg"), 1);
+    EXPECT_EQ(m_player->GetFrameSurface().GetWidth(), 800);
+    EXPECT_EQ(m_player->GetFrameSurface().GetHeight(), 600);
+    EXPECT_NEAR(RunToEnd(200), 61, 2);   // two seconds
+    EXPECT_EQ(m_player->GetDecodedFrames(), 60);
+
+    engine::CDirectDrawSurface layer;
+    ASSERT_EQ(layer.Create(800, 600, engine::kDdsCapsSystemMemory, kFormat), 0);
+    const size_t from = Mixed();
+    ASSERT_EQ(m_player->Play("movie\\scene.bmp", 0, &layer), 1);
+    EXPECT_EQ(layer.GetWidth(), 320);
+    EXPECT_NEAR(RunToEnd(200), 91, 3);   // three seconds
+    EXPECT_EQ(m_player->GetDecodedFrames(), 90);
+    EXPECT_GT(movie_test::Rms(m_device.output(), from + 4410, from + 4410 * 25), 4000.0);
+    // The green of the field below the sky (0x2E8B3A), within what coding costs.
+    const uint32_t field = PixelAt(layer, 10, 200);
+    EXPECT_NEAR(double(field >> 16), 0x2E, 4);
+    EXPECT_NEAR(double(field >> 8 & 0xFF), 0x8B, 4);
+    EXPECT_NEAR(double(field & 0xFF), 0x3A, 4);
 }
 
 }  // namespace
