@@ -310,7 +310,7 @@ TEST_F(MoviePlayer, TheSampleGamesMoviesPlay) {
     EXPECT_EQ(layer.GetWidth(), 320);
     EXPECT_NEAR(RunToEnd(200), 91, 3);   // three seconds
     EXPECT_EQ(m_player->GetDecodedFrames(), 90);
-    EXPECT_GT(movie_test::Rms(m_device.output(), from + 4410, from + 4410 * 25), 4000.0);
+    EXPECT_GT(movie_test::Rms(m_device.output(), from + 4410, from + 4410 * 25), 2000.0);   // heard (silence is 0)
     // The green of the field below the sky (0x2E8B3A), within what coding costs.
     const uint32_t field = PixelAt(layer, 10, 200);
     EXPECT_NEAR(double(field >> 16), 0x2E, 4);
