@@ -215,7 +215,8 @@ void CMovieDxShow::UpdateFrame() {
     // The picture follows the sound: every frame whose time has come is decoded (the ones
     // before the last are dropped); a frame whose time has not come stays on.
     for (int n = 0; n < kMaxCatchUpFrames && !m_video_ended; ++n) {
-        if (m_have_frame && static_cast<double>(m_stream->time_ms()) + interval > static_cast<double>(clock)) break;
+        // Frame times come rounded to the millisecond: half of one is allowed for.
+        if (m_have_frame && static_cast<double>(m_stream->time_ms()) + interval > static_cast<double>(clock) + 0.5) break;
         const platform::FrameResult r = m_stream->next_frame(target);
         if (r != platform::FrameResult::Delivered) {
             m_video_ended = true;
