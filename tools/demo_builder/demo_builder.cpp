@@ -12,6 +12,7 @@
 #include "game/resources/archive_slots.h"
 #include "game/resources/definition_table.h"
 #include "generated_assets.h"
+#include "movie_art.h"
 
 namespace demo_builder {
 namespace fs = std::filesystem;
@@ -129,7 +130,8 @@ int BuildDemo(const fs::path& source_dir, const fs::path& out_dir) {
         }
         std::printf("demo-builder: %s, %zu members\n", out.c_str(), writer.GetCount());
     }
-    return 0;
+    // The movies stand beside the archives, in the game's movie folder.
+    return WriteDemoMovies(out_dir / "movie") ? 0 : 1;
 }
 
 }  // namespace demo_builder

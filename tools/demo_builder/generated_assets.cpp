@@ -3,17 +3,22 @@
 // one row per button and one column per look (normal, hover, pressed, disabled).
 #include "generated_assets.h"
 
+#include "engine/platform/cp932.h"
+#include "movie_art.h"
+
 #include "backlog_art.h"
 #include "canvas.h"
 #include "choice_art.h"
 #include "demo_art.h"
 #include "effects_art.h"
 #include "message_art.h"
+#include "movie_art.h"
 #include "panic_art.h"
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
 
+#include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
 
 namespace demo_builder {
@@ -133,6 +138,8 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddBacklogPictures(assets);
     AddChoicePictures(assets);
     AddPanicPicture(assets);
+    // The key picture of the masked movies.
+    assets.push_back({game::kSlotImage, platform::Utf8ToCp932("鍵.bmp"), KeyPicture()});
     return assets;
 }
 

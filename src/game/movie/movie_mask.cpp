@@ -9,11 +9,13 @@ namespace game {
 
 std::optional<std::vector<uint8_t>> UnmaskMovie(std::span<const uint8_t> masked, std::span<const uint8_t> key) {
     const size_t n = key.size();
-    if (n == 0 || masked.size() < n) {
+    if (n == 0 || masked.size() <= n) {
         LOG_WARN("movie", "masked movie of %zu bytes cannot hold a key of %zu bytes", masked.size(), n);
         return std::nullopt;
     }
-    std::vector<uint8_t> movie(masked.begin(), masked.end());
+    // The tail is a copy of the movie's start: kept, a program stream would show the pictures
+    // of its first pack a second time at the end.
+    std::vector<uint8_t> movie(masked.begin(), masked.end() - static_cast<std::ptrdiff_t>(n));
     std::copy(masked.end() - static_cast<std::ptrdiff_t>(n), masked.end(), movie.begin());
     return movie;
 }

@@ -13,14 +13,15 @@ TEST(MovieMask, UnmasksByCopyingTheTailOverTheKey) {
     const Bytes masked = {'K', 'E', 'Y', 'd', 'e', 'f', 'g', 'a', 'b', 'c'};
     auto movie = game::UnmaskMovie(masked, key);
     ASSERT_TRUE(movie);
-    EXPECT_EQ(*movie, (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'a', 'b', 'c'}));
+    EXPECT_EQ(*movie, (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g'}));
     EXPECT_EQ(game::MaskMovie(Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g'}, key), masked);
-    // A file exactly as long as the key is its own tail.
-    EXPECT_EQ(game::UnmaskMovie(Bytes{'x', 'y'}, Bytes{'k', 'k'}), (Bytes{'x', 'y'}));
+    // One byte of movie behind a two-byte key.
+    EXPECT_EQ(game::UnmaskMovie(Bytes{'k', 'k', 'y', 'x', 'z'}, Bytes{'k', 'k'}), (Bytes{'x', 'z', 'y'}));
 }
 
-TEST(MovieMask, RefusesFilesShorterThanTheKeyAndAnEmptyKey) {
+TEST(MovieMask, RefusesFilesNoLongerThanTheKeyAndAnEmptyKey) {
     EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
+    EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3}, Bytes{1, 2, 3}));
     EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3}, Bytes{}));
     EXPECT_FALSE(game::MaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
 }

@@ -238,6 +238,31 @@ TEST(MovieStream, RefusesWhatIsNoMovie) {
     EXPECT_FALSE(platform::OpenMovieMemory(garbage));
 }
 
+TEST(MovieStream, RefusesAGiantClaimedPictureSize) {
+    REQUIRE_MOVIE();
+    auto dir = testing_support::ScratchDir("platform_movie_giant");
+    auto es = dir / "video.m1v";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=160x120:r=30 -t 0.5 "
+                           "-c:v mpeg1video -f mpeg1video '" + es.string() + "'").c_str()), 0);
+    std::vector<uint8_t> bytes = Bytes(es);
+    // Every sequence header (00 00 01 B3) claims 4095 x 4095: 12 bits of width, 12 of height.
+    int patched = 0;
+    for (size_t i = 0; i + 7 < bytes.size(); ++i) {
+        if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && bytes[i + 3] == 0xB3) {
+            bytes[i + 4] = 0xFF;
+            bytes[i + 5] = 0xFF;
+            bytes[i + 6] = static_cast<uint8_t>(0xF0 | (bytes[i + 6] & 0x0F));
+            ++patched;
+        }
+    }
+    ASSERT_GT(patched, 0);
+    ::testing::internal::CaptureStderr();
+    auto opened = platform::OpenMovieMemory(bytes);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_NE(log.find("lumo[movie]"), std::string::npos) << log;
+}
+
 TEST(MovieStream, DamagedMoviesEndWithoutHarm) {
     REQUIRE_MOVIE();
     const std::vector<uint8_t> whole = Bytes(TestMovie());

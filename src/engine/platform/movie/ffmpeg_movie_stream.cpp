@@ -23,9 +23,10 @@ namespace platform {
 namespace {
 
 constexpr const char* kChannel = "movie";
-// Movies of this game are 640 x 480 or 800 x 600; anything past this is broken data, and a
-// frame of it would already cost 64 MiB.
+// Movies of this game are 640 x 480 or 800 x 600; anything past these is broken data. A
+// picture of the largest size allowed costs 16 MiB in 8888.
 constexpr int kMaxDimension = 4096;
+constexpr int64_t kMaxPixels = int64_t{2048} * 2048;
 // Packets of the stream nobody reads (sound while only pictures are asked for, or the other
 // way round) wait in a queue; past this many the oldest are dropped so memory stays bounded.
 constexpr size_t kMaxQueuedPackets = 512;
@@ -141,7 +142,12 @@ std::unique_ptr<FfmpegMovieStream> FfmpegMovieStream::Open(const std::string& pa
         message = "cannot read the container: " + AvError(r);
         return nullptr;
     }
-    r = avformat_find_stream_info(s->m_format, nullptr);
+    // Probing decodes a picture or two; a damaged header claiming a giant picture must be
+    // refused by the decoders before they allocate it, not after.
+    std::vector<AVDictionary*> probe_options(s->m_format->nb_streams, nullptr);
+    for (AVDictionary*& o : probe_options) av_dict_set_int(&o, "max_pixels", kMaxPixels, 0);
+    r = avformat_find_stream_info(s->m_format, probe_options.data());
+    for (AVDictionary*& o : probe_options) av_dict_free(&o);
     if (r < 0) {
         error = MovieError::FormatInvalid;
         message = "no stream information: " + AvError(r);
@@ -170,12 +176,14 @@ bool FfmpegMovieStream::open_video(MovieError& error, std::string& message) {
     }
     AVStream* stream = m_format->streams[index];
     const AVCodecParameters* par = stream->codecpar;
-    if (par->width <= 0 || par->height <= 0 || par->width > kMaxDimension || par->height > kMaxDimension) {
+    if (par->width <= 0 || par->height <= 0 || par->width > kMaxDimension || par->height > kMaxDimension ||
+        int64_t{par->width} * par->height > kMaxPixels) {
         error = MovieError::VideoMissing;
         message = "video size out of range: " + std::to_string(par->width) + "x" + std::to_string(par->height);
         return false;
     }
     m_video = avcodec_alloc_context3(codec);
+    if (m_video) m_video->max_pixels = kMaxPixels;
     if (!m_video || avcodec_parameters_to_context(m_video, par) < 0 || avcodec_open2(m_video, codec, nullptr) < 0) {
         error = MovieError::DecoderMissing;
         message = std::string("cannot open the video decoder ") + codec->name;
@@ -186,7 +194,9 @@ bool FfmpegMovieStream::open_video(MovieError& error, std::string& message) {
     m_height = par->height;
     m_video_start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0) rate = AVRational{30, 1};
+    // A rate past 1000 per second is a damaged header; the pictures' own times still count.
+    if (rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > 1000.0) rate = AVRational{30, 1};
+    m_frame_rate = av_q2d(rate);
     m_frame_step = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream->time_base));
     return true;
 }
@@ -338,12 +348,12 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
         if (!ok) continue;  // a picture that cannot be converted is dropped
         // The last picture a decoder gives up when flushed may carry no time of its own (or a
         // copy of the one before); it then follows its predecessor by one frame.
+        // A stream without any times (some elementary streams) is timed by its frame rate.
         if (m_last_pts != AV_NOPTS_VALUE && (pts == AV_NOPTS_VALUE || pts <= m_last_pts)) pts = m_last_pts + m_frame_step;
-        if (pts != AV_NOPTS_VALUE) {
-            m_last_pts = pts;
-            const AVRational base = m_format->streams[m_video_index]->time_base;
-            m_time_ms = std::max<int64_t>(0, av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
-        }
+        if (pts == AV_NOPTS_VALUE) pts = m_video_start;
+        m_last_pts = pts;
+        const AVRational base = m_format->streams[m_video_index]->time_base;
+        m_time_ms = std::max<int64_t>(0, av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
         return FrameResult::Delivered;
     }
     return FrameResult::End;

@@ -31,6 +31,7 @@ public:
     int height() const override { return m_height; }
     int64_t duration_ms() const override { return m_duration_ms; }
     int64_t time_ms() const override { return m_time_ms; }
+    double frame_rate() const override { return m_frame_rate; }
     FrameResult next_frame(const FrameTarget& target) override;
     int audio_rate() const override { return m_audio_rate; }
     int audio_channels() const override { return m_audio_channels; }
@@ -76,6 +77,7 @@ private:
     int64_t m_video_start = 0;
     int64_t m_last_pts = INT64_MIN;  // stream units of the last picture delivered; none yet
     int64_t m_frame_step = 1;        // one frame in stream units
+    double m_frame_rate = 30.0;
     int m_audio_rate = 0, m_audio_channels = 0;
     std::vector<int16_t> m_pcm;  // decoded sound not yet handed out
     size_t m_pcm_read = 0;

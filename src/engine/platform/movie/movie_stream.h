@@ -48,6 +48,8 @@ public:
     /// Presentation time of the last frame delivered, in milliseconds from the start (0 before
     /// the first frame and after `seek_to_start`).
     virtual int64_t time_ms() const = 0;
+    /// Pictures per second as the stream states them (30 when it states none).
+    virtual double frame_rate() const = 0;
 
     /// Decodes the next video frame and writes it, converted to the target's format, into the
     /// target at (0, 0), clipped to the target's size.
