@@ -28,7 +28,10 @@ bool IsWaitTag(const char* tag) {
 }  // namespace
 
 CGameMain::CGameMain(CVariableStore& variables)
-    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_script(m_parser) {
+    : CGameTask("CGameMain", TaskName()),
+      m_variables(variables),
+      m_script(m_parser),
+      m_number([this](const std::string& text) { return ResolveNumber(m_variables, text.c_str()); }) {
     SetCallback(0, &CGameMain::FrameUpdate);
     SetCallback(1, &CGameMain::Draw);
 }
@@ -296,15 +299,6 @@ void CGameMain::StartPageDisplay(bool wait_tag) {
     }
     if (IsSkipping() && m_hooks.complete_page) m_hooks.complete_page(m_current_window);
     if (wait_tag && m_hooks.mark_page_read) m_hooks.mark_page_read();
-}
-
-StepCode CGameMain::ExecuteTag(const char* tag) {
-    char name[CScriptParser::kArgumentSize];
-    const int count = CScriptParser::GetTagName(tag, name);
-    const CommandEntry* entry = FindCommand(name);
-    if (!entry) return StepCode::GoOn;
-    if (!entry->handler) return entry->code;
-    return (this->*(entry->handler))(tag, count);
 }
 
 // --- modes and input ---------------------------------------------------------------------

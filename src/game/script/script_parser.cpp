@@ -386,4 +386,13 @@ int CScriptParser::PopReturn(ReturnStack& stack, char* script_name) {
 
 void CScriptParser::ClearReturns(ReturnStack& stack) { std::memset(&stack, 0, sizeof stack); }
 
+TagView ParseTag(const char* tag, NumberResolver number) {
+    Arg name;
+    const int count = CScriptParser::GetTagName(tag, name);
+    std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) args.push_back(ArgText(tag, i));
+    return TagView(name, std::move(args), std::move(number));
+}
+
 }  // namespace game
