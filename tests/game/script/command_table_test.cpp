@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,9 @@
 #include "game/message/message_test_support.h"
 
 namespace game {
+
+void PrintTo(StepCode code, std::ostream* os) { *os << "StepCode " << static_cast<int>(code); }
+
 namespace {
 
 using engine::PixelFormatCode;
