@@ -37,14 +37,16 @@ void CheckTag(const char* tag, game::CVariableStore& store) {
         VERIFY(found == (i < count ? 1 : 0));
         VERIFY(std::strlen(arg) < CScriptParser::kArgumentSize);
     }
+    const game::TagView view = game::ParseTag(tag);
+    VERIFY(view.Count() == count);
     game::IfTarget target;
-    game::EvaluateIf(store, tag, &target);
-    game::Mov(store, tag);
-    game::Add(store, tag);
-    game::Mul(store, tag);
-    game::Div(store, tag);
-    game::Mod(store, tag);
-    game::Rnd(store, tag);
+    game::EvaluateIf(store, view, &target);
+    game::Mov(store, view);
+    game::Add(store, view);
+    game::Mul(store, view);
+    game::Div(store, view);
+    game::Mod(store, view);
+    game::Rnd(store, view);
 }
 
 // Scans the whole input chunk by chunk, as the read-flag scans do.
@@ -99,7 +101,7 @@ void RunFlow(const std::vector<char>& script, game::CVariableStore& store) {
         if (CScriptParser::EqualsNoCase(name, "Jump")) context.JumpToFileLabel(a0, a1);
         if (CScriptParser::EqualsNoCase(name, "JumpR")) context.JumpR(a0, a1);
         if (CScriptParser::EqualsNoCase(name, "Return")) context.Return();
-        if (CScriptParser::EqualsNoCase(name, "If")) game::If(store, context, chunk);
+        if (CScriptParser::EqualsNoCase(name, "If")) game::If(store, context, game::ParseTag(chunk));
         VERIFY(context.returns().top >= 0 && context.returns().top <= CScriptParser::kReturnDepth);
     }
 }

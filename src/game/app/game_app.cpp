@@ -93,6 +93,18 @@ void CGameApp::InitGame() {
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     if (!m_window.GetListeners().IsHooked(&m_mouse_seen)) m_window.GetListeners().Hook(&m_mouse_seen);
     m_runtime.Wire();
+    MovieServices movie;
+    movie.game_folder = m_install_path;
+    movie.movie_enabled = [this] { return IsMovieEnabled(m_install_path); };
+    movie.message_box = [this](std::string_view text, std::string_view caption, uint32_t flags) {
+        MessageBox(std::string(text), std::string(caption), flags);
+    };
+    movie.dialog_open = [this] { return m_runtime.YesNo().IsShowing() != 0; };
+    movie.set_present_suspended = [this](bool on) { m_draw.SetPresentSuspended(on); };
+    movie.back_buffer = &m_draw.GetBackBuffer();
+    movie.audio = m_backend.audio.get();
+    movie.clock = m_backend.clock.get();
+    m_runtime.Movie().SetServices(std::move(movie));
 }
 
 void CGameApp::LoadReadFlags() {

@@ -17,6 +17,7 @@ void GameRuntime::Wire() {
     // The interpreter's services come first: the windows, the read flags and the backlog
     // each add their part to them.
     WireGameMain();
+    m_game.SetMoviePlayer(&m_movie);
     WireScreens();
     WireWindows();
     game::WireReadFlags(m_game, m_read_flags, m_host.PlayerPath(CReadFlags::kFileName));

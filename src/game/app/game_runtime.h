@@ -10,6 +10,7 @@
 #include "game/message/draw_message.h"
 #include "game/message/message_text.h"
 #include "game/message/message_windows.h"
+#include "game/movie/movie_dx_show.h"
 #include "game/save/read_flags.h"
 #include "game/screens/panic_manager.h"
 #include "game/screens/system_button_manager.h"
@@ -42,6 +43,9 @@ public:
     CReadFlags& ReadFlags() { return m_read_flags; }
     CHistory& History() { return m_history; }
     CPanicManager& Panic() { return m_panic; }
+    /// The movie player: the logo movie of the opening and the scenario's scene movies. The
+    /// host gives it its services (the game folder, the sound output, the boxes).
+    CMovieDxShow& Movie() { return m_movie; }
 
     /// Starts the panic screen for the rest of the program, over the host's back buffer, with
     /// its picture (not owned; null or empty paints nothing).
@@ -84,6 +88,7 @@ private:
     CHistory m_history{m_game.GetBacklog(), m_text};
     bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
     CPanicManager m_panic;
+    CMovieDxShow m_movie;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/message/scrolled_backdrop.h"
 #include "game/message/system_bar_background.h"
 #include "game/resources/definition_table.h"
+#include "game/task/step_code.h"
 
 namespace game {
 
@@ -117,33 +118,33 @@ public:
     int StepWindowAlpha(int window);
 
     // --- message commands (message_commands.cpp); each returns its step code --------------
-    int WinCurrent(int window);
-    int WinImage(const char* file);
-    int WinMsgLength(bool on);
-    int WinDefFontColor(int r, int g, int b);
-    int WinDefFontSize(int size);
+    StepCode WinCurrent(int window);
+    StepCode WinImage(const char* file);
+    StepCode WinMsgLength(bool on);
+    StepCode WinDefFontColor(int r, int g, int b);
+    StepCode WinDefFontSize(int size);
     /// fade: a second "ON"; instant: the interpreter's instant mode.
-    int WinFrame(bool on, bool fade, bool instant);
-    int WinPos(int x, int y);
-    int WinMsgHome(int x, int y);
+    StepCode WinFrame(bool on, bool fade, bool instant);
+    StepCode WinPos(int x, int y);
+    StepCode WinMsgHome(int x, int y);
     /// window: the window to clear, or -1 for the current one.
-    int WinClear(int window);
-    int WinFontColor(int r, int g, int b);
-    int WinFontColorDefault();
-    int WinFontSize(int size);
-    int WinFontSizeDefault();
+    StepCode WinClear(int window);
+    StepCode WinFontColor(int r, int g, int b);
+    StepCode WinFontColorDefault();
+    StepCode WinFontSize(int size);
+    StepCode WinFontSizeDefault();
     /// value: the integer variable's value, nothing when there is no such variable.
-    int WinNumber(std::optional<int> value, bool full_width, bool comma);
+    StepCode WinNumber(std::optional<int> value, bool full_width, bool comma);
     /// text: the string variable's text, or the integer variable's decimal value.
-    int WinString(const char* text);
-    int WinRubi(const char* base, const char* ruby);
-    int WinEmo(const char* icon);
+    StepCode WinString(const char* text);
+    StepCode WinRubi(const char* base, const char* ruby);
+    StepCode WinEmo(const char* icon);
     /// keyword: "左", "中" or "右" (CP932); anything else keeps the alignment.
-    int WinAlign(const char* keyword);
+    StepCode WinAlign(const char* keyword);
     /// The window part of the key wait: the page takes the window's vertical setting.
-    int KW();
-    int WinOn(bool fade, bool instant);
-    int WinOff(bool fade, bool instant);
+    StepCode KW();
+    StepCode WinOn(bool fade, bool instant);
+    StepCode WinOff(bool fade, bool instant);
 
     // --- state ----------------------------------------------------------------------------
     int GetCurrent() const { return m_current; }

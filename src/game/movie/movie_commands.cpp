@@ -66,4 +66,33 @@ bool MovieHoldsScript(const CMovieDxShow& player, MovieCommandHost& host, int re
     return true;
 }
 
+StepCode CmdImageMovieLoad(const MovieCommandContext& c, const TagView& tag) {
+    if (c.player) return MovieLoad(*c.player, c.host, tag.Arg(0), tag.Arg(1), tag.Arg(2)) ? StepCode::Movie : StepCode::GoOn;
+    // Without a player the record is all there is: the movie never opens and the script goes on.
+    c.host.ClearMovieRecord();
+    char path[CMovieDxShow::kPathSize];
+    std::snprintf(path, sizeof path, "movie\\%s", tag.Arg(0));
+    c.host.SetMovieRecord(EqualsNoCase(tag.Arg(1), "Loop") ? 1 : 0, path, tag.Arg(2));
+    return StepCode::GoOn;
+}
+
+StepCode CmdImageMovieStop(const MovieCommandContext& c, const TagView&) {
+    if (c.player) {
+        MovieStop(*c.player, c.host);
+    } else if (c.host.IsMoviePlaying()) {
+        c.host.ClearMovieRecord();
+        c.host.SetMoviePlaying(false);
+    }
+    return StepCode::GoOn;
+}
+
+StepCode CmdImageMoviePause(const MovieCommandContext& c, const TagView& tag) {
+    if (c.player) {
+        MoviePause(*c.player, c.host, tag.IsOn(0));
+    } else if (c.host.IsMoviePlaying()) {
+        c.host.SetMovieRecordPaused(tag.IsOn(0) ? 1 : 0);
+    }
+    return StepCode::GoOn;
+}
+
 }  // namespace game

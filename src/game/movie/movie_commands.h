@@ -7,6 +7,8 @@
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/movie/movie_dx_show.h"
+#include "game/task/step_code.h"
+#include "game/task/tag_view.h"
 
 namespace game {
 
@@ -53,5 +55,19 @@ bool MovieRestore(CMovieDxShow& player, MovieCommandHost& host, int loop, int pa
 /// The interpreter's frame update while a movie that does not loop plays: clears the
 /// movie-playing flag once the player has finished. \returns true while the script must wait.
 bool MovieHoldsScript(const CMovieDxShow& player, MovieCommandHost& host, int record_loop);
+
+/// What the table's movie commands reach: the player (null where there is none: the commands
+/// then keep the record alone) and the game's movie state.
+struct MovieCommandContext {
+    CMovieDxShow* player;
+    MovieCommandHost& host;
+};
+
+/// ImageMovieLoad file, "Loop", extra. Movie when the movie plays, else GoOn.
+StepCode CmdImageMovieLoad(const MovieCommandContext& c, const TagView& tag);
+/// ImageMovieStop: a playing movie stops and its record empties. GoOn.
+StepCode CmdImageMovieStop(const MovieCommandContext& c, const TagView& tag);
+/// ImageMoviePause "ON" | anything else: pauses or resumes a playing movie. GoOn.
+StepCode CmdImageMoviePause(const MovieCommandContext& c, const TagView& tag);
 
 }  // namespace game

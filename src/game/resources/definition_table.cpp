@@ -71,6 +71,17 @@ void Scramble(uint8_t* bytes, std::size_t length, const char* key) {
     for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(bytes[i] + k);
 }
 
+void CopyTextField(char* out, std::size_t size, const char* text) {
+    std::size_t n = 0;
+    while (text[n] && n + 1 < size) {
+        const bool lead = IsLead(text[n]);
+        if (lead && (n + 2 >= size || !text[n + 1])) break;
+        n += lead ? 2 : 1;
+    }
+    std::memcpy(out, text, n);
+    std::memset(out + n, 0, size - n);
+}
+
 bool EqualsNoCaseN(const char* a, const char* b, std::size_t n) {
     if (a == nullptr || b == nullptr) return a == b;
     std::size_t i = 0;

@@ -36,6 +36,10 @@ void Scramble(uint8_t* bytes, std::size_t length, const char* key = kDefinitionK
 /// different characters whose trail bytes differ only in "case" never count as equal.
 bool EqualsNoCaseN(const char* a, const char* b, std::size_t n);
 
+/// Copies text into a fixed field of `size` bytes (a save file's layout), cut to size - 1 bytes
+/// without splitting a double-byte character; the rest of the field is zeroed.
+void CopyTextField(char* out, std::size_t size, const char* text);
+
 /// True when the file name's extension (after the last '.') equals ext without regard to case.
 bool HasExtension(std::string_view name, std::string_view ext);
 

@@ -3,15 +3,13 @@
 // the names of a zoom view's rectangle pairs. The interpreter splits a tag into its argument
 // strings; numbers may name variables, so it passes its own resolver.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace game {
+#include "game/task/tag_view.h"
 
-/// Resolves a numeric argument (a variable's value or a decimal number).
-using NumberResolver = std::function<int(const std::string&)>;
+namespace game {
 
 /// "ON" in any case.
 bool IsOnArg(const std::string& arg);

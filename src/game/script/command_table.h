@@ -1,31 +1,27 @@
 // The command table of scenario scripts: the 117 command names the interpreter knows, each
-// with the member function that runs it and the step code it hands back to the chunk loop.
+// with the handler that runs it and the step code it hands back to the chunk loop.
 #pragma once
 #include <cstddef>
+#include <optional>
+
+#include "game/task/step_code.h"
+#include "game/task/tag_view.h"
 
 namespace game {
 
-class CGameMain;
+struct CommandScope;
 
-/// What a command tells the chunk loop.
-enum class StepCode : int {
-    GoOn = 0,           ///< go on with the next chunk
-    Wait = 1,           ///< show the pending page and wait (key wait, timed wait, animation wait)
-    StopFrame = 2,      ///< stop stepping for this frame (transition started, system state changed)
-    Choice = 3,         ///< stop skip and auto, show the choice window at once, stop
-    MaskChoice = 4,     ///< stop skip and auto, stop
-    TextSettings = 5,   ///< re-apply the current window's text settings, go on
-    Movie = 6,          ///< set the movie-playing flag, stop
-    BadLayer = 7,       ///< go on (a move on a layer out of range)
-};
+/// Runs one command on the tag the interpreter split.
+using CommandHandler = StepCode (*)(const CommandScope& scope, const TagView& tag);
 
-/// Runs one command: tag is the whole tag chunk, arg_count its argument count (GetTagName).
-using CommandHandler = StepCode (CGameMain::*)(const char* tag, int arg_count);
+/// The code column of a row whose handler decides its step code from the arguments and the
+/// interpreter's state.
+inline constexpr std::nullopt_t kDecided = std::nullopt;
 
 struct CommandEntry {
-    const char* name;         ///< compared without regard to case
-    CommandHandler handler;   ///< null: recognised, its effect belongs to a part not built here
-    StepCode code;            ///< what a null handler returns
+    const char* name;              ///< compared without regard to case
+    CommandHandler handler;        ///< null: recognised, its effect belongs to a part not built here
+    std::optional<StepCode> code;  ///< what the command always returns, or kDecided
 };
 
 inline constexpr std::size_t kCommandCount = 117;

@@ -28,7 +28,10 @@ bool IsWaitTag(const char* tag) {
 }  // namespace
 
 CGameMain::CGameMain(CVariableStore& variables)
-    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_script(m_parser) {
+    : CGameTask("CGameMain", TaskName()),
+      m_variables(variables),
+      m_script(m_parser),
+      m_number([this](const std::string& text) { return ResolveNumber(m_variables, text.c_str()); }) {
     SetCallback(0, &CGameMain::FrameUpdate);
     SetCallback(1, &CGameMain::Draw);
 }
@@ -131,8 +134,9 @@ void CGameMain::FrameUpdate() {
         ConsumeClick();
         return;
     }
-    // 6: a movie that does not loop holds the script.
+    // A movie that does not loop holds the script until it has ended.
     if (m_movie_playing && m_movie.loop == 0) {
+        if (!m_movie_player || m_movie_player->IsFinished()) m_movie_playing = false;
         ConsumeClick();
         return;
     }
@@ -184,13 +188,26 @@ void CGameMain::Draw() {
     if (back && !back->HasSurface()) back = nullptr;
     engine::CDirectDrawSurface* scene =
         m_scene_surface && m_scene_surface->HasSurface() ? m_scene_surface.get() : nullptr;
+    // A movie's frame lies over the scene. One that does not loop is all there is to see; a
+    // looping one is a background, and the layers are drawn over it every frame.
+    const bool movie = m_movie_playing && back && m_movie_surface.HasSurface();
+    if (movie) {
+        if (scene) back->Blt(0, 0, back->GetWidth(), back->GetHeight(), scene, 0, 0, 0);
+        back->Blt(0, 0, m_movie_surface.GetWidth(), m_movie_surface.GetHeight(), &m_movie_surface, 0, 0, 0);
+        if (m_movie.loop == 0) {
+            DrawMaskChoice(*back);
+            return;
+        }
+    }
     // The layers are composed only while something changes: a command asked for it, a
-    // movement or a scroll ran in the last frame, or the letterbox shows. Otherwise the
-    // composed scene is copied, which costs one frame copy.
-    const bool pass = m_redraw_needed || m_scene.IsAnimating() || m_scene.GetLetterbox().IsShowing();
+    // movement or a scroll ran in the last frame, a movie loops under them, or the letterbox
+    // shows. Otherwise the composed scene is copied, which costs one frame copy.
+    const bool pass = m_redraw_needed || movie || m_scene.IsAnimating() || m_scene.GetLetterbox().IsShowing();
     if (pass) {
         const bool animating = m_scene.StepAnimations();
-        if (!animating) {
+        if (movie) {
+            m_scene.Render(*back, false);
+        } else if (!animating) {
             // Still again: the scene surface keeps the finished picture for the frames to come
             // (and for the transitions and the zoom views, which read it).
             m_redraw_needed = false;
@@ -296,15 +313,6 @@ void CGameMain::StartPageDisplay(bool wait_tag) {
     }
     if (IsSkipping() && m_hooks.complete_page) m_hooks.complete_page(m_current_window);
     if (wait_tag && m_hooks.mark_page_read) m_hooks.mark_page_read();
-}
-
-StepCode CGameMain::ExecuteTag(const char* tag) {
-    char name[CScriptParser::kArgumentSize];
-    const int count = CScriptParser::GetTagName(tag, name);
-    const CommandEntry* entry = FindCommand(name);
-    if (!entry) return StepCode::GoOn;
-    if (!entry->handler) return entry->code;
-    return (this->*(entry->handler))(tag, count);
 }
 
 // --- modes and input ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The interpreter: a game's life from reset to the return to the screen that started it, the
-// variables and settings, the play mode and the CG-seen bits.
+// The interpreter: a game's life from reset to the return to the screen that started it, each
+// part's share in it (message windows, choices, sound channels, weather), the variables and
+// settings, the play mode and the CG-seen bits.
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -23,6 +24,7 @@ void CGameMain::ResetGame(const char* script) {
     m_current_window = 0;
     m_key_wait = false;
     m_voice_at_key_wait = false;
+    if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_redraw_needed = false;
     ResetMessageWindows();
@@ -91,6 +93,7 @@ int CGameMain::LoadGame(const char* cp932_file) {
 }
 
 void CGameMain::EndGame() {
+    if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_movie = {};
     m_choice_active = false;
@@ -176,6 +179,117 @@ void CGameMain::SetPlayMode(int mode) {
 void CGameMain::MarkCgSeen(const char* cp932_file) {
     if (!m_hooks.find_event_cg) return;
     m_cg_seen.Mark(m_hooks.find_event_cg(cp932_file));
+}
+
+// --- each part's share in a game's life ----------------------------------------------------
+
+void CGameMain::SetMessageWindows(MessageWindows* windows, CDrawMessage* display) {
+    m_messages = windows;
+    m_message_display = display;
+}
+
+void CGameMain::ResetMessageWindows() {
+    if (m_messages) m_messages->Reset();
+}
+
+void CGameMain::StartMessageDisplay() {
+    if (m_message_display) m_message_display->Reset(BackBuffer());
+}
+
+void CGameMain::EndMessageWindows() {
+    if (m_messages) m_messages->Release();
+    if (m_message_display) m_message_display->Close();
+}
+
+void CGameMain::ResetChoices() { m_choices.Reset(); }
+
+void CGameMain::StartChoices() { m_choices.LoadPictures(); }
+
+void CGameMain::EndChoices() {
+    m_choices.Release();
+    m_choices.SetResumeSkip(false);
+}
+
+SoundChannelHooks CGameMain::MakeSoundHooks() {
+    // The hooks look at the interpreter's own hooks when they are called, so the channels
+    // can be made before the application hands over its services.
+    SoundChannelHooks h;
+    h.read = [this](const char* name, int slot, std::vector<uint8_t>& out) {
+        return m_hooks.read && m_hooks.read(name, slot, out);
+    };
+    h.options = [this] { return SoundOptions::FromOptionBlock(m_options.values.data(), m_panic); };
+    // The voices started while a page shows belong to that page in the backlog.
+    h.set_voice_name = [this](int slot, const char* file) {
+        if (file) m_backlog.SetVoiceName(slot, file);
+    };
+    h.get_voice_name = [this](int slot) { return m_backlog.GetVoiceName(slot); };
+    // A movie's sound plays at the combined level of the music channels.
+    h.movie_volume = [this](int volume) {
+        if (m_movie_player) m_movie_player->SetVolume(volume);
+    };
+    return h;
+}
+
+const char* CGameMain::GetVoiceName(int slot) const {
+    m_backlog.GetVoiceName(slot, m_voice_name, sizeof m_voice_name);
+    return m_voice_name;
+}
+
+void CGameMain::SetPanicMode(bool on) {
+    m_panic = on;
+    m_sound.ApplyOptionVolumes();
+}
+
+void CGameMain::ResetSoundAndWeather() {
+    m_sound.StartNewGame();
+    m_backlog.Reset();
+    // A game that begins while the weather of another still falls starts with a clear sky:
+    // its settings were just put back to their defaults, all of them off.
+    m_rain_effect.Stop();
+    m_snow_effect.Stop();
+    m_leaf_effect.Stop();
+}
+
+void CGameMain::StartGameSound() { m_sound.ApplyOptionVolumes(); }
+
+void CGameMain::EndSoundAndWeather() {
+    m_sound.StopScriptChannels();
+    m_rain_effect.Stop();
+    m_snow_effect.Stop();
+    m_leaf_effect.Stop();
+    // A transition that outlives its game must not bring the interpreter back into the task
+    // list: its completion is dropped before it is taken out.
+    if (TransitionTask* running = m_transitions.Running()) {
+        running->SetCompletion({});
+        running->SetOwnerObject(nullptr);
+        running->Finish();
+    }
+}
+
+// --- saves ---
+void CGameMain::RestartWeather() {
+    engine::CDirectDrawSurface* back = BackBuffer();
+    if (m_rain.on && back)
+        m_rain_effect.Begin(back, m_rain.power, m_rain.angle, m_rain.speed, m_rain.randomness, 30, true);
+    else
+        m_rain_effect.Stop();
+    if (m_snow.on && back)
+        m_snow_effect.Begin(back, m_snow.power, m_snow.angle, m_snow.speed, m_snow.randomness, true);
+    else
+        m_snow_effect.Stop();
+    if (!m_leaves.on || !back) {
+        m_leaf_effect.Stop();
+        return;
+    }
+    // The standard kinds first, then the stored set's used entries from slot 0 on.
+    LeafSet set{};
+    PutStandardLeafTypes(set);
+    const LeafSet stored = ToLeafSet(m_leaf_set);
+    std::size_t slot = 0;
+    for (const LeafTypeEntry& e : stored)
+        if (e.used && slot < set.size()) set[slot++] = e;
+    if (!m_leaf_effect.Begin(back, set, m_leaves.power, m_leaves.angle, m_leaves.speed, m_leaves.randomness, true))
+        m_leaf_effect.Stop();
 }
 
 }  // namespace game

@@ -59,14 +59,18 @@ void CGameMain::RestoreState(const SavedGame& in) {
     if (m_hooks.show_system_icons) m_hooks.show_system_icons(in.icons != 0);
     m_save_from_script = in.save_from_script != 0 ? 1 : 0;
 
-    // No movie player plays here yet: a looping background movie is remembered as playing so
-    // that the screens it allows stay allowed; any other movie is not restored.
+    // A looping background movie starts again from its beginning; any other movie is not
+    // restored. Without a player the looping one is remembered as playing, so that the screens
+    // it allows stay allowed.
     if (in.movie.loop == 1) {
         m_movie = in.movie;
         m_movie_playing = true;
+        if (m_movie_player)
+            MovieRestore(*m_movie_player, *this, m_movie.loop, m_movie.paused, m_movie.path, m_movie.extra);
     } else {
         m_movie = {};
         m_movie_playing = false;
+        if (m_movie_player) MovieRestore(*m_movie_player, *this, 0, 0, "", "");
     }
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
     RestartWeather();

@@ -396,4 +396,13 @@ void ReturnStack::Serialise(SaveArchive& archive) {
     for (auto& name : scriptName) name[sizeof name - 1] = '\0';
 }
 
+TagView ParseTag(const char* tag, NumberResolver number) {
+    Arg name;
+    const int count = CScriptParser::GetTagName(tag, name);
+    std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) args.push_back(ArgText(tag, i));
+    return TagView(name, std::move(args), std::move(number));
+}
+
 }  // namespace game

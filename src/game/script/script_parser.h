@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/task/tag_view.h"
+
 namespace game {
 
 /// One entry of a script's label table: the byte offset just after the label's "]".
@@ -104,6 +106,10 @@ private:
 
 /// A buffer for one tag name or argument, as GetTagName and GetTagArg fill it.
 using Arg = char[CScriptParser::kArgumentSize];
+
+/// A tag chunk split once into its command name and its arguments by the rules of GetTagName
+/// and GetTagArg; `number` resolves the view's numeric arguments.
+TagView ParseTag(const char* tag, NumberResolver number = {});
 
 /// Argument `index` of a tag chunk as text (empty when absent).
 inline std::string ArgText(const char* tag, int index) {

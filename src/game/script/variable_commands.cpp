@@ -44,16 +44,11 @@ bool StringMovOrAdd(CVariableStore& store, const char* target, const char* sourc
 }
 
 struct TwoArgs {
-    Arg target;
-    Arg source;
+    const char* target;
+    const char* source;
 };
 
-TwoArgs ReadTwo(const char* tag) {
-    TwoArgs a;
-    CScriptParser::GetTagArg(tag, 0, a.target);
-    CScriptParser::GetTagArg(tag, 1, a.source);
-    return a;
-}
+TwoArgs ReadTwo(const TagView& tag) { return {tag.Arg(0), tag.Arg(1)}; }
 
 }  // namespace
 
@@ -62,32 +57,32 @@ int ResolveNumber(const CVariableStore& store, const char* text) {
     return Atoi(text);
 }
 
-VariableWrite Mov(CVariableStore& store, const char* tag) {
+VariableWrite Mov(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     if (StringMovOrAdd(store, a.target, a.source, false)) return VariableWrite::String;
     return WriteInt(store, a.target, ResolveNumber(store, a.source));
 }
 
-VariableWrite Add(CVariableStore& store, const char* tag) {
+VariableWrite Add(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     if (StringMovOrAdd(store, a.target, a.source, true)) return VariableWrite::String;
     return WriteInt(store, a.target,
                     int64_t{store.GetInt(a.target)} + ResolveNumber(store, a.source));
 }
 
-VariableWrite Sub(CVariableStore& store, const char* tag) {
+VariableWrite Sub(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     return WriteInt(store, a.target,
                     int64_t{store.GetInt(a.target)} - ResolveNumber(store, a.source));
 }
 
-VariableWrite Mul(CVariableStore& store, const char* tag) {
+VariableWrite Mul(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     return WriteInt(store, a.target,
                     int64_t{store.GetInt(a.target)} * ResolveNumber(store, a.source));
 }
 
-VariableWrite Div(CVariableStore& store, const char* tag) {
+VariableWrite Div(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     const int divisor = ResolveNumber(store, a.source);
     if (divisor == 0) return VariableWrite::None;
@@ -95,32 +90,27 @@ VariableWrite Div(CVariableStore& store, const char* tag) {
     return WriteInt(store, a.target, int64_t{store.GetInt(a.target)} / divisor);
 }
 
-VariableWrite Mod(CVariableStore& store, const char* tag) {
+VariableWrite Mod(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     const int divisor = ResolveNumber(store, a.source);
     if (divisor == 0) return VariableWrite::None;
     return WriteInt(store, a.target, int64_t{store.GetInt(a.target)} % divisor);
 }
 
-VariableWrite Inc(CVariableStore& store, const char* tag) {
-    Arg target;
-    CScriptParser::GetTagArg(tag, 0, target);
+VariableWrite Inc(CVariableStore& store, const TagView& tag) {
+    const char* target = tag.Arg(0);
     return WriteInt(store, target, int64_t{store.GetInt(target)} + 1);
 }
 
-VariableWrite Dec(CVariableStore& store, const char* tag) {
-    Arg target;
-    CScriptParser::GetTagArg(tag, 0, target);
+VariableWrite Dec(CVariableStore& store, const TagView& tag) {
+    const char* target = tag.Arg(0);
     return WriteInt(store, target, int64_t{store.GetInt(target)} - 1);
 }
 
-VariableWrite Rnd(CVariableStore& store, const char* tag) {
-    Arg target, low, high;
-    CScriptParser::GetTagArg(tag, 0, target);
-    CScriptParser::GetTagArg(tag, 1, low);
-    CScriptParser::GetTagArg(tag, 2, high);
-    const int min = ResolveNumber(store, low);
-    const int max = ResolveNumber(store, high);
+VariableWrite Rnd(CVariableStore& store, const TagView& tag) {
+    const char* target = tag.Arg(0);
+    const int min = ResolveNumber(store, tag.Arg(1));
+    const int max = ResolveNumber(store, tag.Arg(2));
     if (max == min) return WriteInt(store, target, min);
     // The span is taken in 64 bits so that extreme bounds cannot overflow; with max below min
     // the remainder keeps the sign of the (non-negative) random number, as in C.
@@ -161,14 +151,13 @@ bool EvaluateCondition(const CVariableStore& store, const char* condition) {
     return false;
 }
 
-bool EvaluateIf(const CVariableStore& store, const char* tag, IfTarget* target) {
-    char name[CScriptParser::kArgumentSize];
-    const int count = CScriptParser::GetTagName(tag, name);
+bool EvaluateIf(const CVariableStore& store, const TagView& tag, IfTarget* target) {
+    const int count = tag.Count();
     IfTarget where;
-    CScriptParser::GetTagArg(tag, 0, where.file);
+    std::snprintf(where.file, sizeof where.file, "%s", tag.Arg(0));
     int first = 1;
     if (HasExtension(where.file, "txt")) {
-        CScriptParser::GetTagArg(tag, 1, where.label);
+        std::snprintf(where.label, sizeof where.label, "%s", tag.Arg(1));
         first = 2;
     } else {
         std::memcpy(where.label, where.file, sizeof where.label);
@@ -178,9 +167,8 @@ bool EvaluateIf(const CVariableStore& store, const char* tag, IfTarget* target) 
     bool group = true;
     bool jump = false;
     for (int k = first; k < count; k += 2) {
-        Arg condition, separator;
-        CScriptParser::GetTagArg(tag, k, condition);
-        CScriptParser::GetTagArg(tag, k + 1, separator);  // empty after the last condition
+        const char* condition = tag.Arg(k);
+        const char* separator = tag.Arg(k + 1);  // empty after the last condition
         const bool holds = EvaluateCondition(store, condition);
         const bool is_or = std::strcmp(separator, "|") == 0;
         if (holds && group && (is_or || separator[0] == '\0')) jump = true;
@@ -191,7 +179,7 @@ bool EvaluateIf(const CVariableStore& store, const char* tag, IfTarget* target) 
     return jump;
 }
 
-int If(const CVariableStore& store, ScriptContext& context, const char* tag) {
+int If(const CVariableStore& store, ScriptContext& context, const TagView& tag) {
     IfTarget target;
     if (!EvaluateIf(store, tag, &target)) return 0;
     if (target.file[0] != '\0') {

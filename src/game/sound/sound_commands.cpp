@@ -1,8 +1,9 @@
-// The scenario's sound commands on the script channels, each keeping the channel's record
-// in step with what it did, so that a save replays it.
-#include <cstring>
+// The scenario's sound commands: the script channels' part of each, which keeps the
+// channel's record in step with what it did so that a save replays it, and the handler that
+// reads the command's tag.
+#include "game/sound/sound_commands.h"
 
-#include "game/sound/sound_channels.h"
+#include <cstring>
 
 namespace game {
 namespace {
@@ -163,6 +164,60 @@ void SoundChannels::SoundFade(int channel, const char* direction, int ms) {
         c->FadeOut(static_cast<uint32_t>(ms), 0);
         m_records[static_cast<size_t>(channel)].faded_out = 1;
     }
+}
+
+// --- the handlers ---------------------------------------------------------------------------
+
+StepCode CmdSoundInit(SoundChannels& sound, const TagView& tag) {
+    sound.SoundInit(tag.Arg(0), tag.Number(0));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundLoad(SoundChannels& sound, const TagView& tag) {
+    sound.SoundLoad(tag.Number(0), tag.Arg(1));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundPlay(SoundChannels& sound, const TagView& tag) {
+    sound.SoundPlay(tag.Number(0), tag.Arg(1), tag.Arg(2), tag.Number(3));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundRun(SoundChannels& sound, const TagView& tag) {
+    sound.SoundRun(tag.Number(0), tag.Arg(1), tag.Arg(2), tag.Number(3));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundLoop(SoundChannels& sound, const TagView& tag) {
+    sound.SoundLoop(tag.Number(0), tag.Arg(1));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundDir(SoundChannels& sound, const TagView& tag) {
+    sound.SoundDir(tag.Number(0), tag.Arg(1));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundMute(SoundChannels& sound, const TagView& tag) {
+    sound.SoundMute(tag.Number(0), tag.Arg(1));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundVolume(SoundChannels& sound, const TagView& tag) {
+    std::optional<int> over;
+    if (!tag.Text(2).empty()) over = tag.Number(2);
+    sound.SoundVolume(tag.Number(0), tag.Number(1), over);
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundLoopPos(SoundChannels& sound, const TagView& tag) {
+    sound.SoundLoopPos(tag.Number(0), tag.Number(1));
+    return StepCode::GoOn;
+}
+
+StepCode CmdSoundFade(SoundChannels& sound, const TagView& tag) {
+    sound.SoundFade(tag.Number(0), tag.Arg(1), tag.Number(2));
+    return StepCode::GoOn;
 }
 
 }  // namespace game

@@ -152,7 +152,7 @@ TEST(MessageWindowsCommands, NumbersInFullAndHalfWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        EXPECT_EQ(g.windows->WinNumber(-1234567, c.full, c.comma), 0);
+        EXPECT_EQ(g.windows->WinNumber(-1234567, c.full, c.comma), StepCode::GoOn);
         const MessagePage& page = g.windows->Page(0);
         EXPECT_EQ(CellsUtf8(page), c.want);
         for (int i = 0; i < page.cell_count; ++i) EXPECT_EQ(page.cells[i].kind, c.kind);
@@ -166,41 +166,41 @@ TEST(MessageWindowsCommands, SettingsAndStepCodes) {
     Game g;
     MessageWindows& w = *g.windows;
     const WindowSettings& s = w.Page(0).settings;
-    EXPECT_EQ(w.WinDefFontColor(10, 20, 300), 5);
+    EXPECT_EQ(w.WinDefFontColor(10, 20, 300), StepCode::TextSettings);
     EXPECT_EQ((std::array<int, 6>{s.r, s.g, s.b, s.def_r, s.def_g, s.def_b}), (std::array<int, 6>{10, 20, 255, 10, 20, 255}));
-    EXPECT_EQ(w.WinFontColor(1, 2, 3), 5);
+    EXPECT_EQ(w.WinFontColor(1, 2, 3), StepCode::TextSettings);
     EXPECT_EQ(s.r + s.g + s.b, 6);
-    EXPECT_EQ(w.WinFontColorDefault(), 5);
+    EXPECT_EQ(w.WinFontColorDefault(), StepCode::TextSettings);
     EXPECT_EQ(s.r, 10);
-    EXPECT_EQ(w.WinFontSize(30), 5);
+    EXPECT_EQ(w.WinFontSize(30), StepCode::TextSettings);
     EXPECT_EQ(s.size, 30);
     EXPECT_EQ(s.def_size, 22);
-    EXPECT_EQ(w.WinFontSizeDefault(), 5);
+    EXPECT_EQ(w.WinFontSizeDefault(), StepCode::TextSettings);
     EXPECT_EQ(s.size, 22);
-    EXPECT_EQ(w.WinDefFontSize(18), 5);
+    EXPECT_EQ(w.WinDefFontSize(18), StepCode::TextSettings);
     EXPECT_EQ(s.size + s.def_size, 36);
 
-    EXPECT_EQ(w.WinAlign(Sj("右").c_str()), 0);
+    EXPECT_EQ(w.WinAlign(Sj("右").c_str()), StepCode::GoOn);
     EXPECT_EQ(s.align, 2);
     w.WinAlign("?");
     EXPECT_EQ(s.align, 2);
 
-    EXPECT_EQ(w.WinMsgLength(true), 5);
+    EXPECT_EQ(w.WinMsgLength(true), StepCode::TextSettings);
     EXPECT_EQ(s.vertical, 1);
     w.Page(0).vertical = 0;
-    EXPECT_EQ(w.KW(), 1);
+    EXPECT_EQ(w.KW(), StepCode::Wait);
     EXPECT_EQ(w.Page(0).vertical, 1);
 
-    EXPECT_EQ(w.WinOn(false, false), 5);
-    EXPECT_EQ(w.WinOff(false, false), 5);
-    EXPECT_EQ(w.WinFrame(false, false, false), 5);
+    EXPECT_EQ(w.WinOn(false, false), StepCode::TextSettings);
+    EXPECT_EQ(w.WinOff(false, false), StepCode::TextSettings);
+    EXPECT_EQ(w.WinFrame(false, false, false), StepCode::TextSettings);
     EXPECT_EQ(g.icons, (std::vector<bool>{true, false, false}));
 
-    EXPECT_EQ(w.WinCurrent(2), 5);
+    EXPECT_EQ(w.WinCurrent(2), StepCode::TextSettings);
     EXPECT_EQ(w.GetCurrent(), 2);
     w.WinCurrent(3);
     EXPECT_EQ(w.GetCurrent(), 2);
-    EXPECT_EQ(w.WinPos(40, 50), 5);
+    EXPECT_EQ(w.WinPos(40, 50), StepCode::TextSettings);
     EXPECT_EQ(w.Page(2).x + w.Page(2).y, 90);
 }
 
@@ -212,7 +212,7 @@ TEST(MessageWindowsCommands, TextAreaFollowsTheFramePicture) {
     w.ApplyWindowSettings(0);
     EXPECT_EQ(g.text.GetAreaWidth(), 560);   // "main_sys01.bmp": 600 - 2 x 20
     EXPECT_EQ(g.text.GetAreaHeight(), 110);  // 120 - 10
-    EXPECT_EQ(w.WinImage("frame.bmp"), 0);
+    EXPECT_EQ(w.WinImage("frame.bmp"), StepCode::GoOn);
     EXPECT_EQ(g.text.GetAreaWidth(), 460);
     EXPECT_STREQ(w.Page(0).settings.frame_image, "frame.bmp");
     w.WinImage("missing.bmp");
@@ -223,7 +223,7 @@ TEST(MessageWindowsCommands, TextAreaFollowsTheFramePicture) {
 TEST(MessageWindowsCommands, ClearHandsThePageToTheBacklog) {
     Game g;
     MessageWindows& w = *g.windows;
-    EXPECT_EQ(w.WinClear(-1), 0);
+    EXPECT_EQ(w.WinClear(-1), StepCode::GoOn);
     EXPECT_TRUE(g.recorded.empty());   // nothing to keep
     g.Say("こんにちは");
     w.SetSpeaker(0, Sj("ハル").c_str());

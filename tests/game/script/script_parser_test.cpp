@@ -137,7 +137,21 @@ TEST(ScriptParserTags, NamesAndArguments) {
         SCOPED_TRACE(c.tag);
         EXPECT_EQ(Name(c.tag), c.name);
         EXPECT_EQ(Args(c.tag), c.args);
+        // The view the interpreter hands the commands splits the tag the same way.
+        const TagView view = ParseTag(c.tag);
+        EXPECT_EQ(view.Name(), c.name);
+        EXPECT_EQ(view.Args(0, view.Count()), c.args);
+        EXPECT_EQ(view.Text(view.Count()), "");
     }
+}
+
+TEST(ScriptParserTags, TheViewResolvesNumbersAndComparesKeywords) {
+    const TagView view = ParseTag("<X on, flag, 7>", [](const std::string& text) { return text == "flag" ? 42 : 7; });
+    EXPECT_EQ(view.Number(1), 42);
+    EXPECT_EQ(view.Number(2), 7);
+    EXPECT_TRUE(view.IsOn(0));
+    EXPECT_FALSE(view.IsOn(1));
+    EXPECT_EQ(ParseTag("<X 5>").Number(0), 0);   // no resolver
 }
 
 TEST(ScriptParserTags, FiftyArgumentsAreKept) {

@@ -97,14 +97,14 @@ TEST(VariableCommands, IntegerCommands) {
         CVariableStore store = MakeStore();
         for (const char* tag : c.tags) {
             const std::string name = tag + 1;
-            if (name.rfind("Mov", 0) == 0) Mov(store, tag);
-            else if (name.rfind("Add", 0) == 0) Add(store, tag);
-            else if (name.rfind("Sub", 0) == 0) Sub(store, tag);
-            else if (name.rfind("Mul", 0) == 0) Mul(store, tag);
-            else if (name.rfind("Div", 0) == 0) Div(store, tag);
-            else if (name.rfind("Mod", 0) == 0) Mod(store, tag);
-            else if (name.rfind("Inc", 0) == 0) Inc(store, tag);
-            else if (name.rfind("Dec", 0) == 0) Dec(store, tag);
+            if (name.rfind("Mov", 0) == 0) Mov(store, ParseTag(tag));
+            else if (name.rfind("Add", 0) == 0) Add(store, ParseTag(tag));
+            else if (name.rfind("Sub", 0) == 0) Sub(store, ParseTag(tag));
+            else if (name.rfind("Mul", 0) == 0) Mul(store, ParseTag(tag));
+            else if (name.rfind("Div", 0) == 0) Div(store, ParseTag(tag));
+            else if (name.rfind("Mod", 0) == 0) Mod(store, ParseTag(tag));
+            else if (name.rfind("Inc", 0) == 0) Inc(store, ParseTag(tag));
+            else if (name.rfind("Dec", 0) == 0) Dec(store, ParseTag(tag));
         }
         EXPECT_EQ(store.GetInt(c.name), c.want);
     }
@@ -112,36 +112,36 @@ TEST(VariableCommands, IntegerCommands) {
 
 TEST(VariableCommands, StringMovAndAdd) {
     CVariableStore store = MakeStore();
-    EXPECT_EQ(Mov(store, "<Mov DATE, score>"), VariableWrite::String);
+    EXPECT_EQ(Mov(store, ParseTag("<Mov DATE, score>")), VariableWrite::String);
     EXPECT_EQ(Str(store, "DATE"), "5");  // decimal text of the integer variable
-    Mov(store, "<Mov DATE, g_name>");
+    Mov(store, ParseTag("<Mov DATE, g_name>"));
     EXPECT_EQ(Str(store, "DATE"), "Taro");
-    Mov(store, "<Mov DATE, hello>");
+    Mov(store, ParseTag("<Mov DATE, hello>"));
     EXPECT_EQ(Str(store, "DATE"), "hello");
-    Add(store, "<Add DATE, g_name>");
+    Add(store, ParseTag("<Add DATE, g_name>"));
     EXPECT_EQ(Str(store, "DATE"), "helloTaro");
-    Add(store, "<Add date, mul>");
+    Add(store, ParseTag("<Add date, mul>"));
     EXPECT_EQ(Str(store, "DATE"), "helloTaro3");
     // Values are cut to 255 bytes.
     const std::string tag = "<Mov DATE, " + std::string(250, 'x') + ">";
-    Mov(store, tag.c_str());
-    Add(store, "<Add DATE, abcdefgh>");
+    Mov(store, ParseTag(tag.c_str()));
+    Add(store, ParseTag("<Add DATE, abcdefgh>"));
     EXPECT_EQ(Str(store, "DATE"), std::string(250, 'x') + "abcde");
-    EXPECT_EQ(Mov(store, "<Mov score, 1>"), VariableWrite::Integer);
-    EXPECT_EQ(Mov(store, "<Mov none, 1>"), VariableWrite::None);
+    EXPECT_EQ(Mov(store, ParseTag("<Mov score, 1>")), VariableWrite::Integer);
+    EXPECT_EQ(Mov(store, ParseTag("<Mov none, 1>")), VariableWrite::None);
 }
 
 TEST(VariableCommands, RndUsesThePlatformGenerator) {
     CVariableStore store = MakeStore();
     // The generator seeded with 1 gives 41, 18467, 6334 first.
     platform::CrtSrand(1);
-    Rnd(store, "<Rnd score, 10, 20>");
+    Rnd(store, ParseTag("<Rnd score, 10, 20>"));
     EXPECT_EQ(store.GetInt("score"), 11);
-    Rnd(store, "<Rnd score, mul, 20>");
+    Rnd(store, ParseTag("<Rnd score, mul, 20>"));
     EXPECT_EQ(store.GetInt("score"), 3 + 18467 % 17);
-    Rnd(store, "<Rnd score, 7, 7>");  // equal bounds: the minimum, no number drawn
+    Rnd(store, ParseTag("<Rnd score, 7, 7>"));  // equal bounds: the minimum, no number drawn
     EXPECT_EQ(store.GetInt("score"), 7);
-    Rnd(store, "<Rnd score, 20, 10>");  // 20 + 6334 % -10 = 24
+    Rnd(store, ParseTag("<Rnd score, 20, 10>"));  // 20 + 6334 % -10 = 24
     EXPECT_EQ(store.GetInt("score"), 24);
 }
 
@@ -179,13 +179,13 @@ TEST(VariableCommands, IfConditionsAndGroups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         IfTarget target;
-        EXPECT_EQ(EvaluateIf(store, c.tag, &target), c.want);
+        EXPECT_EQ(EvaluateIf(store, ParseTag(c.tag), &target), c.want);
         if (c.want) {
             EXPECT_STREQ(target.label, "L");
         }
     }
     IfTarget target;
-    ASSERT_TRUE(EvaluateIf(store, "<If next.TXT, lab, score==5>", &target));
+    ASSERT_TRUE(EvaluateIf(store, ParseTag("<If next.TXT, lab, score==5>"), &target));
     EXPECT_STREQ(target.file, "next.TXT");
     EXPECT_STREQ(target.label, "lab");
 }
@@ -212,11 +212,11 @@ TEST(VariableCommands, IfJumpsInTheScript) {
     // The ">" inside the parentheses keeps the tag open; the jump skips "no".
     ASSERT_TRUE(ctx.ReadNextChunk(chunk, false));
     EXPECT_STREQ(chunk, "<If yes, (score> 4)>");
-    EXPECT_EQ(If(store, ctx, chunk), 0);
+    EXPECT_EQ(If(store, ctx, ParseTag(chunk)), 0);
     EXPECT_EQ(ctx.position(), 27);
     // A file first: that script is loaded and the label found there.
     ASSERT_TRUE(ctx.ReadNextChunk(chunk, false));
-    If(store, ctx, chunk);
+    If(store, ctx, ParseTag(chunk));
     EXPECT_STREQ(ctx.name(), "b.TXT");
     EXPECT_EQ(ctx.position(), 8);
 }

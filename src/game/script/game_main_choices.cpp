@@ -1,8 +1,6 @@
-// The interpreter's choices: the script commands that fill and start text choices and mask
-// choices, the frame's hover and pick, the drawing of the choice window and of the mask
-// choice's over picture, and the choices' part of a game's life.
+// The interpreter's choices: the start of the choice window, the frame's hover and pick, the
+// drawing of the choice window and of the mask choice's over picture.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/input/mouse.h"
@@ -11,73 +9,8 @@
 #include "game/script/game_main.h"
 
 namespace game {
-namespace {
-
-const std::string& SpecialKeyword() {
-    static const std::string keyword = platform::Utf8ToCp932("特殊");
-    return keyword;
-}
-
-// The file form of SltMaskAdd: a second argument whose extension is "txt" in any case.
-bool HasTxtExtension(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    return dot != nullptr && CScriptParser::EqualsNoCase(dot + 1, "txt");
-}
-
-}  // namespace
-
-// --- a game's life ----------------------------------------------------------------------
-
-void CGameMain::ResetChoices() { m_choices.Reset(); }
-
-void CGameMain::StartChoices() { m_choices.LoadPictures(); }
-
-void CGameMain::EndChoices() {
-    m_choices.Release();
-    m_choices.SetResumeSkip(false);
-}
 
 // --- text choices -----------------------------------------------------------------------
-
-StepCode CGameMain::CmdSltAdd(const char* tag, int arg_count) {
-    const int slot = Number(tag, 0);
-    Arg file = {}, label, text;
-    if (arg_count >= 4) {
-        CScriptParser::GetTagArg(tag, 1, file);
-        CScriptParser::GetTagArg(tag, 2, label);
-        CScriptParser::GetTagArg(tag, 3, text);
-    } else {
-        CScriptParser::GetTagArg(tag, 1, label);
-        CScriptParser::GetTagArg(tag, 2, text);
-    }
-    // The read flags count every SltAdd tag of a script, so the counter moves on even for a
-    // slot that is ignored; otherwise the choices after it would take the wrong flags.
-    const ChoiceHooks& h = m_choices.Hooks();
-    const int index = h.choice_counter ? h.choice_counter() : 0;
-    const bool seen = h.choice_seen && h.choice_seen();
-    if (h.next_choice) h.next_choice();
-    m_choices.Add(slot, file, label, text, index, seen);
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltDel(const char* tag, int) {
-    Arg a;
-    CScriptParser::GetTagArg(tag, 0, a);
-    if (a[0] == '\0') {
-        m_choices.Delete(-1);
-    } else {
-        const int slot = ResolveNumber(m_variables, a);
-        if (slot >= 0) m_choices.Delete(slot);   // -1 is a bad slot here, not "all"
-    }
-    if (m_messages) m_messages->Text().ClearPage(m_messages->ChoicePage());
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltRun(const char* tag, int) {
-    Arg a;
-    CScriptParser::GetTagArg(tag, 0, a);
-    return StartChoice(SpecialKeyword() == a);
-}
 
 StepCode CGameMain::StartChoice(bool special) {
     m_choices.SetSpecial(special);
@@ -189,52 +122,6 @@ void CGameMain::DrawChoices(engine::CDirectDrawSurface& target) {
 }
 
 // --- mask choices -----------------------------------------------------------------------
-
-StepCode CGameMain::CmdSltMaskHitSet(const char* tag, int) {
-    Arg file;
-    CScriptParser::GetTagArg(tag, 0, file);
-    m_choices.SetHitMask(file);
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltMaskOverSet(const char* tag, int) {
-    Arg file;
-    CScriptParser::GetTagArg(tag, 1, file);
-    m_choices.SetOverImage(Number(tag, 0), file);
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltMaskDel(const char* tag, int) {
-    Arg a;
-    CScriptParser::GetTagArg(tag, 0, a);
-    if (a[0] == '\0') {
-        m_choices.DeleteRegion(-1);
-    } else {
-        const int region = ResolveNumber(m_variables, a);
-        if (region >= 0) m_choices.DeleteRegion(region);
-    }
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltMaskAdd(const char* tag, int) {
-    const int region = Number(tag, 0);
-    Arg second;
-    CScriptParser::GetTagArg(tag, 1, second);
-    if (HasTxtExtension(second)) {
-        Arg label;
-        CScriptParser::GetTagArg(tag, 2, label);
-        m_choices.AddRegion(region, second, label, Number(tag, 3), Number(tag, 4), Number(tag, 5));
-    } else {
-        m_choices.AddRegion(region, "", second, Number(tag, 2), Number(tag, 3), Number(tag, 4));
-    }
-    return StepCode::GoOn;
-}
-
-StepCode CGameMain::CmdSltMaskRun(const char*, int) {
-    m_mask_choice_active = true;
-    LOG_INFO("script", "mask choice shown");
-    return StepCode::MaskChoice;
-}
 
 void CGameMain::PickMaskRegion() {
     if (m_click_state != ClickState::Pending) return;

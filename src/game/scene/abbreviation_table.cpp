@@ -1,5 +1,5 @@
 // The image abbreviation table.
-#include "game/script/abbreviation_table.h"
+#include "game/scene/abbreviation_table.h"
 
 #include <cstring>
 
