@@ -47,7 +47,9 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         if (!fs::exists(testing_support::BuildDir() / "demo" / "gra.arc")) GTEST_SKIP() << "the sample game was not built";
-        m_dir = testing_support::CopyOfDemo("title_golden");
+        // A folder of its own per test: the tests run side by side.
+        m_dir = testing_support::CopyOfDemo(std::string("title_golden_") +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         m_locator = std::make_unique<game::ResourceLocator>(m_dir, m_log);
         ASSERT_EQ(m_locator->OpenArchives(), 5);
         engine::SetResourceReader([this](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {
