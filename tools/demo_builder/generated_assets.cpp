@@ -9,7 +9,6 @@
 #include "backlog_art.h"
 #include "canvas.h"
 #include "choice_art.h"
-#include "demo_art.h"
 #include "effects_art.h"
 #include "message_art.h"
 #include "movie_art.h"
@@ -17,6 +16,7 @@
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
+#include "title_art.h"
 
 #include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
@@ -129,7 +129,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     std::vector<GeneratedAsset> assets;
     assets.push_back({game::kSlotImage, "sysbar.bmp", SystemBar()});
     assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
-    AddDemoPictures(assets);
+    AddTitlePictures(assets);
     AddScenePictures(assets);
     AddEffectsPictures(assets);
     AddDemoSounds(assets);
