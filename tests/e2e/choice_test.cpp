@@ -84,7 +84,7 @@ TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
         const fs::path dir = CopyOfDemo("choices_" + std::to_string(run++));
         std::ofstream(dir / "input.txt") << route.input;
         ProgramRun p;
-        p.args = {LumoProgram().string(), "--headless", "--trace-script", "--input", (dir / "input.txt").string(),
+        p.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--input", (dir / "input.txt").string(),
                   "--frames", "3000", dir.string()};
         p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
         p.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};

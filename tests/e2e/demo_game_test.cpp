@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 ProgramResult RunDemo(const fs::path& dir, std::vector<std::string> args) {
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless"};
+    run.args = {LumoProgram().string(), "--headless", "--new-game"};
     run.args.insert(run.args.end(), args.begin(), args.end());
     run.args.push_back(dir.string());
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
@@ -70,7 +70,7 @@ TEST(DemoGame, WithoutAJapaneseFontThePlayerIsToldWhatToInstallAndTheGameGoesOn)
         << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts" / "none").string() << "</dir><cachedir>"
         << (dir / "fonts" / "cache").string() << "</cachedir></fontconfig>\n";
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--frames", "10", dir.string()};
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "10", dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()},
                    {"FONTCONFIG_FILE", (dir / "fonts" / "fonts.conf").string()}};

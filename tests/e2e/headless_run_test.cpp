@@ -36,7 +36,7 @@ TEST(HeadlessRun, NinetyFramesTakeThreeSecondsOfVirtualTime) {
     // pacing spends time. The other archives' absence is logged, which the exit code tells.
     const fs::path dir = ScratchDir("e2e_frames");
     fs::copy_file(BuildDir() / "demo" / "system.arc", dir / "system.arc", fs::copy_options::overwrite_existing);
-    auto r = Lumo({"--headless", "--frames", "90"}, dir);
+    auto r = Lumo({"--headless", "--new-game", "--frames", "90"}, dir);
     EXPECT_EQ(r.exit_code, 5) << r.err;
     EXPECT_NE(r.err.find("ended after 90 frames, 3000 ms of virtual time"), std::string::npos) << r.err;
 }
@@ -47,7 +47,7 @@ TEST(HeadlessRun, ConfirmedCloseRequestEndsTheLoopAndShutsDown) {
         fs::copy_file(BuildDir() / "demo" / a, dir / a);
     // The close box asks first; Left moves to "yes" and Return answers.
     std::ofstream(dir / "input.txt") << "10 close\n25 key Left\n30 key Return\n";
-    auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "1000"}, dir);
+    auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "1000"}, dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("ended after 1000 frames"), std::string::npos) << r.err;   // it ended by itself
@@ -57,7 +57,7 @@ TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
     const fs::path dir = CopyOfDemo("e2e_repeat");
     std::ofstream(dir / "input.txt") << "3 click left 100 100\n5 key Return\n";
     for (const char* name : {"a", "b"}) {
-        auto r = Lumo({"--headless", "--input", (dir / "input.txt").string(), "--frames", "12", "--capture",
+        auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "12", "--capture",
                        "10:" + (dir / (std::string(name) + ".png")).string()},
                       dir);
         ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -95,7 +95,7 @@ TEST(StartupChecks, ASecondCopyOrTheLauncherIsRefusedBeforeAnyWindow) {
         SCOPED_TRACE(c.name);
         const int fd = HoldLock(dir, c.lock);
         ASSERT_GE(fd, 0);
-        auto r = Lumo({"--headless", "--frames", "30"}, dir);
+        auto r = Lumo({"--headless", "--new-game", "--frames", "30"}, dir);
         close(fd);
         EXPECT_EQ(r.exit_code, 4) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -107,7 +107,7 @@ TEST(StartupChecks, AHeadlessRunGoesOnBesideAGamePlayedInAWindow) {
     const fs::path dir = CopyOfDemo("e2e_beside");
     const int fd = HoldLock(dir, "Marble_Reziz_app");   // the game the player has open
     ASSERT_GE(fd, 0);
-    auto r = Lumo({"--headless", "--frames", "30"}, dir);
+    auto r = Lumo({"--headless", "--new-game", "--frames", "30"}, dir);
     close(fd);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("ended after 30 frames"), std::string::npos) << r.err;
@@ -116,7 +116,7 @@ TEST(StartupChecks, AHeadlessRunGoesOnBesideAGamePlayedInAWindow) {
 TEST(StartupChecks, AFolderWithoutAGameIsNamedAndLeftUntouched) {
     const fs::path dir = ScratchDir("e2e_no_game");
     fs::create_directories(dir / "run");
-    auto r = Lumo({"--headless", "--frames", "30"}, dir);
+    auto r = Lumo({"--headless", "--new-game", "--frames", "30"}, dir);
     EXPECT_EQ(r.exit_code, 3) << r.err;
     EXPECT_NE(r.err.find("no game found in " + dir.string()), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("msg.arc, gra.arc, snd.arc, dat.arc, system.arc"), std::string::npos) << r.err;
@@ -128,7 +128,7 @@ TEST(StartupChecks, AFolderWithoutAGameIsNamedAndLeftUntouched) {
 
 TEST(HeadlessRun, AFrameToCaptureThatIsNeverShownFailsTheRun) {
     const fs::path dir = CopyOfDemo("e2e_late_capture");
-    auto r = Lumo({"--headless", "--frames", "10", "--capture", "20:" + (dir / "late.png").string()}, dir);
+    auto r = Lumo({"--headless", "--new-game", "--frames", "10", "--capture", "20:" + (dir / "late.png").string()}, dir);
     EXPECT_EQ(r.exit_code, 6) << r.err;
     EXPECT_NE(r.err.find("frame 20 was never shown"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "late.png"));

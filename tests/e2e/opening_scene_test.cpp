@@ -36,7 +36,7 @@ TEST(OpeningScene, MatchesItsGoldenPicturesIn8888And565) {
         SCOPED_TRACE(format);
         const fs::path dir = CopyOfDemo(std::string("opening_") + format);
         ProgramRun run;
-        run.args = {LumoProgram().string(), "--headless", "--pixel-format", format, "--frames", "430"};
+        run.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", format, "--frames", "430"};
         for (const Shot& s : kShots) {
             run.args.push_back("--capture");
             run.args.push_back(std::to_string(s.frame) + ":" + (dir / (std::to_string(s.frame) + ".png")).string());

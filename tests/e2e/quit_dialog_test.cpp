@@ -28,7 +28,7 @@ struct GameRun {
 GameRun RunWithInput(const fs::path& dir, const std::string& input, int max_frames) {
     std::ofstream(dir / "input.txt") << input;
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--input", (dir / "input.txt").string(), "--frames",
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames",
                 std::to_string(max_frames), dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};

@@ -36,7 +36,7 @@ ProgramResult RunGame(const fs::path& dir, const char* run, int frames, const st
         for (const std::string& line : input) out << line << "\n";
     }
     ProgramRun r;
-    r.args = {LumoProgram().string(), "--headless", "--pixel-format", "8888", "--frames", std::to_string(frames),
+    r.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", "8888", "--frames", std::to_string(frames),
               "--input", input_file.string()};
     for (int shot : shots) {
         r.args.push_back("--capture");

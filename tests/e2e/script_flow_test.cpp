@@ -65,7 +65,7 @@ fs::path BuildGame(const std::string& name) {
 
 ProgramResult RunGame(const fs::path& dir, bool click) {
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--trace-script", "--frames", "300"};
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--frames", "300"};
     if (click) {
         run.args.push_back("--input");
         run.args.push_back((dir / "click.txt").string());

@@ -119,7 +119,7 @@ GameRun RunGame(const std::string& name) {
     GameRun r;
     r.dir = BuildGame(name);
     ProgramRun p;
-    p.args = {LumoProgram().string(), "--headless", "--frames", "160", "--input", (r.dir / "input.txt").string(),
+    p.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "160", "--input", (r.dir / "input.txt").string(),
               "--audio-out", (r.dir / "out.wav").string()};
     for (int f : kCaptures) {
         p.args.push_back("--capture");

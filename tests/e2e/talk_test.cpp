@@ -55,7 +55,7 @@ TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
         input << kBarMove << "\n";
     }
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--pixel-format", "8888", "--frames", "850",
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", "8888", "--frames", "850",
                 "--input", (dir / "input.txt").string()};
     for (const Shot& s : kShots) {
         run.args.push_back("--capture");

@@ -46,6 +46,7 @@ struct Options {
     uint32_t frames = 0;                                 // headless: stop after this many (0 = no limit)
     std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
     bool trace_script = false;                           // the game logs every script chunk it runs
+    bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
 };
 
 /// The main window: one per process.

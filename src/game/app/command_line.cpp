@@ -18,6 +18,8 @@ std::string UsageText() {
            "  --frames N            headless: stop after N frames\n"
            "  --audio-out FILE.wav  headless: write the mixed sound as a WAV file\n"
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
+           "  --new-game            start a new game at once, without the opening and the title,\n"
+           "                        and end the program when the play returns to the title\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -51,6 +53,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.fullscreen = true;
         } else if (a == "--trace-script") {
             out.options.trace_script = true;
+        } else if (a == "--new-game") {
+            out.options.new_game = true;
         } else if (a == "--headless") {
             out.options.headless = true;
         } else if (a == "--pixel-format") {

@@ -95,7 +95,7 @@ void CGameApp::InitGame() {
     m_runtime.Wire();
     MovieServices movie;
     movie.game_folder = m_install_path;
-    movie.movie_enabled = [this] { return IsMovieEnabled(m_install_path); };
+    movie.movie_enabled = [this] { return game::IsMovieEnabled(m_install_path); };
     movie.message_box = [this](std::string_view text, std::string_view caption, uint32_t flags) {
         MessageBox(std::string(text), std::string(caption), flags);
     };
@@ -132,10 +132,50 @@ int CGameApp::MouseY() {
     return m_mouse_seen.seen ? static_cast<int>(engine::GetMousePos().y) : 600;
 }
 
-void CGameApp::LeavePlay(bool) {
-    // FIXME(#14): until the title screen and the gallery exist, leaving the play ends the
-    // program (the player has confirmed leaving already, so nothing more is asked).
-    EndProgram();
+void CGameApp::LeavePlay(bool to_gallery) {
+    // A run of one play ends with it (the player has confirmed leaving already, so nothing
+    // more is asked).
+    if (m_options.new_game) {
+        EndProgram();
+        return;
+    }
+    // FIXME(#16): the extras gallery opens here once it exists; until then its scenes return
+    // to the title's menu.
+    m_title.Open(to_gallery ? CTitle::kEntryMenu : CTitle::kEntryStart);
+}
+
+int CGameApp::GetIntVariable(const char* cp932_name) { return m_variables.GetInt(cp932_name); }
+
+bool CGameApp::IsMovieEnabled() { return game::IsMovieEnabled(m_install_path) != 0; }
+
+void CGameApp::PlaySystemSound(int channel, const char* cp932_file, int loop, uint32_t fade_ms) {
+    m_runtime.Game().GetSoundChannels().PlaySystemSound(channel, cp932_file, loop, fade_ms);
+}
+
+void CGameApp::StopSystemSound(int channel, uint32_t fade_ms) {
+    m_runtime.Game().GetSoundChannels().StopSystemSound(channel, fade_ms);
+}
+
+void CGameApp::PlayClickSound() { m_runtime.Game().GetSoundChannels().PlayClickSound(); }
+
+void CGameApp::StartGame(const char* cp932_script, const char* cp932_save_file) {
+    // The title's music gives way to the play's.
+    m_runtime.Game().GetSoundChannels().StopSystemSound(1, 0);
+    m_runtime.Game().StartGame(cp932_script, cp932_save_file);
+    StartSystemButtons(true);
+    m_runtime.Game().RunOpeningFade();
+}
+
+bool CGameApp::OpenLoadScreen(CGameTask&, std::function<void(const std::string&)>) {
+    // FIXME(#14): the load screen opens here once it exists.
+    LOG_INFO("title", "the load screen does not exist yet");
+    return false;
+}
+
+bool CGameApp::OpenConfig(CGameTask&, std::function<void()>) {
+    // FIXME(#14): the options screen opens here once it exists.
+    LOG_INFO("title", "the options screen does not exist yet");
+    return false;
 }
 
 void CGameApp::LoadSystemButtons() {
@@ -176,11 +216,16 @@ int CGameApp::MainLoop() {
     }
     m_runtime.Game().LoadVariablesAndSettings();
     if (m_options.fullscreen || m_runtime.Game().GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
-    // Until the title screen exists, start-up goes straight into a new game.
-    m_runtime.Game().StartGame(ScriptContext::kEntryScript, nullptr);
-    // The file was read a moment ago at start-up; a second read would only repeat its message.
-    StartSystemButtons(false);
+    m_runtime.Game().GetSoundChannels().ApplyOptionVolumes();   // the title's music at the player's level
     StartPanicScreen();
+    if (m_options.new_game) {
+        // An automated run plays the game once from its first script.
+        m_runtime.Game().StartGame(ScriptContext::kEntryScript, nullptr);
+        // The file was read a moment ago at start-up; a second read would only repeat its message.
+        StartSystemButtons(false);
+    } else {
+        m_title.Open(CTitle::kEntryStart);
+    }
     for (;;) {
         if (!PumpOneMessage()) break;
         m_tasks.RunPass(0);

@@ -9,6 +9,8 @@
 #include "engine/platform/named_lock.h"
 #include "game/app/game_runtime.h"
 #include "game/app/play_host.h"
+#include "game/screens/title.h"
+#include "game/screens/title_host.h"
 #include "game/resources/event_cg_list.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
@@ -20,7 +22,7 @@
 
 namespace game {
 
-class CGameApp final : public engine::CLumoApp, private PlayHost {
+class CGameApp final : public engine::CLumoApp, private PlayHost, private TitleHost {
 public:
     CGameApp(platform::Backend& backend, const platform::Options& options, std::filesystem::path game_dir);
     ~CGameApp() override;
@@ -106,6 +108,21 @@ private:
     int FindEventCg(const char* cp932_file) override { return m_event_cgs.FindEventCg(cp932_file); }
     bool TraceScript() const override { return m_options.trace_script; }
 
+    // What the title screen borrows from the application.
+    int GetIntVariable(const char* cp932_name) override;
+    bool IsDialogShowing() override { return m_runtime.YesNo().IsShowing() != 0; }
+    bool IsMovieEnabled() override;
+    bool PlayMovie(const char* cp932_path) override { return m_runtime.Movie().PlayLogo(cp932_path) == 1; }
+    bool IsMoviePlaying() override { return m_runtime.Movie().IsPlaying(); }
+    void StopMovie() override { m_runtime.Movie().Stop(); }
+    void PlaySystemSound(int channel, const char* cp932_file, int loop, uint32_t fade_ms) override;
+    void StopSystemSound(int channel, uint32_t fade_ms) override;
+    void PlayClickSound() override;
+    void StartGame(const char* cp932_script, const char* cp932_save_file) override;
+    bool OpenLoadScreen(CGameTask& owner, std::function<void(const std::string& cp932_file)> closed) override;
+    bool OpenConfig(CGameTask& owner, std::function<void()> closed) override;
+    void AskQuit() override { RequestQuit(); }
+
     /// Notes the first mouse move. Until the cursor has been over the window its position is
     /// unknown, and the system bar must not take the (0, 0) of that time for the top band.
     class MouseSeen final : public engine::CEngineObject {
@@ -129,6 +146,7 @@ private:
     MouseSeen m_mouse_seen;
     CTimeWait m_time_wait;
     GameRuntime m_runtime{*this, m_variables, m_text};
+    CTitle m_title{*static_cast<TitleHost*>(this)};
     CEventCgList m_event_cgs;
     // The five archive readers, held by the locator.
     ResourceLocator m_locator;

@@ -214,7 +214,7 @@ void CTitle::Act(int item) {
             m_step = kStepMenu;
         }
         break;
-    case kQuit: m_host.RequestQuit(); break;
+    case kQuit: m_host.AskQuit(); break;
     case kExtras: OpenSubmenu(true, kSubmenuFadeMs); break;
     case kExtraMode0:
     case kExtraMode1:

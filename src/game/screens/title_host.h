@@ -65,7 +65,7 @@ public:
     /// when it has closed. \returns false when it cannot open (`closed` is then never called).
     virtual bool OpenConfig(CGameTask& owner, std::function<void()> closed) = 0;
     /// Asks whether to quit (the application's quit confirmation) and quits on yes.
-    virtual void RequestQuit() = 0;
+    virtual void AskQuit() = 0;
 };
 
 }  // namespace game

@@ -93,6 +93,9 @@ public:
     /// Enters the task list and starts a new game at the script (null: "main.txt"). save_file:
     /// the save to continue from (not read yet: the game starts new).
     void StartGame(const char* script, const char* save_file);
+    /// The opening of a play started from a screen: the first scene is composed and fades in
+    /// over a second from the picture the screen left, the interpreter waiting until it has.
+    void RunOpeningFade();
     /// Ends the game and opens the screen it was started from; writes the system data file.
     void ReturnToTitle() override;
     /// The end of a game (also when the program closes): stops and frees what the game holds,

@@ -92,6 +92,17 @@ int CGameMain::LoadGame(const char* cp932_file) {
     return m_hooks.load_game(cp932_file);
 }
 
+void CGameMain::RunOpeningFade() {
+    engine::CDirectDrawSurface* back = BackBuffer();
+    if (!back || !m_scene_surface || !m_source_surface || !IsRunning()) return;
+    m_scene.Render(*m_scene_surface);
+    m_source_surface->Blt(0, 0, m_source_surface->GetWidth(), m_source_surface->GetHeight(), back, 0, 0, 0);
+    UpdateRequest request;
+    request.type = "Cross";
+    request.time = 1000;
+    RunTransition(request);
+}
+
 void CGameMain::EndGame() {
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;

@@ -39,7 +39,7 @@ struct DemoHost final : game::TitleHost {
     void StartGame(const char*, const char*) override {}
     bool OpenLoadScreen(game::CGameTask&, std::function<void(const std::string&)>) override { return false; }
     bool OpenConfig(game::CGameTask&, std::function<void()>) override { return false; }
-    void RequestQuit() override {}
+    void AskQuit() override {}
 };
 
 class TitleGoldenTest : public ScreensTest {

@@ -120,7 +120,7 @@ struct FakeHost final : game::TitleHost {
         config_closed = std::move(closed);
         return true;
     }
-    void RequestQuit() override { calls.push_back("quit"); }
+    void AskQuit() override { calls.push_back("quit"); }
 };
 
 class TitleTest : public ScreensTest {
