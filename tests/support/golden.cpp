@@ -14,7 +14,12 @@ namespace fs = std::filesystem;
 
 ::testing::AssertionResult MatchesGolden(const fs::path& actual, const std::string& golden_name,
                                          const fs::path& out_dir) {
-    const fs::path golden = SourceDir() / "tests" / "e2e" / "golden" / golden_name;
+    return MatchesGoldenIn(SourceDir() / "tests" / "e2e" / "golden", actual, golden_name, out_dir);
+}
+
+::testing::AssertionResult MatchesGoldenIn(const fs::path& golden_dir, const fs::path& actual,
+                                           const std::string& golden_name, const fs::path& out_dir) {
+    const fs::path golden = golden_dir / golden_name;
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::error_code ec;

@@ -14,5 +14,8 @@ namespace testing_support {
 /// before committing it).
 ::testing::AssertionResult MatchesGolden(const std::filesystem::path& actual, const std::string& golden_name,
                                          const std::filesystem::path& out_dir);
+/// The same with the golden pictures in `golden_dir` (a module's own tests/.../golden folder).
+::testing::AssertionResult MatchesGoldenIn(const std::filesystem::path& golden_dir, const std::filesystem::path& actual,
+                                           const std::string& golden_name, const std::filesystem::path& out_dir);
 
 }  // namespace testing_support

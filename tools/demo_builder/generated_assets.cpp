@@ -8,6 +8,7 @@
 #include "choice_art.h"
 #include "demo_art.h"
 #include "effects_art.h"
+#include "menu_screens_art.h"
 #include "message_art.h"
 #include "scene_art.h"
 #include "screens_art.h"
@@ -131,6 +132,8 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddScreensPictures(assets);
     AddBacklogPictures(assets);
     AddChoicePictures(assets);
+    AddSaveLoadPictures(assets);
+    AddConfigPictures(assets);
     return assets;
 }
 
