@@ -14,8 +14,8 @@ namespace testing_support {
 /// before committing it).
 ::testing::AssertionResult MatchesGolden(const std::filesystem::path& actual, const std::string& golden_name,
                                          const std::filesystem::path& out_dir);
-/// The same with the golden picture in `golden_dir` (relative to the source tree) in place of
-/// tests/e2e/golden/, for the goldens a unit test keeps beside itself.
+/// The same with the golden picture in `golden_dir` (relative to the source tree, or absolute) in
+/// place of tests/e2e/golden/, for the goldens a unit test keeps beside itself.
 ::testing::AssertionResult MatchesGoldenIn(const std::filesystem::path& golden_dir, const std::filesystem::path& actual,
                                            const std::string& golden_name, const std::filesystem::path& out_dir);
 

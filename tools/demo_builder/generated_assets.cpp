@@ -10,6 +10,7 @@
 #include "canvas.h"
 #include "choice_art.h"
 #include "effects_art.h"
+#include "menu_screens_art.h"
 #include "message_art.h"
 #include "movie_art.h"
 #include "panic_art.h"
@@ -140,6 +141,8 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddPanicPicture(assets);
     // The key picture of the masked movies.
     assets.push_back({game::kSlotImage, platform::Utf8ToCp932("鍵.bmp"), KeyPicture()});
+    AddSaveLoadPictures(assets);
+    AddConfigPictures(assets);
     return assets;
 }
 
