@@ -29,8 +29,8 @@ fi
 
 # Test data that no one here wrote: Debian packages downloaded and unpacked into the
 # build tree (never installed). One list per area in .ci/testdata/*.txt.
-mkdir -p "$BUILD_DIR/testdata"
 if [ $with_tests -eq 1 ] && ls .ci/testdata/*.txt >/dev/null 2>&1; then
+  mkdir -p "$BUILD_DIR/testdata"
   for p in $(cat .ci/testdata/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u); do
     [ -d "$BUILD_DIR/testdata/$p" ] && continue
     tmp=$(mktemp -d)
