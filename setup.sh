@@ -2,8 +2,10 @@
 # Sets up lumo on Debian 12: installs the missing packages, unpacks the test data,
 # configures and builds (the program, the tools, the sample game, the tests).
 #   ./setup.sh             build in ./build
-#   ./setup.sh --no-tests  skip test data (the game and tools only)
-# Environment: BUILD_DIR (default build), LUMO_SANITIZE=1 (ASan+UBSan build).
+#   ./setup.sh --no-tests  the game, the tools and the sample game only: no test data,
+#                          no tests and no benchmarks are built
+# Environment: BUILD_DIR (default build), LUMO_SANITIZE=1 (ASan+UBSan build),
+# LUMO_WERROR=1 (warnings are errors; CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
@@ -27,8 +29,8 @@ fi
 
 # Test data that no one here wrote: Debian packages downloaded and unpacked into the
 # build tree (never installed). One list per area in .ci/testdata/*.txt.
-mkdir -p "$BUILD_DIR/testdata"
 if [ $with_tests -eq 1 ] && ls .ci/testdata/*.txt >/dev/null 2>&1; then
+  mkdir -p "$BUILD_DIR/testdata"
   for p in $(cat .ci/testdata/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u); do
     [ -d "$BUILD_DIR/testdata/$p" ] && continue
     tmp=$(mktemp -d)
@@ -43,6 +45,13 @@ if [ $with_tests -eq 1 ] && ls .ci/testdata/*.txt >/dev/null 2>&1; then
 fi
 
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Both ways explicitly: the cache would otherwise keep what an earlier run chose.
+if [ $with_tests -eq 1 ]; then
+  cmake_args+=(-DLUMO_TESTS=ON -DLUMO_BENCH=ON)
+else
+  cmake_args+=(-DLUMO_TESTS=OFF -DLUMO_BENCH=OFF)
+fi
 [ "${LUMO_SANITIZE:-0}" = "1" ] && cmake_args+=(-DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF)
+[ "${LUMO_WERROR:-0}" = "1" ] && cmake_args+=(-DLUMO_WERROR=ON)
 cmake -S . -B "$BUILD_DIR" "${cmake_args[@]}" >/dev/null
 cmake --build "$BUILD_DIR"

@@ -54,7 +54,7 @@ TEST(DemoGame, FirstPictureMatchesItsGoldenInEveryPixelFormat) {
         const fs::path png = dir / "first.png";
         auto r = RunDemo(dir, {"--pixel-format", format, "--frames", "6", "--capture", "5:" + png.string()});
         ASSERT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_TRUE(MatchesGolden(png, std::string("first_f5_") + format + ".png", dir / "out"));
+        EXPECT_TRUE(MatchesGolden(png, "tests/e2e/golden", std::string("first_f5_") + format + ".png", dir / "out"));
     }
 }
 

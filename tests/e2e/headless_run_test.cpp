@@ -175,7 +175,7 @@ TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
                    {"SDL_AUDIODRIVER", "dummy"},
                    {"XDG_RUNTIME_DIR", (dir / "run").string()},
                    {"ASAN_OPTIONS", "detect_leaks=0"}};
-    run.unset_env = {"SDL_VIDEO_DRIVER", "WAYLAND_DISPLAY"};
+    run.unset_env = {"SDL_VIDEO_DRIVER", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
     // Xvfb needs a moment to accept connections; try a few times.
     bool shown = false;
     for (int attempt = 0; attempt < 20 && !shown; ++attempt) {

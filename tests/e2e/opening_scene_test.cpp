@@ -52,7 +52,7 @@ TEST(OpeningScene, MatchesItsGoldenPicturesIn8888And565) {
             SCOPED_TRACE(s.what);
             char golden[64];
             std::snprintf(golden, sizeof golden, "opening_f%03d_%s.png", s.frame, format);
-            EXPECT_TRUE(MatchesGolden(dir / (std::to_string(s.frame) + ".png"), golden,
+            EXPECT_TRUE(MatchesGolden(dir / (std::to_string(s.frame) + ".png"), "tests/e2e/golden", golden,
                                       dir / ("out_" + std::to_string(s.frame))));
         }
     }

@@ -59,7 +59,8 @@ TEST(ReadFlags, PagesReadInTheFirstRunShowReadInTheSecondAndTheWheelOpensTheBack
     ASSERT_TRUE(fs::exists(dir / "sys" / "kidoku.dat"));
     {
         SCOPED_TRACE("first run: the page typed in the unread colour");
-        EXPECT_TRUE(MatchesGolden(dir / "first_480.png", "talk_f480_8888.png", dir / "out_first_480"));
+        EXPECT_TRUE(
+            MatchesGolden(dir / "first_480.png", "tests/e2e/golden", "talk_f480_8888.png", dir / "out_first_480"));
     }
 
     input.insert(input.end(), std::begin(kBacklog), std::end(kBacklog));
@@ -80,7 +81,7 @@ TEST(ReadFlags, PagesReadInTheFirstRunShowReadInTheSecondAndTheWheelOpensTheBack
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.what);
         const std::string name = "second_" + std::to_string(s.frame);
-        EXPECT_TRUE(MatchesGolden(dir / (name + ".png"), s.golden, dir / ("out_" + name)));
+        EXPECT_TRUE(MatchesGolden(dir / (name + ".png"), "tests/e2e/golden", s.golden, dir / ("out_" + name)));
     }
 }
 

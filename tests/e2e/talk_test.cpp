@@ -72,7 +72,7 @@ TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
         SCOPED_TRACE(s.what);
         char golden[64];
         std::snprintf(golden, sizeof golden, "talk_f%03d_8888.png", s.frame);
-        EXPECT_TRUE(MatchesGolden(dir / (std::to_string(s.frame) + ".png"), golden,
+        EXPECT_TRUE(MatchesGolden(dir / (std::to_string(s.frame) + ".png"), "tests/e2e/golden", golden,
                                   dir / ("out_" + std::to_string(s.frame))));
     }
 }

@@ -240,10 +240,12 @@ TEST(Floors, OutsideLibrariesStayInThePlatformLayer) {
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             const std::string header = m[1].str();
-            for (const PrivateLibrary& lib : kPrivateLibraries)
-                if (header.rfind(lib.prefix, 0) == 0)
+            for (const PrivateLibrary& lib : kPrivateLibraries) {
+                if (header.rfind(lib.prefix, 0) == 0) {
                     EXPECT_EQ(FolderOf(file), lib.folder)
                         << fs::relative(file, Src()).generic_string() << " includes <" << header << ">";
+                }
+            }
         }
     }
 }

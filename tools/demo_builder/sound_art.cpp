@@ -447,6 +447,7 @@ std::vector<uint8_t> EncodePcmWave(const std::vector<int16_t>& samples, int chan
 }
 
 std::vector<uint8_t> EncodeImaAdpcmWave(const std::vector<int16_t>& samples, int rate, int block_align) {
+    // clang-format off
     static constexpr int kSteps[89] = {
         7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
         31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
@@ -454,6 +455,7 @@ std::vector<uint8_t> EncodeImaAdpcmWave(const std::vector<int16_t>& samples, int
         544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
         2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
         9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    // clang-format on
     static constexpr int kIndexStep[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
     // A block: the first sample and the step index in a 4-byte header, then two samples a byte.
     const size_t per_block = static_cast<size_t>(block_align - 4) * 2 + 1;

@@ -24,11 +24,13 @@ struct Button {
     int step;   // 0: the close button
 };
 //                          y    source x  step
+// clang-format off
 constexpr Button kButtons[] = {{67,  72,  -5},
                                {92,  48,  -1},
                                {481, 0,   +1},
                                {509, 24,  +5},
                                {556, 120, 0}};
+// clang-format on
 constexpr int kHoverRow = 24, kHeldRow = 48;
 // The scroll bar: 2 x 3 dots from (0, 72) every 4 pixels, and the thumb from (96, 0).
 constexpr int kDotX = 765, kDotTop = 126, kDotW = 2, kDotH = 3, kDotStep = 4, kDotSourceY = 72;

@@ -19,10 +19,12 @@ const std::string& TaskName() {
 }
 
 constexpr const char* kPartsPicture = "dlg_parts.bmp";
+// clang-format off
 constexpr const char* kPictures[kYesNoKindCount] = {
     "dlg_end.bmp",   "dlg_end.bmp",    "dlg_title.bmp",  "dlg_scene.bmp",   "dlg_end.bmp",       "dlg_load.bmp",
     "dlg_save.bmp",  "dlg_update.bmp", "dlg_delete.bmp", "dlg_defulte.bmp", "sys_def_base1.bmp",
 };
+// clang-format on
 
 bool IsInputMessage(uint32_t message) {
     using namespace platform;
@@ -63,10 +65,12 @@ const char* CYesNoManager::PictureOf(int kind) {
 void CYesNoManager::SetLayout() {
     // Every question uses the same layout: yes on the left, no on the right, the middle slot off.
     // The third look is never drawn and stays unset.
+    // clang-format off
     //                      enabled  w   h   normal  hover   third  position
     m_buttons[kButtonYes] = {1,      88, 45, 0, 0,   0, 45,  0, 0,  44, 167};
     m_buttons[kButtonMiddle] = {0,   0,  0,  0, 0,   0, 0,   0, 0,  0, 0};
     m_buttons[kButtonNo] = {1,       88, 45, 88, 0,  88, 45, 0, 0,  171, 167};
+    // clang-format on
 }
 
 int CYesNoManager::Ask(int kind) {

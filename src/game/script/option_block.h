@@ -45,12 +45,14 @@ enum Option : int {
 
 /// The 40 options, initialised as before the system data file is read.
 struct OptionBlock {
+    // clang-format off
     static constexpr std::array<int32_t, kOptionCount> kInitial = {
         0, 0, 0, 0, 0, 1, 0, 0, 1, 0,    // 0-9
         0, 0, 0, 8, 8, 9, 6, 8, 6, 0,    // 10-19
         0, 1, 1, 0, 0, 1, 1, 8, 8, 8,    // 20-29
         8, 8, 0, 0, 0, 0, 0, 8, 8, 1,    // 30-39
     };
+    // clang-format on
 
     std::array<int32_t, kOptionCount> values = kInitial;
 

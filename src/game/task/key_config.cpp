@@ -16,6 +16,7 @@ struct NamedCommand {
     const char* utf8;
     int command;
 };
+// clang-format off
 constexpr NamedCommand kCommandNames[] = {
     {"決定", 1}, {"決定2", 2}, {"取消", 3}, {"ウィンドウ消去", 4}, {"オート", 5}, {"スキップ", 6},
     {"セーブ", 7}, {"ロード", 8}, {"クイックセーブ", 9}, {"クイックロード", 10}, {"メニュー", 11},
@@ -24,6 +25,7 @@ constexpr NamedCommand kCommandNames[] = {
     {"パニックボタン", 19}, {"サーフェイスビュア", 20}, {"サウンドビュア", 21}, {"スクリプトビュア", 22},
     {"タスクビュア", 23}, {"直前選択肢へ", 24}, {"画面変更", 25}, {"最小化", 26}, {"ボイス再生", 27},
 };
+// clang-format on
 
 const std::vector<std::pair<std::string, int>>& Cp932Names() {
     static const auto names = [] {

@@ -166,12 +166,14 @@ TEST(AlphaPlane, SetBytesNeedsTheExactSize) {
 }
 
 // A 2 x 1 grey 24-bit BMP: pixel bytes (blue, green, red) 10,10,10 and 200,200,200.
+// clang-format off
 const std::vector<uint8_t> kGreyBmp = {
     'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 62, offset 54
     40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,  // biSize, 2 x 1, planes, 24 bits
     0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     10, 10, 10, 200, 200, 200, 0, 0,  // the one row, padded to 8
 };
+// clang-format on
 
 TEST(AlphaPlane, LoadsMasksAndSavesThemAsGreyBitmaps) {
     SetResourceReader([](const std::string& name, int) -> std::optional<std::vector<uint8_t>> {

@@ -13,12 +13,14 @@
 namespace {
 
 // A 3 x 2 24-bit BMP with alpha rows (bfReserved1 = 1).
+// clang-format off
 const std::vector<uint8_t> kBmpSeed = {
     'B', 'M', 84, 0, 0, 0, 1, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
     0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0,
     0x10, 0x20, 0x30, 0x40, 0x50, 0x60,
 };
+// clang-format on
 
 // The C library generator's recurrence: the same sequence on every machine.
 struct Lcg {

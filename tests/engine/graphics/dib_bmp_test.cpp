@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 // 3 x 2 pixels, 24 bits, bfReserved1 = 1: the pixel rows are followed by alpha rows.
+// clang-format off
 const std::vector<uint8_t> kBmp24Alpha = {
     'B', 'M',                // magic
     84, 0, 0, 0,             // file size: 54 + 2 rows x 12 + 6 alpha bytes
@@ -37,8 +38,10 @@ const std::vector<uint8_t> kBmp24Alpha = {
     0x10, 0x20, 0x30,                              // alpha of the bottom row
     0x40, 0x50, 0x60,                              // alpha of the top row
 };
+// clang-format on
 
 // 2 x 2 pixels, 32 bits: blue, green, red, alpha per pixel, rows of 8 bytes, bottom-up.
+// clang-format off
 const std::vector<uint8_t> kBmp32 = {
     'B', 'M', 70, 0, 0, 0,   // magic, file size 54 + 16
     0, 0, 0, 0,              // reserved words
@@ -50,6 +53,7 @@ const std::vector<uint8_t> kBmp32 = {
     1, 2, 3, 0xFF, 4, 5, 6, 0x80,     // bottom row
     7, 8, 9, 0x00, 10, 11, 12, 0x7F,  // top row
 };
+// clang-format on
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     if (at + 4 > b.size()) return;
@@ -187,11 +191,13 @@ TEST(DibRead, ChoosesTheDecoderByExtension) {
         const char* name;
         bool png;
     };
+    // clang-format off
     const Case cases[] = {
         {"a.png", true},     {"A.PNG", true},      {"bg\\x.Png", true}, {"a.pngx", true},
         {"a.bmp", false},    {"png", false},       {"a.pn", false},     {"dir.png\\a.bmp", false},
         {"a.png.bmp", false}, {"noext", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsPngFileName(c.name), c.png);

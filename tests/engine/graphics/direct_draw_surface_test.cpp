@@ -35,12 +35,14 @@ void SetPixel(CDirectDrawSurface& s, int x, int y, uint32_t v) {
 }
 
 // A 24-bit BMP of 2 x 1 pixels: (red 0x12, green 0x34, blue 0x56) and white.
+// clang-format off
 const std::vector<uint8_t> kTwoPixelBmp = {
     'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,    // file header: size, reserved, offset 54
     40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,  // biSize, 2 x 1, planes, 24 bits
     0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0, 0,  // blue, green, red of each pixel; padding
 };
+// clang-format on
 
 TEST(DirectDrawSurface, CreatesTwoSpareRowsAndAZeroAlphaPlane) {
     for (PixelFormatCode code : kFormats) {
@@ -75,6 +77,7 @@ TEST(DirectDrawSurface, FillWritesTheFormatsWordAndLeavesAlpha) {
         uint8_t r, g, b;
         uint32_t want;
     };
+    // clang-format off
     const Case cases[] = {
         {PixelFormatCode::Rgb555, 255, 255, 255, 0x7FFF},   {PixelFormatCode::Rgb565, 255, 255, 255, 0xFFFF},
         {PixelFormatCode::Rgb888, 255, 255, 255, 0xFFFFFF}, {PixelFormatCode::Argb8888, 255, 255, 255, 0x00FFFFFF},
@@ -84,6 +87,7 @@ TEST(DirectDrawSurface, FillWritesTheFormatsWordAndLeavesAlpha) {
         {PixelFormatCode::Rgb888, 0x12, 0x34, 0x56, 0x123456},  // bytes 56 34 12
         {PixelFormatCode::Argb8888, 0x12, 0x34, 0x56, 0x00123456},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.code) + " " + std::to_string(c.r));
         CDirectDrawSurface s;

@@ -4,20 +4,17 @@
 // pictures (look at them before committing them).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/graphics/pixel_conversion.h"
 #include "engine/platform/fonts/fonts.h"
 #include "engine/platform/png_writer.h"
 #include "game/message/message_text.h"
 #include "message_test_support.h"
+#include "support/golden.h"
 #include "support/test_support.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::CDirectDrawSurface;
 using engine::PixelFormatCode;
 using message_testing::Sj;
@@ -30,39 +27,11 @@ platform::Fonts* SystemFonts() {
 }
 
 ::testing::AssertionResult MatchesGolden(CDirectDrawSurface& frame, const std::string& name) {
-    const fs::path out = testing_support::ScratchDir("message_golden_" + name);
-    const fs::path actual = out / "actual.png";
-    const auto rgb = platform::ToRgb(frame.GetRowAddress(0), frame.GetPitch(), frame.GetWidth(), frame.GetHeight(),
-                                     *frame.GetFormat());
-    if (!platform::WritePngRgb(actual, rgb.data(), frame.GetWidth(), frame.GetHeight()))
-        return ::testing::AssertionFailure() << "cannot write " << actual;
-    const fs::path golden = testing_support::SourceDir() / "tests/game/message/golden" / name;
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-        return ::testing::AssertionSuccess();
-    }
-    std::vector<uint8_t> want;
-    int w = 0, h = 0;
-    if (!platform::ReadPngRgb(golden, want, w, h))
-        return ::testing::AssertionFailure() << "no golden " << golden << " (UPDATE_GOLDEN=1 writes it)";
-    if (w != frame.GetWidth() || h != frame.GetHeight()) return ::testing::AssertionFailure() << "golden size differs";
-    size_t bad = 0, first = 0;
-    std::vector<uint8_t> diff(rgb.size());
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        const bool same = rgb[i] == want[i] && rgb[i + 1] == want[i + 1] && rgb[i + 2] == want[i + 2];
-        if (!same && bad++ == 0) first = i / 3;
-        diff[i] = same ? rgb[i] / 4 : 255;
-        diff[i + 1] = same ? rgb[i + 1] / 4 : 0;
-        diff[i + 2] = same ? rgb[i + 2] / 4 : 0;
-    }
-    if (bad == 0) return ::testing::AssertionSuccess();
-    platform::WritePngRgb(out / "diff.png", diff.data(), w, h);
-    const size_t i = first * 3;
-    return ::testing::AssertionFailure() << bad << " pixels differ from " << name << ", first at (" << first % w
-                                         << ", " << first / w << "): expected " << int(want[i]) << "," << int(want[i + 1])
-                                         << "," << int(want[i + 2]) << " actual " << int(rgb[i]) << "," << int(rgb[i + 1])
-                                         << "," << int(rgb[i + 2]) << "; see " << out;
+    const testing_support::RgbImage actual{frame.GetWidth(), frame.GetHeight(),
+                                     platform::ToRgb(frame.GetRowAddress(0), frame.GetPitch(), frame.GetWidth(),
+                                                     frame.GetHeight(), *frame.GetFormat())};
+    return testing_support::MatchesGolden(actual, "tests/game/message/golden", name,
+                                          testing_support::ScratchDir("message_golden_" + name));
 }
 
 // A page with what the layout has to get right: a wrap with brackets and a full stop, a

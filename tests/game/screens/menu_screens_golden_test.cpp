@@ -81,7 +81,7 @@ protected:
         const fs::path actual = out / "frame.png";
         const auto rgb = platform::ToRgb(m_back.GetRowAddress(0), m_back.GetPitch(), 800, 600, *m_back.GetFormat());
         if (!platform::WritePngRgb(actual, rgb.data(), 800, 600)) return ::testing::AssertionFailure() << "cannot write";
-        return testing_support::MatchesGoldenIn(testing_support::SourceDir() / "tests/game/screens/golden", actual, name,
+        return testing_support::MatchesGolden(actual, testing_support::SourceDir() / "tests/game/screens/golden", name,
                                                 out);
     }
     std::string Suffix() const { return code == PixelFormatCode::Rgb565 ? "565" : "8888"; }

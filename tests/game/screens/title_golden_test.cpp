@@ -66,7 +66,7 @@ protected:
                                          *frame.GetFormat());
         if (!platform::WritePngRgb(actual, rgb.data(), frame.GetWidth(), frame.GetHeight()))
             return ::testing::AssertionFailure() << "cannot write " << actual;
-        return testing_support::MatchesGoldenIn("tests/game/screens/golden", actual, name, out);
+        return testing_support::MatchesGolden(actual, "tests/game/screens/golden", name, out);
     }
 
     fs::path m_dir;

@@ -139,10 +139,12 @@ TEST_F(ChoicesTest, ArrowKeysStepOverUnusedSlotsAndWrap) {
         uint32_t key;
         int hovered;
     };
+    // clang-format off
     const Step steps[] = {
         {platform::VK_DOWN, 0}, {platform::VK_DOWN, 3}, {platform::VK_DOWN, 0},   // wraps from 4 to 0
         {platform::VK_UP, 3},   {platform::VK_UP, 0},   {platform::VK_UP, 3},     // wraps from 0 to 4
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.hovered);
         Key(s.key);

@@ -20,11 +20,13 @@ TEST(TextFontCatalog, WindowsNamesMapToTheirStandIns) {
         const char* name_utf8;
         const char* family;
     };
+    // clang-format off
     const Case cases[] = {
         {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},     {"ms gothic", "IPAGothic"},
         {"ＭＳ 明朝", "IPAMincho"},     {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ Ｐ明朝", "IPAPMincho"},
         {"MS UI Gothic", "IPAPGothic"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name_utf8);
         EXPECT_EQ(WindowsFaceSubstitute(Utf8ToCp932(c.name_utf8)), c.family);

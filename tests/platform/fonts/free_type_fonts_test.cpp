@@ -138,9 +138,11 @@ TEST_F(TextFreeTypeFonts, CachedGlyphsAreTheSameAsFreshOnes) {
         const char* ch;
         int height, weight, escapement;
     };
+    // clang-format off
     const Ask asks[] = {{&gothic, "字", 26, 1000, 0},   {&gothic, "字", 26, 400, 0},   {&mincho, "字", 26, 1000, 0},
                         {&gothic, "字", 27, 1000, 0},   {&gothic, "字", 26, 1000, 2700}, {&vertical, "字", 26, 1000, 2700},
                         {&vertical, "。", 26, 1000, 2700}, {&gothic, "。", 26, 1000, 2700}, {&gothic, "A", 26, 1000, 0}};
+    // clang-format on
     std::vector<GlyphBitmap> cached;
     for (int round = 0; round < 2; ++round)
         for (const auto& a : asks) cached.push_back(Glyph(*a.face, a.ch, a.height, a.weight, a.escapement));

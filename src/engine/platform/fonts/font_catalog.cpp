@@ -24,6 +24,7 @@ struct Substitute {
     const char* family;
     bool listed;
 };
+// clang-format off
 constexpr Substitute kSubstitutes[] = {
     // name                 stand-in       listed
     {"ＭＳ ゴシック",       "IPAGothic",   true},
@@ -36,6 +37,7 @@ constexpr Substitute kSubstitutes[] = {
     {"MS PMincho",          "IPAPMincho",  false},
     {"MS UI Gothic",        "IPAPGothic",  false},
 };
+// clang-format on
 
 const std::vector<std::string>& SubstituteNamesCp932() {
     static const std::vector<std::string> names = [] {

@@ -13,6 +13,7 @@ struct KeyName {
     std::string_view name;
     uint32_t vk;
 };
+// clang-format off
 constexpr KeyName kKeyNames[] = {
     {"return", VK_RETURN}, {"enter", VK_RETURN}, {"space", VK_SPACE}, {"escape", VK_ESCAPE},
     {"esc", VK_ESCAPE},    {"ctrl", VK_CONTROL}, {"control", VK_CONTROL}, {"shift", VK_SHIFT},
@@ -21,6 +22,7 @@ constexpr KeyName kKeyNames[] = {
     {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}, {"left", VK_LEFT},    {"up", VK_UP},
     {"right", VK_RIGHT},   {"down", VK_DOWN},
 };
+// clang-format on
 
 std::string Lower(std::string_view s) {
     std::string out(s);
