@@ -166,16 +166,16 @@ void CGameApp::StartGame(const char* cp932_script, const char* cp932_save_file) 
     m_runtime.Game().RunOpeningFade();
 }
 
-bool CGameApp::OpenLoadScreen(CGameTask&, std::function<void(const std::string&)>) {
-    // FIXME(#14): the load screen opens here once it exists.
-    LOG_INFO("title", "the load screen does not exist yet");
-    return false;
+bool CGameApp::OpenLoadScreen(CGameTask& owner, std::function<void(const std::string&)> closed) {
+    CSaveLoad& screen = m_runtime.SaveLoad();
+    // Over the title a confirmed load only names the file: the title starts the play from it.
+    return screen.Open(CSaveLoad::kLoadMode, &owner, [&screen, closed = std::move(closed)] {
+        closed(screen.IsLoadRequested() ? screen.GetFileName() : std::string());
+    }) == 1;
 }
 
-bool CGameApp::OpenConfig(CGameTask&, std::function<void()>) {
-    // FIXME(#14): the options screen opens here once it exists.
-    LOG_INFO("title", "the options screen does not exist yet");
-    return false;
+bool CGameApp::OpenConfig(CGameTask& owner, std::function<void()> closed) {
+    return m_runtime.Config().Open(&owner, std::move(closed)) == 1;
 }
 
 void CGameApp::LoadSystemButtons() {
