@@ -67,7 +67,6 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
     m_scene.SetLetterbox(false, true);
     ClearTimedWait();
-    // --- saves ---
     // A game continued from a save keeps "save_sel.sav" when that is the file it continues
     // from; the load itself removes the file otherwise.
     const bool continuing = save_file && save_file[0];
@@ -81,7 +80,6 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
                  platform::Cp932ToUtf8(save_file).c_str());
 }
 
-// --- saves ---
 int CGameMain::SaveGame(const char* cp932_file) {
     if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.save_game) return 0;
     return m_hooks.save_game(cp932_file);
@@ -277,7 +275,6 @@ void CGameMain::EndSoundAndWeather() {
     }
 }
 
-// --- saves ---
 void CGameMain::RestartWeather() {
     engine::CDirectDrawSurface* back = BackBuffer();
     if (m_rain.on && back)
