@@ -37,6 +37,53 @@ TEST(EventQueue, RemoveTakesEveryMessageWithTheId) {
     EXPECT_FALSE(q.quit_requested());
 }
 
+// A device sends faster than the main loop takes one message a frame: what can pile up is
+// merged as it is posted, and the rest keeps its order.
+TEST(EventQueue, FloodsMergeAndEverythingElseKeepsItsOrder) {
+    const auto move = [](int x) { return Message{WM_MOUSEMOVE, 0, MakeLParam(x, 7)}; };
+    const auto wheel = [](int notches, WPARAM keys = 0) {
+        return Message{WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16) | keys,
+                       0};
+    };
+    const Message down{WM_LBUTTONDOWN, MK_LBUTTON, 0}, up{WM_LBUTTONUP, 0, 0};
+    const Message key{WM_KEYDOWN, VK_RETURN, 1};
+    const Message repeat{WM_KEYDOWN, VK_RETURN, 1 | (LPARAM(1) << 30)};
+    struct Case {
+        const char* name;
+        std::vector<Message> posted;
+        std::vector<Message> queued;
+    };
+    const Case cases[] = {
+        {"moves merge into the newest", {move(1), move(2), move(3)}, {move(3)}},
+        {"a move before a button keeps its place", {move(1), down, move(2), up, move(3), move(4)},
+         {move(1), down, move(2), up, move(4)}},
+        {"a key between moves does not hold the move back", {move(1), key, move(2)}, {move(2), key}},
+        {"wheel notches add up", {wheel(-1), wheel(-1), wheel(-2)}, {wheel(-4)}},
+        {"opposite turns stay apart", {wheel(1), wheel(-1)}, {wheel(1), wheel(-1)}},
+        {"another key state stays apart", {wheel(1), wheel(1, MK_SHIFT)}, {wheel(1), wheel(1, MK_SHIFT)}},
+        {"notches past the 16-bit field stay apart", {wheel(200), wheel(100)}, {wheel(200), wheel(100)}},
+        {"only turns next to each other add up", {wheel(1), move(1), wheel(1)}, {wheel(1), move(1), wheel(1)}},
+        {"auto-repeat counts up", {key, repeat, repeat, repeat},
+         {key, {WM_KEYDOWN, VK_RETURN, 3 | (LPARAM(1) << 30)}}},
+        {"a repeat of another key stays apart", {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}},
+         {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventQueue q;
+        for (const Message& m : c.posted) q.post(m);
+        std::vector<Message> got;
+        while (auto m = q.get()) got.push_back(*m);
+        ASSERT_EQ(got.size(), c.queued.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].message, c.queued[i].message);
+            EXPECT_EQ(got[i].wParam, c.queued[i].wParam);
+            EXPECT_EQ(got[i].lParam, c.queued[i].lParam);
+        }
+    }
+}
+
 TEST(VirtualClock, MovesOnlyWhenSleepingAndFiresTimersAtTheirTime) {
     headless::VirtualClock clock;
     const uint32_t start = clock.now_ms();
