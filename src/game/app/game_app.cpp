@@ -10,6 +10,7 @@
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
+#include "engine/platform/file_io.h"
 #include "game/app/startup_checks.h"
 // --- saves ---
 #include "game/save/game_state.h"
@@ -61,6 +62,11 @@ void CGameApp::InitGame() {
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
+    // A replacement cut off by a crash leaves its temporary beside the player's files.
+    for (const char* folder : {"save", "sys"}) {
+        if (const int n = RemoveStaleTemporaries(m_locator.MakeInstallPath(folder)))
+            LOG_INFO("app", "removed %d temporary files left in %s by an earlier run", n, folder);
+    }
     // Pictures come from the image archive by default; plain files from the game folder.
     engine::SetImageBaseDirectory(m_install_path);
     engine::SetResourceReader([this](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {
@@ -91,6 +97,7 @@ void CGameApp::WireGameMain() {
     GameMainHooks h;
     h.read = m_locator.AsReadFn();
     h.error_line = [this](const std::string& line) { m_error_log.Write(line, 1); };
+    h.tell_player = [this](const std::string& text) { MessageBox(text, "ERROR", MB_OK); };
     h.set_frame_rate = [this](uint32_t fps) { m_draw.SetFrameRate(fps); };
     h.player_path = [this](std::string_view name) { return m_locator.MakeInstallPath(name); };
     // Until the title screen and the gallery exist, leaving the play ends the program (the
