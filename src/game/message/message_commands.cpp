@@ -20,6 +20,9 @@ constexpr int kWait = 1;
 constexpr int kTextSettings = 5;
 
 uint8_t Channel(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+// Sizes and places from a script are kept within what a page from a save may hold.
+int32_t Size(int v) { return std::clamp(v, 0, kMaxTextSize); }
+int32_t Place(int v) { return std::clamp(v, -kPlaceLimit, kPlaceLimit); }
 
 /// The file name cut to the 32-byte field, never inside a double-byte character.
 void StoreName(char (&out)[32], const char* file) {
@@ -72,7 +75,7 @@ int MessageWindows::WinDefFontColor(int r, int g, int b) {
 
 int MessageWindows::WinDefFontSize(int size) {
     WindowSettings& s = Current().page.settings;
-    s.def_size = s.def_size2 = s.size = s.size2 = size;
+    s.def_size = s.def_size2 = s.size = s.size2 = Size(size);
     return kTextSettings;
 }
 
@@ -85,16 +88,16 @@ int MessageWindows::WinFrame(bool on, bool fade, bool instant) {
 }
 
 int MessageWindows::WinPos(int x, int y) {
-    Current().page.x = x;
-    Current().page.y = y;
+    Current().page.x = Place(x);
+    Current().page.y = Place(y);
     return kTextSettings;
 }
 
 int MessageWindows::WinMsgHome(int x, int y) {
     WindowSettings& s = Current().page.settings;
-    s.home_x = x;
-    s.home_y = y;
-    m_text.SetHome(x, y);
+    s.home_x = Place(x);
+    s.home_y = Place(y);
+    m_text.SetHome(s.home_x, s.home_y);
     return kTextSettings;
 }
 
@@ -124,7 +127,7 @@ int MessageWindows::WinFontColorDefault() {
 
 int MessageWindows::WinFontSize(int size) {
     WindowSettings& s = Current().page.settings;
-    s.size = s.size2 = size;
+    s.size = s.size2 = Size(size);
     return kTextSettings;
 }
 
