@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "engine/platform/event_queue.h"
@@ -163,6 +164,38 @@ TEST(Cp932, RoundTripsAndMapsThePlatformSingleBytes) {
     EXPECT_EQ(Cp932CharToUtf32(0x82A0), U'あ');
     EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\uFFFD");   // a lone lead byte at the end
     EXPECT_TRUE(IsCp932LeadByte(0x81) && IsCp932LeadByte(0xFC) && !IsCp932LeadByte(0xA0));
+}
+
+// The engine log sits below the platform layer: the program hands it the CP932 converter, and
+// lines that are UTF-8 already pass unchanged.
+TEST(Log, ShiftJisNamesReachTheTerminalAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"ascii", "plain", true},
+        {"utf-8", "ファイル", true},
+        {"shift-jis", "\x83\x74\x83\x40\x83\x43\x83\x8b", false},    // ファイル
+        {"trail byte 0x5C", "\x95\x5c.bmp", false},                  // 表.bmp
+        {"half-width katakana", "\xb6\xc5", false},                   // ｶﾅ
+        {"overlong", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"cut short", "\xe3\x81", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::IsUtf8(c.text), c.utf8);
+    }
+    engine::SetLogTextConverter([](std::string_view text) { return Cp932ToUtf8(text); });
+    testing::internal::CaptureStderr();
+    LOG_WARN("test", "member \"%s\" is cut short", "\x83\x74\x83\x40\x83\x43\x83\x8b.txt");
+    LOG_WARN("test", "loaded %s", "表.bmp");
+    const std::string err = testing::internal::GetCapturedStderr();
+    engine::SetLogTextConverter(nullptr);
+    EXPECT_NE(err.find("member \"ファイル.txt\" is cut short"), std::string::npos) << err;
+    EXPECT_NE(err.find("loaded 表.bmp"), std::string::npos) << err;
 }
 
 }  // namespace
