@@ -120,6 +120,11 @@ int CReadFlags::Load(const std::filesystem::path& path) {
         Reset(platform::DescribeFileError(error, path, limit).insert(0, path.string() + " ").c_str());
         return 0;
     }
+    return Read(bytes);
+}
+
+int CReadFlags::Read(const std::vector<uint8_t>& bytes) {
+    ClearFlags();
 
     std::size_t at = 0;
     int32_t reserved = 0, count = 0;

@@ -61,6 +61,8 @@ public:
     /// than a record give as many flags as both hold; the rest stays 0.
     /// Only a regular file of at most MaxFileSize bytes is read; another is reset the same way.
     int Load(const std::filesystem::path& path);
+    /// Every flag 0, then the flags of a file's bytes, as Load takes them.
+    int Read(const std::vector<uint8_t>& bytes);
     /// The largest file our records allow: each block may hold kMaxStoredFlags flags (a file made
     /// for an older version of a script has blocks of other lengths), or as many as its record.
     std::size_t MaxFileSize() const;
