@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "arc_commands.h"
+#include "base/log.h"
+#include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
 
 namespace {
@@ -32,6 +34,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The reader's warnings name members in Shift-JIS; the terminal reads UTF-8.
+    base::SetLogTextConverter([](std::string_view text) { return platform::Cp932ToUtf8(text); });
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "lib") {

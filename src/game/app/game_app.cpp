@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/command_line.h"
+#include "engine/platform/file_io.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
 
@@ -64,6 +65,11 @@ void CGameApp::InitGame() {
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
+    // A replacement cut off by a crash leaves its temporary beside the player's files.
+    for (const char* folder : {"save", "sys"}) {
+        if (const int n = RemoveStaleTemporaries(m_locator.MakeInstallPath(folder)))
+            LOG_INFO("app", "removed %d temporary files left in %s by an earlier run", n, folder);
+    }
     // Pictures come from the image archive by default; plain files from the game folder.
     engine::SetImageBaseDirectory(m_install_path);
     engine::SetResourceReader([this](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {

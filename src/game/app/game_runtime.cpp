@@ -29,6 +29,7 @@ void GameRuntime::WireGameMain() {
     GameMainHooks h;
     h.read = m_host.Reader();
     h.error_line = [this](const std::string& line) { m_host.ErrorLine(line); };
+    h.tell_player = [this](const std::string& text) { m_host.TellPlayer(text); };
     h.set_frame_rate = [this](uint32_t fps) { m_host.SetFrameRate(fps); };
     h.player_path = [this](std::string_view name) { return m_host.PlayerPath(name); };
     h.open_title = [this] { m_host.LeavePlay(false); };

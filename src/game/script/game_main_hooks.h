@@ -23,6 +23,8 @@ struct GameMainHooks {
     ResourceReadFn read;
     /// Writes one line (CP932) to the game error log.
     std::function<void(const std::string& cp932_line)> error_line;
+    /// Tells the player something in a message box (CP932 text, one OK button).
+    std::function<void(const std::string& cp932_text)> tell_player;
     /// Frames per second: 30 in play, 0 (unpaced) while skipping.
     std::function<void(uint32_t fps)> set_frame_rate;
     /// A player-data file of the game's spelling ("sys\\option.dat") as a path on disk.

@@ -171,12 +171,29 @@ void CGameMain::LoadVariablesAndSettings() {
 void CGameMain::ReadSystemData() {
     m_cg_seen.Clear();
     if (!m_hooks.player_path) return;
-    SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+    std::string problem;
+    std::vector<uint8_t> variables;
+    const bool read = SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options,
+                                       m_cg_seen, &variables, &problem);
+    // A file that is not there, or is there without a whole variable part, has nothing to keep.
+    m_system_variables = std::move(variables);
+    if (read || problem.empty()) {
+        m_system_data_reported = false;
+        return;
+    }
+    if (m_system_data_reported) return;
+    m_system_data_reported = true;
+    if (m_hooks.error_line)
+        m_hooks.error_line(platform::Utf8ToCp932("[×]設定データが読めないため、初期設定で始めます [") +
+                           SystemData::kFileName + "]");
 }
 
 void CGameMain::WriteSystemData() {
     if (!m_hooks.player_path) return;
-    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+    const bool keep = !m_variables.IsLoaded() && !m_system_variables.empty();
+    if (keep) LOG_INFO("script", "the variable list is missing; option.dat keeps the variables it holds");
+    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen,
+                     keep ? &m_system_variables : nullptr);
 }
 
 void CGameMain::SetPlayMode(int mode) {
