@@ -121,6 +121,7 @@ struct FakeHost final : game::TitleHost {
         return true;
     }
     void AskQuit() override { calls.push_back("quit"); }
+    void OpenGallery(int mode) override { calls.push_back("gallery " + std::to_string(mode)); }
 };
 
 class TitleTest : public ScreensTest {
