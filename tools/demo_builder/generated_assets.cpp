@@ -17,6 +17,7 @@
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
+#include "story_art.h"
 #include "title_art.h"
 
 #include "engine/platform/cp932.h"
@@ -143,6 +144,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     assets.push_back({game::kSlotImage, platform::Utf8ToCp932("鍵.bmp"), KeyPicture()});
     AddSaveLoadPictures(assets);
     AddConfigPictures(assets);
+    AddStoryPictures(assets);
     return assets;
 }
 
