@@ -63,7 +63,7 @@ TEST(Playthrough, EachEndingIsReachedWithItsPicturesAndMusicAllTheWay) {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         const fs::path dir = CopyOfDemo(std::string("playthrough_") + route.name);
-        fs::copy(BuildDir() / "demo" / "movie", dir / "movie", fs::copy_options::recursive);   // the scene movie
+        ASSERT_TRUE(fs::exists(dir / "movie"));   // the scene movie, beside the archives
         const fs::path input = SourceDir() / "tests/e2e/playthrough" / (std::string(route.name) + ".txt");
         ProgramRun p;
         p.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--input", input.string(),

@@ -57,6 +57,29 @@ Canvas Fortune() {
     return c;
 }
 
+// A picture the builder made already, back from its 24-bit BMP bytes (bottom-up rows of blue,
+// green, red, padded to 4 bytes); an empty canvas when there is none.
+Canvas FromMadeBmp(const std::vector<GeneratedAsset>& assets, const char* name) {
+    for (const GeneratedAsset& a : assets) {
+        if (a.cp932_name != name || a.bytes.size() < 54) continue;
+        auto u32 = [&a](size_t at) {
+            return static_cast<uint32_t>(a.bytes[at] | a.bytes[at + 1] << 8 | a.bytes[at + 2] << 16 | a.bytes[at + 3] << 24);
+        };
+        const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+        const size_t pitch = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+        const size_t offset = u32(10);
+        if (w <= 0 || h <= 0 || offset + pitch * static_cast<size_t>(h) > a.bytes.size()) break;
+        Canvas c(w, h, 0);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = a.bytes.data() + offset + pitch * static_cast<size_t>(h - 1 - y);
+            for (int x = 0; x < w; ++x)
+                c.Set(x, y, static_cast<uint32_t>(row[3 * x + 2]) << 16 | row[3 * x + 1] << 8 | row[3 * x]);
+        }
+        return c;
+    }
+    return Canvas(96, 72, 0);
+}
+
 // One cell of a thumbnail sheet from a picture scaled to 96 x 72, brightened for the hover look
 // and darkened for the pressed one.
 void PutThumbnail(Canvas& sheet, int entry, int page, const Canvas& from) {
@@ -166,8 +189,11 @@ void AddExtrasPictures(std::vector<GeneratedAsset>& assets) {
     }
     const Canvas sky = StarrySky(), fortune = Fortune();
     Canvas album(288, 6 * 1440, 0);
-    PutThumbnail(album, 0, 0, sky);
-    PutThumbnail(album, 1, 0, fortune);
+    // The first page in the order of the album's list: the story's pictures, then the extras'.
+    const char* story[] = {"ev_haru_01.bmp", "ev_gate_01.bmp", "ev_haru_02.bmp", "ev_sky_01.bmp"};
+    for (int k = 0; k < 4; ++k) PutThumbnail(album, k, 0, FromMadeBmp(assets, story[k]));
+    PutThumbnail(album, 4, 0, sky);
+    PutThumbnail(album, 5, 0, fortune);
     assets.push_back({slot, "albam_thumbnail.bmp", EncodeBmp24(album.w, album.h, album.px)});
     Canvas replay(288, 4 * 1440, 0);
     PutThumbnail(replay, 0, 0, ReplayPicture(0x180C28, 0x6A3C50, false));

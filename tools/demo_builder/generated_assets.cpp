@@ -146,9 +146,10 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     assets.push_back({game::kSlotImage, platform::Utf8ToCp932("鍵.bmp"), KeyPicture()});
     AddSaveLoadPictures(assets);
     AddConfigPictures(assets);
+    // The story's event pictures come first: the album's thumbnails are made from them.
+    AddStoryPictures(assets);
     AddExtrasPictures(assets);
     AddTarotPictures(assets);
-    AddStoryPictures(assets);
     return assets;
 }
 

@@ -16,6 +16,7 @@
 #include "message_art.h"
 #include "menu_screens_fixture.h"
 #include "scene_art.h"
+#include "story_art.h"
 #include "support/golden.h"
 #include "support/test_support.h"
 
@@ -51,10 +52,13 @@ public:
     bool IsMenuAnimated() override { return true; }
     // The rows of demo/dat/イベントＣＧリスト.csv.
     int FindEventCg(const char* file) override {
-        const std::string f = file;
-        return f == "ev_starry_sky.bmp" ? 3 : f == "ev_fortune.bmp" ? 4 : -1;
+        const char* const rows[] = {"ev_haru_01.bmp", "ev_haru_02.bmp", "ev_gate_01.bmp",
+                                    "ev_sky_01.bmp",  "ev_starry_sky.bmp", "ev_fortune.bmp"};
+        for (int row = 0; row < 6; ++row)
+            if (std::string(file) == rows[row]) return row;
+        return -1;
     }
-    bool IsCgSeen(int row) override { return row == 4; }
+    bool IsCgSeen(int row) override { return row == 0 || row == 5; }   // the rain picture, the fortune
     int GetIntVariable(const char* name) override { return std::string(name) == "g_extra" ? 1 : 0; }
     bool IsDialogShowing() override { return false; }
     bool IsMoviePlaying() override { return false; }
@@ -72,6 +76,7 @@ protected:
         ScreensTest::SetUp();
         std::vector<demo_builder::GeneratedAsset> assets;
         demo_builder::AddScenePictures(assets);
+        demo_builder::AddStoryPictures(assets);   // the album's thumbnails are made from them
         demo_builder::AddExtrasPictures(assets);
         demo_builder::AddMessagePictures(assets);   // the menu screens' scrolling backdrop
         for (auto& a : assets)
@@ -112,16 +117,16 @@ protected:
 };
 
 TEST_P(GalleryGoldenTest, AlbumPageWithALockedAndAHoveredEntry) {
-    // Entry 0 (the starry sky) is not seen yet; entry 1 is, through the fortune picture.
+    // Entry 0 (the rain picture) is seen and hovered; entry 1 (the snowy gate) is not seen yet.
     const game::MenuRow& cell = [&]() -> const game::MenuRow& {
         gallery->Open(CModeGallery::kAlbum, true);
-        return gallery->GetRow(CModeGallery::kRowAlbumFirstCell + 1);
+        return gallery->GetRow(CModeGallery::kRowAlbumFirstCell + 0);
     }();
     MoveTo(cell.x + 20, cell.y + 20);
     Run(24);
     ASSERT_EQ(gallery->GetState(), CModeGallery::kRunning);
-    ASSERT_FALSE(gallery->IsEntryUnlocked(0));
-    ASSERT_TRUE(gallery->IsEntryUnlocked(1));
+    ASSERT_TRUE(gallery->IsEntryUnlocked(0));
+    ASSERT_FALSE(gallery->IsEntryUnlocked(1));
     EXPECT_TRUE(Matches("album_" + Suffix() + ".png"));
 }
 
