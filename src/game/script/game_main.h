@@ -124,7 +124,8 @@ public:
     /// Rebuilds the game from a save that was read and checked whole: skip and auto off (frame
     /// rate 30), the system data file written, the game reset at the saved script and read
     /// position, then the choices, windows, layers, zoom views, sound channels, weather,
-    /// variables, icons and a looping movie restored; the key wait set unless a choice, a mask
+    /// variables, icons and a looping movie restored (a text choice shows again, whole, at the
+    /// current window's position); the key wait set unless a choice, a mask
     /// choice or the SaveRun screen goes on; the read flags' page counter recounted; the system
     /// data file read again.
     void RestoreState(const SavedGame& in);
@@ -140,7 +141,8 @@ public:
     /// chunks ran in this call (logged once to the game error log; the script goes on next frame).
     void StepScript();
     /// SltRun: the choice page from the used entries, rendered into the choice area; the
-    /// choice window at the current window's position; hovered from the mouse; the cursor
+    /// choice window at the current window's position, its page shown whole; hovered from
+    /// the mouse; the cursor
     /// placed (option 25); skip remembered for after the pick (option 26 is 0); the game saved
     /// into "save_sel.sav" in play mode 0. \returns Choice, or GoOn when no entry is used.
     StepCode StartChoice(bool special) override;
@@ -310,6 +312,8 @@ private:
     SoundChannelHooks MakeSoundHooks();
 
     // The choices in the frame (game_main_choices.cpp).
+    /// The choice window at the current message window's position, its page shown whole.
+    void PlaceChoiceWindow();
     /// The choice under the mouse: the page item, or the special slot; -1 while the bar is open.
     int ChoiceUnderMouse();
     /// JumpToFileLabel; when it fails, the script that was current is current again at its

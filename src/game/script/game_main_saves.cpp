@@ -48,6 +48,8 @@ void CGameMain::RestoreState(const SavedGame& in) {
     } else {
         for (int i = 0; i < kWindowCount; ++i) m_window_text[i] = in.windows.pages[i].cell_count > 0;
     }
+    // A choice that shows again stands at the restored window's place, shown whole.
+    if (m_choice_active) PlaceChoiceWindow();
     if (m_scene.Restore(in.scene, m_scene_surface.get())) m_redraw_needed = true;
     m_sound.Restore(in.sound);
 
