@@ -125,9 +125,9 @@ public:
     /// rate 30), the system data file written, the game reset at the saved script and read
     /// position, then the choices, windows, layers, zoom views, sound channels, weather,
     /// variables, icons and a looping movie restored (a text choice shows again, whole, at the
-    /// current window's position); the key wait set unless a choice, a mask
-    /// choice or the SaveRun screen goes on; the read flags' page counter recounted; the system
-    /// data file read again.
+    /// current window's position); the key wait set unless a choice, a mask choice or the
+    /// SaveRun screen goes on (its flag kept only while a screen that loads the game shows);
+    /// the read flags' page counter recounted; the system data file read again.
     void RestoreState(const SavedGame& in);
 
     // --- the script and the frame ---------------------------------------------------------
@@ -200,7 +200,8 @@ public:
     /// and leaves the task list until the task finishes. A task that finishes inside begin
     /// leaves the interpreter running.
     void HandOver(CGameTask& task, const std::function<void()>& begin);
-    /// The completion of every hand-over: back into the task list, click state None.
+    /// The completion of every hand-over: back into the task list, click state None, and the
+    /// SaveRun flag cleared (its save screen is the only hand-over while it is set).
     void Resume();
 
     // --- the state of the game in progress ------------------------------------------------
@@ -239,6 +240,8 @@ public:
     void SetMoviePlayer(CMovieDxShow* player) { m_movie_player = player; }
     int GetLetterboxLevel() const { return m_scene.GetLetterbox().GetLevel(); }
     bool IsLetterboxOn() const { return m_scene.GetLetterbox().IsOn(); }
+    /// The save screen showing was opened by SaveRun: set by SaveRun while its screen shows,
+    /// cleared when that screen closes and by every game reset.
     bool IsSaveFromScript() const { return m_save_from_script != 0; }
     CVariableStore& GetVariables() { return m_variables; }
     CScriptParser& GetParser() { return m_parser; }

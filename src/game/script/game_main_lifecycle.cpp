@@ -24,6 +24,7 @@ void CGameMain::ResetGame(const char* script) {
     m_current_window = 0;
     m_key_wait = false;
     m_voice_at_key_wait = false;
+    m_save_from_script = 0;
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_redraw_needed = false;

@@ -59,7 +59,11 @@ void CGameMain::RestoreState(const SavedGame& in) {
     std::copy(std::begin(in.leaf_set), std::end(in.leaf_set), std::begin(m_leaf_set));
     m_variables.Restore(in.variables);
     if (m_hooks.show_system_icons) m_hooks.show_system_icons(in.icons != 0);
-    m_save_from_script = in.save_from_script != 0 ? 1 : 0;
+    // The flag belongs to the save screen SaveRun opened: it stays while a screen that loaded
+    // the game shows (the interpreter has handed over to it) and goes when that one closes; a
+    // game loaded anywhere else has no such screen.
+    const bool from_script = in.save_from_script != 0;
+    m_save_from_script = from_script && !IsRunning() ? 1 : 0;
 
     // A looping background movie starts again from its beginning; any other movie is not
     // restored. Without a player the looping one is remembered as playing, so that the screens
@@ -77,7 +81,7 @@ void CGameMain::RestoreState(const SavedGame& in) {
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
     RestartWeather();
 
-    m_key_wait = !(m_choice_active || m_mask_choice_active || m_save_from_script);
+    m_key_wait = !(m_choice_active || m_mask_choice_active || from_script);
     if (m_hooks.set_page_counter) m_hooks.set_page_counter(m_script.name(), m_script.position());
     ReadSystemData();
 }
