@@ -110,6 +110,11 @@ std::vector<uint8_t> GameState::MakeThumbnail(engine::CDirectDrawSurface* screen
     return out;
 }
 
+std::vector<uint8_t> GameState::MakeThumbnail(CGameMain& game) {
+    engine::CDirectDrawSurface work;
+    return MakeThumbnail(game.DrawSavePicture(work) ? &work : nullptr);
+}
+
 std::vector<uint8_t> GameState::Write(CGameMain& game, const uint8_t* thumbnail, const std::tm& when) {
     auto saved = std::make_unique<SavedGame>();
     game.SaveState(*saved);
@@ -154,7 +159,7 @@ int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, cons
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
-    const std::vector<uint8_t> thumbnail = MakeThumbnail(game.GetSceneSurface());
+    const std::vector<uint8_t> thumbnail = MakeThumbnail(game);
     const std::vector<uint8_t> bytes = Write(game, thumbnail.data(), when);
     std::filesystem::path temp = path;
     temp += ".tmp";

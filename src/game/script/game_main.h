@@ -23,6 +23,7 @@
 #include "game/movie/movie_commands.h"
 #include "game/movie/movie_record.h"
 #include "game/scene/abbreviation_table.h"
+#include "game/scene/highlight_table.h"
 #include "game/scene/scene.h"
 #include "game/scene/scene_command_host.h"
 #include "game/script/choice_command_host.h"
@@ -121,6 +122,11 @@ public:
     int ReturnToLastChoice() { return m_play_mode == kPlayNormal ? LoadGame("save_sel.sav") : 0; }
     /// The game in progress as a save holds it.
     void SaveState(SavedGame& out) const;
+    /// The picture of a save, 800 x 600 in the scene's format, made into `work`: the scene
+    /// surface (with a movie playing, the game as the frame shows it, movie included), the
+    /// zoom views as they stand, then the highlights of "highlight.csv" over the layers that
+    /// have one. \returns false (and `work` empty) while no scene surface exists.
+    bool DrawSavePicture(engine::CDirectDrawSurface& work);
     /// Rebuilds the game from a save that was read and checked whole: skip and auto off (frame
     /// rate 30), the system data file written, the game reset at the saved script and read
     /// position, then the choices, windows, layers, zoom views, sound channels, weather,
@@ -255,6 +261,8 @@ public:
     engine::CDirectDrawSurface* GetSceneSurface() { return m_scene_surface.get(); }
     engine::CDirectDrawSurface* GetSourceSurface() { return m_source_surface.get(); }
     AbbreviationTable& GetAbbreviations() { return m_abbreviations; }
+    /// "highlight.csv", read again at each game reset.
+    const HighlightTable& GetHighlights() const { return m_highlights; }
     /// The ten script and nine system sound channels of the game.
     SoundChannels& GetSoundChannels() { return m_sound; }
     /// One instance of every transition; the update command starts one and waits for it.
@@ -390,6 +398,7 @@ private:
     std::unique_ptr<engine::CDirectDrawSurface> m_scene_surface;    // "Dst"
     std::unique_ptr<engine::CDirectDrawSurface> m_source_surface;   // "Src"
     AbbreviationTable m_abbreviations;
+    HighlightTable m_highlights;
     char m_scene_title[64] = {};
     WeatherSetting m_rain{}, m_snow{}, m_leaves{};
     LeafEntry m_leaf_set[kLeafEntries] = {};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/graphics/surface_registry.h"
 #include "base/log.h"
@@ -41,6 +42,9 @@ void CGameMain::ResetGame(const char* script) {
     m_bound_logged = false;
     m_script_ended = false;
     CreateSceneSurfaces();
+    std::vector<uint8_t> highlights;
+    m_highlights.Clear();
+    if (m_hooks.read && m_hooks.read(HighlightTable::kFileName, 3, highlights)) m_highlights.Load(highlights);
     m_script.Clear();
     m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
     // ImageCreate 10, ZoomCreate 5.

@@ -1,5 +1,5 @@
-// The interpreter's side of a save: the game in progress gathered into a SavedGame, and the
-// game rebuilt from one.
+// The interpreter's side of a save: the game in progress gathered into a SavedGame, its picture,
+// and the game rebuilt from a SavedGame.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -27,6 +27,26 @@ void CGameMain::SaveState(SavedGame& out) const {
     out.icons = !m_hooks.system_icons_shown || m_hooks.system_icons_shown() ? 1 : 0;
     out.save_from_script = m_save_from_script;
     out.movie = m_movie;
+}
+
+bool CGameMain::DrawSavePicture(engine::CDirectDrawSurface& work) {
+    work.Release();
+    engine::CDirectDrawSurface* scene = GetSceneSurface();
+    if (!scene || !scene->HasSurface()) return false;
+    const int w = scene->GetWidth(), h = scene->GetHeight();
+    if (work.Create(w, h, engine::kDdsCapsSystemMemory, scene->GetPixelFormatCode()) != 0) {
+        work.Release();
+        return false;
+    }
+    work.Blt(0, 0, w, h, scene, 0, 0, 0);
+    // As the frame draws it: the movie over the scene, and over a looping one the layers.
+    if (m_movie_playing && m_movie_surface.HasSurface()) {
+        work.Blt(0, 0, m_movie_surface.GetWidth(), m_movie_surface.GetHeight(), &m_movie_surface, 0, 0, 0);
+        if (m_movie.loop != 0) m_scene.Render(work, false);
+    }
+    m_scene.Zooms().DrawViews(*scene, work);
+    m_highlights.Draw(m_scene.Images(), work);
+    return true;
 }
 
 void CGameMain::RestoreState(const SavedGame& in) {
