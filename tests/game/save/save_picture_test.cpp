@@ -48,7 +48,8 @@ TEST_F(SavePictureTest, ZoomViewsAndHighlightsLieOverTheScene) {
     // (painted white) whose alpha is 128 in a frame around the character and 0 elsewhere.
     std::vector<uint32_t> bg(800 * 600);
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) bg[y * 800 + x] = y < 300 ? (x < 400 ? 0x203060 : 0x605020) : (x < 400 ? 0x206030 : 0x502050);
+        for (int x = 0; x < 800; ++x)
+            bg[y * 800 + x] = y < 300 ? (x < 400 ? 0x203060 : 0x605020) : (x < 400 ? 0x206030 : 0x502050);
     m_files["bg.bmp"] = screens_test::Bmp32(800, 600, bg, std::vector<uint8_t>(bg.size(), 255));
     m_files["chara.bmp"] = screens_test::SolidBmp(200, 300, 0xC03030);
     std::vector<uint8_t> alpha(800 * 600, 0);
