@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"
@@ -27,6 +28,8 @@ constexpr BackendEntry kBackends[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Log lines name files in the game's Shift-JIS; stderr shows them as UTF-8.
+    base::SetLogTextConverter([](std::string_view text) { return platform::Cp932ToUtf8(text); });
     std::vector<std::string> args(argv, argv + argc);
     game::CommandLine cl;
     std::string error;

@@ -4,17 +4,26 @@
 #pragma once
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
 /// Writes "lumo[channel] message" to stderr (levels below the threshold are dropped).
-/// `format` is printf-style; the text is passed through unchanged (Shift-JIS stays Shift-JIS
-/// unless the log was told to convert it, see SetLogConvertsCp932).
+/// `format` is printf-style; a message that is not UTF-8 (a name in the game's Shift-JIS) goes
+/// through the converter of SetLogTextConverter first.
 void Log(LogLevel level, const char* channel, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void LogV(LogLevel level, const char* channel, const char* format, va_list args);
+
+/// Turns a message that is not valid UTF-8 into UTF-8 for the terminal; null (the default) writes
+/// such messages unchanged. The program gives it the CP932 converter at start.
+using LogTextConverter = std::string (*)(std::string_view text);
+void SetLogTextConverter(LogTextConverter convert);
+
+/// True when `text` is well-formed UTF-8 (ASCII included).
+bool IsUtf8(std::string_view text);
 
 /// Lowest level written; Info by default, Debug when LUMO_DEBUG is set in the environment.
 void SetLogThreshold(LogLevel level);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -77,6 +78,38 @@ int HoldLock(const fs::path& dir, const std::string& name) {
         return -1;
     }
     return fd;
+}
+
+// What stands in place of a player file or an archive is refused with a line, and the game
+// plays on: no abort, no wait for ever.
+TEST(HeadlessRun, FoldersAndFifosInPlaceOfFilesNeitherAbortNorBlock) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool fifo;
+    };
+    const Case cases[] = {
+        {"option_folder", "sys/option.dat", false},
+        {"kidoku_folder", "sys/kidoku.dat", false},
+        {"archive_fifo", "dat.arc", true},
+        {"option_fifo", "sys/option.dat", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = CopyOfDemo(std::string("e2e_not_a_file_") + c.name);
+        fs::create_directories(dir / "sys");
+        fs::remove(dir / c.path);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo((dir / c.path).c_str(), 0600), 0);
+        } else {
+            fs::create_directories(dir / c.path);
+        }
+        std::ofstream(dir / "input.txt") << "10 close\n25 key Left\n30 key Return\n";
+        auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "300"}, dir);
+        EXPECT_EQ(r.exit_code, 5) << r.err;   // what was refused is in GameErrorLog.txt
+        EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.fifo ? "is not a regular file" : "is a folder"), std::string::npos) << r.err;
+    }
 }
 
 TEST(StartupChecks, ASecondCopyOrTheLauncherIsRefusedBeforeAnyWindow) {

@@ -63,12 +63,13 @@ fs::path BuildGame(const std::string& name) {
     return dir;
 }
 
-ProgramResult RunGame(const fs::path& dir, bool click) {
+// Runs the game with the input file of that name in its folder (none: no input).
+ProgramResult RunGame(const fs::path& dir, const char* input) {
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--frames", "300"};
-    if (click) {
+    if (input) {
         run.args.push_back("--input");
-        run.args.push_back((dir / "click.txt").string());
+        run.args.push_back((dir / input).string());
     }
     run.args.push_back(dir.string());
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
@@ -85,7 +86,7 @@ int FramesRun(const std::string& err) {
 
 TEST(ScriptFlow, LabelsCallsBranchesAndWaitsRunInOrderToTheEnd) {
     const fs::path dir = BuildGame("e2e_script_flow");
-    const ProgramResult r = RunGame(dir, true);
+    const ProgramResult r = RunGame(dir, "click.txt");
     ASSERT_EQ(r.exit_code, kGameErrors) << r.err;
     const char* const expected[] = {
         "script tag: <Jump begin>",
@@ -122,11 +123,28 @@ TEST(ScriptFlow, LabelsCallsBranchesAndWaitsRunInOrderToTheEnd) {
 
 TEST(ScriptFlow, AKeyWaitWithoutAClickHoldsTheScript) {
     const fs::path dir = BuildGame("e2e_script_hold");
-    const ProgramResult r = RunGame(dir, false);
+    const ProgramResult r = RunGame(dir, nullptr);
     ASSERT_EQ(r.exit_code, kGameErrors) << r.err;
     EXPECT_NE(r.err.find("script text: こんにちは"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("in sub"), std::string::npos) << r.err;
     EXPECT_EQ(FramesRun(r.err), 300);
+}
+
+// The loop takes one message a frame; a click after the pointer raced over the window for a
+// while acts as soon as a lone click does, not after thousands of queued moves.
+TEST(ScriptFlow, AClickAfterThousandsOfMovesActsAtOnce) {
+    const fs::path dir = BuildGame("e2e_script_flood");
+    {
+        std::ofstream in(dir / "flood.txt");
+        for (int i = 0; i < 5000; ++i) in << "20 move " << i % 800 << " " << i % 600 << "\n";
+        in << "20 click left 400 300\n";
+    }
+    const ProgramResult lone = RunGame(dir, "click.txt");
+    const ProgramResult flooded = RunGame(dir, "flood.txt");
+    ASSERT_EQ(flooded.exit_code, kGameErrors) << flooded.err;
+    EXPECT_NE(flooded.err.find("return to title"), std::string::npos) << flooded.err;
+    EXPECT_GE(FramesRun(flooded.err), FramesRun(lone.err));
+    EXPECT_LE(FramesRun(flooded.err), FramesRun(lone.err) + 2);
 }
 
 }  // namespace

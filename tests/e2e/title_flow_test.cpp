@@ -57,3 +57,35 @@ TEST(TitleFlow, AClickDuringTheLogoSkipsToTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
+    const fs::path dir = CopyOfDemo("title_save_load");
+    // In play: F1 opens the save screen over a page; slot 002 (its picture at (196, 98)) is
+    // chosen by a double click, the question answered yes, and the screen closed by the right
+    // button.
+    std::ofstream(dir / "play.txt") << "500 key F1\n530 click left 245 135\n540 click left 245 135\n"
+                                       "560 click left 342 328\n600 click right 400 300\n";
+    ProgramRun play;
+    play.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "play.txt").string(),
+                 "--frames", "640", dir.string()};
+    play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    fs::create_directories(dir / "run");
+    const ProgramResult saved = RunProgram(play);
+    ASSERT_EQ(saved.exit_code, 0) << saved.err;
+    EXPECT_NE(saved.err.find("saved save1.sav"), std::string::npos) << saved.err;
+    ASSERT_TRUE(fs::exists(dir / "save" / "save1.sav"));
+
+    // The next start: the title's continue card ("つづきから" at (260, 430)) opens the load
+    // screen, the same slot is chosen, and the play continues from it.
+    const ProgramResult loaded = RunTitle(dir,
+                                          "165 click left 400 300\n200 move 320 500\n215 click left 320 500\n"
+                                          "260 click left 245 135\n270 click left 245 135\n290 click left 342 328\n",
+                                          400);
+    ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
+    EXPECT_NE(loaded.err.find("loaded save1.sav"), std::string::npos) << loaded.err;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "engine/platform/event_queue.h"
@@ -35,6 +36,53 @@ TEST(EventQueue, RemoveTakesEveryMessageWithTheId) {
     EXPECT_EQ(q.size(), 2u);
     EXPECT_EQ(q.get()->message, WM_LBUTTONUP);
     EXPECT_FALSE(q.quit_requested());
+}
+
+// A device sends faster than the main loop takes one message a frame: what can pile up is
+// merged as it is posted, and the rest keeps its order.
+TEST(EventQueue, FloodsMergeAndEverythingElseKeepsItsOrder) {
+    const auto move = [](int x) { return Message{WM_MOUSEMOVE, 0, MakeLParam(x, 7)}; };
+    const auto wheel = [](int notches, WPARAM keys = 0) {
+        return Message{WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16) | keys,
+                       0};
+    };
+    const Message down{WM_LBUTTONDOWN, MK_LBUTTON, 0}, up{WM_LBUTTONUP, 0, 0};
+    const Message key{WM_KEYDOWN, VK_RETURN, 1};
+    const Message repeat{WM_KEYDOWN, VK_RETURN, 1 | (LPARAM(1) << 30)};
+    struct Case {
+        const char* name;
+        std::vector<Message> posted;
+        std::vector<Message> queued;
+    };
+    const Case cases[] = {
+        {"moves merge into the newest", {move(1), move(2), move(3)}, {move(3)}},
+        {"a move before a button keeps its place", {move(1), down, move(2), up, move(3), move(4)},
+         {move(1), down, move(2), up, move(4)}},
+        {"a key between moves does not hold the move back", {move(1), key, move(2)}, {move(2), key}},
+        {"wheel notches add up", {wheel(-1), wheel(-1), wheel(-2)}, {wheel(-4)}},
+        {"opposite turns stay apart", {wheel(1), wheel(-1)}, {wheel(1), wheel(-1)}},
+        {"another key state stays apart", {wheel(1), wheel(1, MK_SHIFT)}, {wheel(1), wheel(1, MK_SHIFT)}},
+        {"notches past the 16-bit field stay apart", {wheel(200), wheel(100)}, {wheel(200), wheel(100)}},
+        {"only turns next to each other add up", {wheel(1), move(1), wheel(1)}, {wheel(1), move(1), wheel(1)}},
+        {"auto-repeat counts up", {key, repeat, repeat, repeat},
+         {key, {WM_KEYDOWN, VK_RETURN, 3 | (LPARAM(1) << 30)}}},
+        {"a repeat of another key stays apart", {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}},
+         {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventQueue q;
+        for (const Message& m : c.posted) q.post(m);
+        std::vector<Message> got;
+        while (auto m = q.get()) got.push_back(*m);
+        ASSERT_EQ(got.size(), c.queued.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].message, c.queued[i].message);
+            EXPECT_EQ(got[i].wParam, c.queued[i].wParam);
+            EXPECT_EQ(got[i].lParam, c.queued[i].lParam);
+        }
+    }
 }
 
 TEST(VirtualClock, MovesOnlyWhenSleepingAndFiresTimersAtTheirTime) {
@@ -116,6 +164,38 @@ TEST(Cp932, RoundTripsAndMapsThePlatformSingleBytes) {
     EXPECT_EQ(Cp932CharToUtf32(0x82A0), U'あ');
     EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\uFFFD");   // a lone lead byte at the end
     EXPECT_TRUE(IsCp932LeadByte(0x81) && IsCp932LeadByte(0xFC) && !IsCp932LeadByte(0xA0));
+}
+
+// The engine log sits below the platform layer: the program hands it the CP932 converter, and
+// lines that are UTF-8 already pass unchanged.
+TEST(Log, ShiftJisNamesReachTheTerminalAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"ascii", "plain", true},
+        {"utf-8", "ファイル", true},
+        {"shift-jis", "\x83\x74\x83\x40\x83\x43\x83\x8b", false},    // ファイル
+        {"trail byte 0x5C", "\x95\x5c.bmp", false},                  // 表.bmp
+        {"half-width katakana", "\xb6\xc5", false},                   // ｶﾅ
+        {"overlong", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"cut short", "\xe3\x81", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base::IsUtf8(c.text), c.utf8);
+    }
+    base::SetLogTextConverter([](std::string_view text) { return Cp932ToUtf8(text); });
+    testing::internal::CaptureStderr();
+    LOG_WARN("test", "member \"%s\" is cut short", "\x83\x74\x83\x40\x83\x43\x83\x8b.txt");
+    LOG_WARN("test", "loaded %s", "表.bmp");
+    const std::string err = testing::internal::GetCapturedStderr();
+    base::SetLogTextConverter(nullptr);
+    EXPECT_NE(err.find("member \"ファイル.txt\" is cut short"), std::string::npos) << err;
+    EXPECT_NE(err.find("loaded 表.bmp"), std::string::npos) << err;
 }
 
 }  // namespace

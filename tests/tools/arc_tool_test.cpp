@@ -1,6 +1,7 @@
 // lumo-arc, run as a program: pack, list and extract real files of the machine, names in
 // both encodings, definition tables, and archives whose names would leave the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -188,6 +189,39 @@ TEST(ArcTool, RefusesMemberNamesThatLeaveTheFolder) {
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(dir / "escape.txt"));
     EXPECT_EQ(Slurp(dir / "out" / "ok.txt"), testing_support::Bytes("good"));
+
+    // A link planted in the output folder under a member's name is not written through.
+    Spit(dir / "victim.txt", "precious");
+    fs::remove(dir / "out" / "ok.txt");
+    fs::create_symlink(dir / "victim.txt", dir / "out" / "ok.txt");
+    const RunResult linked = RunArc("extract -C " + Q(dir / "out") + " " + Q(arc) + " ok.txt");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_NE(linked.out.find("symbolic link"), std::string::npos) << linked.out;
+    EXPECT_EQ(Slurp(dir / "victim.txt"), testing_support::Bytes("precious"));
+}
+
+TEST(ArcTool, InputsThatAreNoFilesAreRefusedWithoutHanging) {
+    const fs::path dir = Scratch();
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"lib decode " + Q(dir / "folder") + " " + Q(dir / "out.txt"), "is a folder"},
+        {"lib encode " + Q(dir / "fifo") + " " + Q(dir / "out.lib"), "is not a regular file"},
+        {"lib decode " + Q(dir / "missing") + " " + Q(dir / "out.txt"), "does not exist"},
+        {"list " + Q(dir / "fifo"), "not a readable archive"},
+        {"list " + Q(dir / "folder"), "not a readable archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = RunArc(c.args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
 }
 
 TEST(ArcTool, LibTablesRoundTrip) {

@@ -1,15 +1,20 @@
 // The archive tool's commands over the engine's archive reader and writer.
 #include "arc_commands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <system_error>
 
 #include "engine/archive/archive.h"
 #include "engine/archive/archive_writer.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/file_io.h"
 #include "game/resources/archive_slots.h"
 #include "game/resources/definition_table.h"
 
@@ -17,17 +22,37 @@ namespace arc_tool {
 namespace fs = std::filesystem;
 namespace {
 
+// Archive members hold 32-bit sizes, so no input of the tool can be larger.
+constexpr std::size_t kMaxInputSize = UINT32_MAX;
+
+// Reads a regular file whole; says why not on stderr.
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    const platform::FileError error = platform::ReadRegularFile(path, kMaxInputSize, out);
+    if (error == platform::FileError::None) return true;
+    std::fprintf(stderr, "lumo-arc: %s %s\n", path.c_str(), platform::DescribeFileError(error, path, kMaxInputSize).c_str());
+    return false;
 }
 
+// Writes a file, never through a symbolic link planted at its name; says why not on stderr.
 bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            std::fprintf(stderr, "lumo-arc: %s is a symbolic link; nothing is written through it\n", path.c_str());
+        else
+            std::fprintf(stderr, "lumo-arc: %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = close(fd) == 0 && done == bytes.size();
+    if (!ok) std::fprintf(stderr, "lumo-arc: %s: the write failed\n", path.c_str());
+    return ok;
 }
 
 // The Shift-JIS name of a file on disk, or nothing when it has no exact Shift-JIS form.
@@ -120,10 +145,7 @@ int Pack(const PackOptions& options) {
             return 1;
         }
         std::vector<uint8_t> bytes;
-        if (!ReadFile(file, bytes)) {
-            std::fprintf(stderr, "lumo-arc: %s: cannot be read\n", file.c_str());
-            return 1;
-        }
+        if (!ReadFile(file, bytes)) return 1;
         if (!writer.Add(*name, bytes)) {
             std::fprintf(stderr, "lumo-arc: %s: the name is longer than 31 Shift-JIS bytes or used twice\n",
                          file.c_str());
@@ -190,10 +212,7 @@ int Extract(const ExtractOptions& options) {
 
 int Lib(bool encode, const fs::path& in, const fs::path& out) {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(in, bytes)) {
-        std::fprintf(stderr, "lumo-arc: %s: cannot be read\n", in.c_str());
-        return 1;
-    }
+    if (!ReadFile(in, bytes)) return 1;
     if (encode)
         game::Scramble(bytes.data(), bytes.size());
     else

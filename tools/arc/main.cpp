@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "arc_commands.h"
+#include "base/log.h"
+#include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
 
 namespace {
@@ -38,6 +40,8 @@ int Usage(bool asked = false) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The reader's warnings name members in Shift-JIS; the terminal reads UTF-8.
+    base::SetLogTextConverter([](std::string_view text) { return platform::Cp932ToUtf8(text); });
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) break;
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Usage(true);

@@ -12,6 +12,7 @@
 #include "engine/archive/lzss.h"
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/file_io.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenForReading(const std::filesystem::path& path) { return File(std::fopen(path.c_str(), "rb")); }
+// Only a regular file: a FIFO or a device in the archive's place would block or never end.
+File OpenForReading(const std::filesystem::path& path) {
+    platform::FileError error = platform::FileError::None;
+    File f(platform::OpenRegularFile(path, error));
+    if (error == platform::FileError::NotRegular)
+        LOG_WARN("archive", "%s %s", path.c_str(), platform::DescribeFileError(error, path).c_str());
+    return f;
+}
 
 // The size of an open file, or -1.
 int64_t FileSize(std::FILE* f) {

@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/command_line.h"
+#include "engine/platform/file_io.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
 
@@ -64,6 +65,11 @@ void CGameApp::InitGame() {
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
+    // A replacement cut off by a crash leaves its temporary beside the player's files.
+    for (const char* folder : {"save", "sys"}) {
+        if (const int n = RemoveStaleTemporaries(m_locator.MakeInstallPath(folder)))
+            LOG_INFO("app", "removed %d temporary files left in %s by an earlier run", n, folder);
+    }
     // Pictures come from the image archive by default; plain files from the game folder.
     engine::SetImageBaseDirectory(m_install_path);
     engine::SetResourceReader([this](const std::string& name, int slot) -> std::optional<std::vector<uint8_t>> {
@@ -166,16 +172,16 @@ void CGameApp::StartGame(const char* cp932_script, const char* cp932_save_file) 
     m_runtime.Game().RunOpeningFade();
 }
 
-bool CGameApp::OpenLoadScreen(CGameTask&, std::function<void(const std::string&)>) {
-    // FIXME(#14): the load screen opens here once it exists.
-    LOG_INFO("title", "the load screen does not exist yet");
-    return false;
+bool CGameApp::OpenLoadScreen(CGameTask& owner, std::function<void(const std::string&)> closed) {
+    CSaveLoad& screen = m_runtime.SaveLoad();
+    // Over the title a confirmed load only names the file: the title starts the play from it.
+    return screen.Open(CSaveLoad::kLoadMode, &owner, [&screen, closed = std::move(closed)] {
+        closed(screen.IsLoadRequested() ? screen.GetFileName() : std::string());
+    }) == 1;
 }
 
-bool CGameApp::OpenConfig(CGameTask&, std::function<void()>) {
-    // FIXME(#14): the options screen opens here once it exists.
-    LOG_INFO("title", "the options screen does not exist yet");
-    return false;
+bool CGameApp::OpenConfig(CGameTask& owner, std::function<void()> closed) {
+    return m_runtime.Config().Open(&owner, std::move(closed)) == 1;
 }
 
 void CGameApp::LoadSystemButtons() {

@@ -107,6 +107,8 @@ private:
     void LeavePlay(bool to_gallery) override;
     int FindEventCg(const char* cp932_file) override { return m_event_cgs.FindEventCg(cp932_file); }
     bool TraceScript() const override { return m_options.trace_script; }
+    void SetWindowed(bool windowed) override { SetScreenMode(!windowed); }
+    void TellPlayer(const std::string& cp932_text) override { MessageBox(cp932_text, "ERROR", platform::MB_OK); }
 
     // What the title screen borrows from the application.
     int GetIntVariable(const char* cp932_name) override;

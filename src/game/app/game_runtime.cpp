@@ -3,6 +3,7 @@
 
 #include "game/app/backlog_wiring.h"
 #include "game/app/message_wiring.h"
+#include "game/app/menu_host.h"
 #include "game/app/read_flag_wiring.h"
 #include "base/log.h"
 #include "engine/input/mouse.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 GameRuntime::GameRuntime(PlayHost& host, CVariableStore& variables, CTextRenderer& renderer)
-    : m_host(host), m_variables(variables), m_text(renderer), m_game(variables) {}
+    : m_host(host), m_variables(variables), m_renderer(renderer), m_text(renderer), m_game(variables) {}
 
 void GameRuntime::Wire() {
     // The interpreter's services come first: the windows, the read flags and the backlog
@@ -28,6 +29,7 @@ void GameRuntime::WireGameMain() {
     GameMainHooks h;
     h.read = m_host.Reader();
     h.error_line = [this](const std::string& line) { m_host.ErrorLine(line); };
+    h.tell_player = [this](const std::string& text) { m_host.TellPlayer(text); };
     h.set_frame_rate = [this](uint32_t fps) { m_host.SetFrameRate(fps); };
     h.player_path = [this](std::string_view name) { return m_host.PlayerPath(name); };
     h.open_title = [this] { m_host.LeavePlay(false); };
@@ -116,26 +118,16 @@ void GameRuntime::WireBacklog() {
     BacklogServices s;
     s.back_buffer = [this] { return m_host.BackBuffer(); };
     s.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
-    // Only what ran is paused, so that resuming never starts a screen that had been closed.
-    s.pause_screens = [this](bool paused) {
-        if (paused) {
-            m_paused_for_backlog[0] = m_display.IsRunning();
-            m_paused_for_backlog[1] = m_buttons.IsRunning();
-            if (m_paused_for_backlog[0]) m_display.Pause(true);
-            if (m_paused_for_backlog[1]) m_buttons.Pause(true);
-            return;
-        }
-        if (m_paused_for_backlog[0]) m_display.Pause(false);
-        if (m_paused_for_backlog[1]) m_buttons.Pause(false);
-        m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
-    };
+    s.pause_screens = [this](bool paused) { PauseScreens(paused); };
     game::WireBacklog(m_game, m_windows, m_history, std::move(s));
-    // The game ends with the backlog closed at once, without its fade and without bringing
-    // the interpreter back.
+    // The game ends with the backlog and the menu screens closed at once, without their fades
+    // and without bringing the interpreter back.
     GameMainHooks h = m_game.GetHooks();
     for (std::function<void()>* open : {&h.open_title, &h.open_gallery}) {
         *open = [this, then = std::move(*open)] {
             m_history.Close();
+            if (m_save_load.IsRunning()) m_save_load.Close();
+            if (m_config.IsRunning()) m_config.Close();
             // What the backlog paused stays out: the next game starts the display and the bar.
             m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
             if (then) then();
@@ -221,15 +213,42 @@ void GameRuntime::TogglePanic() {
     m_game.SetPanicMode(m_panic.IsActive());
 }
 
-void GameRuntime::OpenSaveLoad(bool save) {
-    // FIXME(#14): the save and load screens open here once they exist.
-    LOG_INFO("commands", "the %s screen does not exist yet", save ? "save" : "load");
+void GameRuntime::PauseScreens(bool paused) {
+    // Only what ran is paused, so that resuming never starts a screen that had been closed.
+    if (paused) {
+        m_paused_for_backlog[0] = m_display.IsRunning();
+        m_paused_for_backlog[1] = m_buttons.IsRunning();
+        if (m_paused_for_backlog[0]) m_display.Pause(true);
+        if (m_paused_for_backlog[1]) m_buttons.Pause(true);
+        return;
+    }
+    if (m_paused_for_backlog[0]) m_display.Pause(false);
+    if (m_paused_for_backlog[1]) m_buttons.Pause(false);
+    m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
 }
 
-void GameRuntime::OpenConfig() {
-    // FIXME(#14): the options screen opens here once it exists.
-    LOG_INFO("commands", "the options screen does not exist yet");
+void GameRuntime::DrawGameScreen(engine::CDirectDrawSurface& target) {
+    engine::CDirectDrawSurface* scene = m_game.GetSceneSurface();
+    if (scene && scene->HasSurface()) {
+        target.Blt(0, 0, target.GetWidth(), target.GetHeight(), scene, 0, 0, 0);
+    } else {
+        target.Fill(0, 0, 0);
+    }
+    m_windows.DrawMessages(target, InterpreterFrame(m_game));
 }
+
+void GameRuntime::HandOverTo(CGameTask& screen, const std::function<void()>& open) {
+    if (!m_game.MayOpenScreen() || screen.IsRunning()) return;
+    m_game.HandOver(screen, open);
+}
+
+void GameRuntime::OpenSaveLoad(bool save) {
+    if (m_game.GetPlayMode() != CGameMain::kPlayNormal) return;
+    HandOverTo(m_save_load,
+               [&] { m_save_load.Open(save ? CSaveLoad::kSaveMode : CSaveLoad::kLoadMode, &m_game, {}); });
+}
+
+void GameRuntime::OpenConfig() { HandOverTo(m_config, [&] { m_config.Open(&m_game, {}); }); }
 
 void GameRuntime::ToggleViewer(PlayerCommand viewer) {
     // FIXME(#16): the debug viewers show and hide here once they exist.

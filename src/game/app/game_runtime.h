@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 
+#include "game/app/menu_host.h"
 #include "game/app/play_host.h"
 #include "game/backlog/history.h"
 #include "game/message/draw_message.h"
@@ -12,7 +13,9 @@
 #include "game/message/message_windows.h"
 #include "game/movie/movie_dx_show.h"
 #include "game/save/read_flags.h"
+#include "game/screens/config.h"
 #include "game/screens/panic_manager.h"
+#include "game/screens/save_load.h"
 #include "game/screens/system_button_manager.h"
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
@@ -46,6 +49,10 @@ public:
     /// The movie player: the logo movie of the opening and the scenario's scene movies. The
     /// host gives it its services (the game folder, the sound output, the boxes).
     CMovieDxShow& Movie() { return m_movie; }
+    /// The save/load screen and the options screen, opened from the play (by hand-over) or
+    /// from the title (owned by it).
+    CSaveLoad& SaveLoad() { return m_save_load; }
+    CConfig& Config() { return m_config; }
 
     /// Starts the panic screen for the rest of the program, over the host's back buffer, with
     /// its picture (not owned; null or empty paints nothing).
@@ -70,13 +77,23 @@ public:
     bool SystemIconsOn() const { return m_system_icons_on; }
 
 private:
+    friend class RuntimeMenuHost;
+
     void WireGameMain();
     void WireScreens();
     void WireWindows();
     void WireBacklog();
+    /// The game as it stands: the composed scene and the windows over it.
+    void DrawGameScreen(engine::CDirectDrawSurface& target);
+    /// The message display and the button bar wait while a screen covers the play (true), and
+    /// run again after it (false); only what ran when they paused runs again.
+    void PauseScreens(bool paused);
+    /// A screen over the play opens by hand-over from the interpreter, when it may.
+    void HandOverTo(CGameTask& screen, const std::function<void()>& open);
 
     PlayHost& m_host;
     CVariableStore& m_variables;
+    CTextRenderer& m_renderer;
     CMessageText m_text;
     MessageWindows m_windows{m_text};
     CDrawMessage m_display{m_windows};
@@ -89,6 +106,9 @@ private:
     bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
     CPanicManager m_panic;
     CMovieDxShow m_movie;
+    RuntimeMenuHost m_menu_host{*this};
+    CSaveLoad m_save_load{m_menu_host, m_yes_no};
+    CConfig m_config{m_menu_host, m_yes_no};
 };
 
 }  // namespace game

@@ -23,7 +23,6 @@ struct MessageServices {
     std::function<int()> mouse_y;
     /// Whether the system icons are on, so that the bar may open (unset: on).
     std::function<bool()> bar_shown;
-    // --- read flags and backlog ---
     /// A page the script clears goes to the backlog (unset: the page is gone).
     std::function<void(const MessagePage& page)> record_page;
 };

@@ -40,6 +40,13 @@ public:
     virtual void LeavePlay(bool to_gallery) = 0;
     /// The row of a picture in the event-CG list, or -1.
     virtual int FindEventCg(const char* cp932_file) = 0;
+    /// Tells the player of a failure they asked for (a save that could not be written): a
+    /// message box (CP932) with an OK button.
+    virtual void TellPlayer(const std::string&) {}
+    /// Puts the display in window mode (true) or full screen (false) at once.
+    virtual void SetWindowed(bool) {}
+    /// Asks to quit the program as the quit command does, its confirmation included.
+    virtual void AskQuit() {}
     /// Whether every script chunk run is logged.
     virtual bool TraceScript() const { return false; }
 };

@@ -17,6 +17,9 @@ namespace game {
 namespace {
 
 uint8_t Channel(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+// Sizes and places from a script are kept within what a page from a save may hold.
+int32_t Size(int v) { return std::clamp(v, 0, kMaxTextSize); }
+int32_t Place(int v) { return std::clamp(v, -kPlaceLimit, kPlaceLimit); }
 
 /// The file name cut to the 32-byte field, never inside a double-byte character.
 void StoreName(char (&out)[32], const char* file) {
@@ -69,7 +72,7 @@ StepCode MessageWindows::WinDefFontColor(int r, int g, int b) {
 
 StepCode MessageWindows::WinDefFontSize(int size) {
     WindowSettings& s = Current().page.settings;
-    s.def_size = s.def_size2 = s.size = s.size2 = size;
+    s.def_size = s.def_size2 = s.size = s.size2 = Size(size);
     return StepCode::TextSettings;
 }
 
@@ -82,16 +85,16 @@ StepCode MessageWindows::WinFrame(bool on, bool fade, bool instant) {
 }
 
 StepCode MessageWindows::WinPos(int x, int y) {
-    Current().page.x = x;
-    Current().page.y = y;
+    Current().page.x = Place(x);
+    Current().page.y = Place(y);
     return StepCode::TextSettings;
 }
 
 StepCode MessageWindows::WinMsgHome(int x, int y) {
     WindowSettings& s = Current().page.settings;
-    s.home_x = x;
-    s.home_y = y;
-    m_text.SetHome(x, y);
+    s.home_x = Place(x);
+    s.home_y = Place(y);
+    m_text.SetHome(s.home_x, s.home_y);
     return StepCode::TextSettings;
 }
 
@@ -121,7 +124,7 @@ StepCode MessageWindows::WinFontColorDefault() {
 
 StepCode MessageWindows::WinFontSize(int size) {
     WindowSettings& s = Current().page.settings;
-    s.size = s.size2 = size;
+    s.size = s.size2 = Size(size);
     return StepCode::TextSettings;
 }
 

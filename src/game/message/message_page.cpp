@@ -51,14 +51,14 @@ bool SanitizePage(MessagePage& page) {
             clean = false;
         }
         // Sizes beyond what a glyph work image holds would only be refused later.
-        clean &= Clamp(c.size, 0, 200);
+        clean &= Clamp(c.size, 0, kMaxTextSize);
         clean &= Clamp(c.state, kCellHidden, kCellShown);
         clean &= Clamp(c.line, 0, kPageLines);
-        clean &= Clamp(c.x, -100000, 100000);
-        clean &= Clamp(c.y, -100000, 100000);
+        clean &= Clamp(c.x, -kPlaceLimit, kPlaceLimit);
+        clean &= Clamp(c.y, -kPlaceLimit, kPlaceLimit);
     }
     for (int i = 0; i < kPageLines; ++i) {
-        clean &= Clamp(page.lines[i].height, 0, 200);
+        clean &= Clamp(page.lines[i].height, 0, kMaxTextSize);
         clean &= Clamp(page.lines[i].first, 0, kPageCells);
     }
     for (int i = 0; i < kPageRubies; ++i) {
@@ -75,10 +75,14 @@ bool SanitizePage(MessagePage& page) {
     }
     clean &= Terminate(page.speaker);
     clean &= Terminate(page.settings.frame_image);
-    clean &= Clamp(page.settings.size, 0, 200);
-    clean &= Clamp(page.settings.size2, 0, 200);
-    clean &= Clamp(page.settings.def_size, 0, 200);
-    clean &= Clamp(page.settings.def_size2, 0, 200);
+    clean &= Clamp(page.settings.size, 0, kMaxTextSize);
+    clean &= Clamp(page.settings.size2, 0, kMaxTextSize);
+    clean &= Clamp(page.settings.def_size, 0, kMaxTextSize);
+    clean &= Clamp(page.settings.def_size2, 0, kMaxTextSize);
+    clean &= Clamp(page.settings.home_x, -kPlaceLimit, kPlaceLimit);
+    clean &= Clamp(page.settings.home_y, -kPlaceLimit, kPlaceLimit);
+    clean &= Clamp(page.x, -kPlaceLimit, kPlaceLimit);
+    clean &= Clamp(page.y, -kPlaceLimit, kPlaceLimit);
     clean &= Clamp(page.settings.align, 0, 2);
     clean &= Clamp(page.settings.fade, 0, 255);
     return clean;

@@ -83,6 +83,11 @@ inline constexpr int kPageLines = 20;
 inline constexpr int kPageRubies = 20;
 inline constexpr int kPageItems = 20;
 inline constexpr int kSpeakerBytes = 32;
+/// Text sizes (cell heights) a page keeps: a glyph work image holds no larger one.
+inline constexpr int32_t kMaxTextSize = 200;
+/// Window positions, home offsets and cell positions are kept within +-kPlaceLimit, far off
+/// any screen, so that the layout's sums of positions and sizes never leave the int range.
+inline constexpr int32_t kPlaceLimit = 100000;
 
 /// One window's page with its settings and position (21260 bytes).
 struct MessagePage {

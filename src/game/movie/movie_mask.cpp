@@ -9,7 +9,9 @@ namespace game {
 
 std::optional<std::vector<uint8_t>> UnmaskMovie(std::span<const uint8_t> masked, std::span<const uint8_t> key) {
     const size_t n = key.size();
-    if (n == 0 || masked.size() <= n) {
+    // A masked file is the key, the movie past its first n bytes, and those n bytes: never
+    // shorter than twice the key.
+    if (n == 0 || masked.size() < 2 * n) {
         LOG_WARN("movie", "masked movie of %zu bytes cannot hold a key of %zu bytes", masked.size(), n);
         return std::nullopt;
     }

@@ -11,7 +11,7 @@ namespace game {
 
 /// The playable movie of a masked file: its last `key.size()` bytes put back at its start, and
 /// the file without them (`key.size()` bytes shorter). Nothing (and a log line) when the key is
-/// empty or the file is no longer than the key.
+/// empty or the file is shorter than twice the key (no masked file can be).
 std::optional<std::vector<uint8_t>> UnmaskMovie(std::span<const uint8_t> masked, std::span<const uint8_t> key);
 
 /// A masked file made from a plain movie (for tools and tests): the movie's first

@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/pixel_format.h"
 #include "game/resources/save_archive.h"
 #include "game/script/game_main.h"
@@ -152,8 +153,22 @@ bool GameState::Read(CGameMain& game, const uint8_t* data, std::size_t size, con
     return true;
 }
 
+namespace {
+
+// A player file that failed: one line in the game error log ("[×]TEXT [file]") and, for what
+// the player asked for, the same news in a message box.
+void TellFailure(CGameMain& game, const char* log_utf8, const char* box_utf8, const char* cp932_file, bool box) {
+    const GameMainHooks& h = game.GetHooks();
+    if (h.error_line) h.error_line(platform::Utf8ToCp932(log_utf8) + " [" + cp932_file + "]");
+    if (box && h.tell_player) h.tell_player(platform::Utf8ToCp932(box_utf8));
+}
+
+}  // namespace
+
 int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, const char* cp932_file) {
     game.WriteSystemData();
+    // The read flags go with every save, so a crash later loses no page read before it.
+    if (game.GetHooks().write_read_flags) game.GetHooks().write_read_flags();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::time_t now = std::time(nullptr);
@@ -161,23 +176,15 @@ int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, cons
     localtime_r(&now, &when);
     const std::vector<uint8_t> thumbnail = MakeThumbnail(game);
     const std::vector<uint8_t> bytes = Write(game, thumbnail.data(), when);
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            LOG_WARN("save", "the save %s could not be written", platform::Cp932ToUtf8(cp932_file).c_str());
-            std::filesystem::remove(temp, ec);
-            return 0;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        LOG_WARN("save", "the save %s could not replace the old one: %s", platform::Cp932ToUtf8(cp932_file).c_str(),
-                 ec.message().c_str());
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    if (!platform::ReplaceFile(path, bytes, error)) {
+        LOG_WARN("save", "the save %s could not be written: %s", platform::Cp932ToUtf8(cp932_file).c_str(),
+                 error.c_str());
+        // The choice's own save is nobody's request: it is only logged.
+        const bool asked = !CScriptParser::EqualsNoCase(cp932_file, "save_sel.sav");
+        TellFailure(game, "[×]セーブデータを書き込めませんでした",
+                    "セーブデータを書き込めませんでした。\nセーブフォルダとディスクの空きを確かめて下さい。", cp932_file,
+                    asked);
         return 0;
     }
     LOG_INFO("save", "saved %s", platform::Cp932ToUtf8(cp932_file).c_str());
@@ -185,25 +192,25 @@ int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, cons
 }
 
 int GameState::LoadFile(CGameMain& game, const std::filesystem::path& path, const char* cp932_file) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        LOG_WARN("save", "the save %s cannot be opened", platform::Cp932ToUtf8(cp932_file).c_str());
+    std::vector<uint8_t> bytes;
+    const platform::FileError error = platform::ReadRegularFile(path, kMaxFileSize, bytes);
+    if (error == platform::FileError::Missing) {
+        LOG_WARN("save", "the save %s does not exist", platform::Cp932ToUtf8(cp932_file).c_str());
         return 0;
     }
-    if (size > kMaxFileSize) {
-        LOG_WARN("save", "the save %s is refused: %ju bytes is no save of this game",
-                 platform::Cp932ToUtf8(cp932_file).c_str(), size);
+    if (error != platform::FileError::None) {
+        LOG_WARN("save", "the save %s is refused: it %s", platform::Cp932ToUtf8(cp932_file).c_str(),
+                 platform::DescribeFileError(error, path, kMaxFileSize).c_str());
+        TellFailure(game, "[×]セーブデータを読み込めませんでした", "セーブデータを読み込めませんでした。",
+                    cp932_file, true);
         return 0;
     }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
-        LOG_WARN("save", "the save %s could not be read", platform::Cp932ToUtf8(cp932_file).c_str());
+    if (!Read(game, bytes.data(), bytes.size(), cp932_file)) {
+        TellFailure(game, "[×]セーブデータが壊れているため読み込めませんでした",
+                    "セーブデータが壊れているため、ロードできません。", cp932_file, true);
         return 0;
     }
-    return Read(game, bytes.data(), bytes.size(), cp932_file) ? 1 : 0;
+    return 1;
 }
 
 }  // namespace game

@@ -1,15 +1,15 @@
 // The read flags.
 #include "game/save/read_flags.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/archive/archive.h"
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/file_io.h"
 
 namespace game {
 namespace {
@@ -103,16 +103,28 @@ void CReadFlags::Reset(const char* why) {
     if (m_error_line) m_error_line(ResetMessage());
 }
 
+std::size_t CReadFlags::MaxFileSize() const {
+    std::size_t size = 8;
+    for (const FileRecord& f : m_files)
+        size += 8 + std::max(f.pages.size(), kMaxStoredFlags) + std::max(f.choices.size(), kMaxStoredFlags);
+    return size;
+}
+
 int CReadFlags::Load(const std::filesystem::path& path) {
     ClearFlags();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return 1;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LOG_WARN("save", "read flags: cannot open %s", path.c_str());
-        return 1;
+    std::vector<uint8_t> bytes;
+    const std::size_t limit = MaxFileSize();
+    const platform::FileError error = platform::ReadRegularFile(path, limit, bytes);
+    if (error == platform::FileError::Missing) return 1;
+    if (error != platform::FileError::None) {
+        Reset(platform::DescribeFileError(error, path, limit).insert(0, path.string() + " ").c_str());
+        return 0;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Read(bytes);
+}
+
+int CReadFlags::Read(const std::vector<uint8_t>& bytes) {
+    ClearFlags();
 
     std::size_t at = 0;
     int32_t reserved = 0, count = 0;
@@ -149,24 +161,9 @@ std::vector<uint8_t> CReadFlags::Serialize() const {
 int CReadFlags::Save(const std::filesystem::path& path) const {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::vector<uint8_t> bytes = Serialize();
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (out) out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            LOG_WARN("save", "read flags: cannot write %s", temp.c_str());
-            return 0;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        LOG_WARN("save", "read flags: cannot replace %s", path.c_str());
+    std::string error;
+    if (!platform::ReplaceFile(path, Serialize(), error)) {
+        LOG_WARN("save", "read flags: %s", error.c_str());
         return 0;
     }
     return 1;

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kVersionFile = "ver.txt";
     static constexpr int kScriptSlot = 0;
     static constexpr std::size_t kNameSize = 32;
+    /// Far more wait or choice tags than one script file holds (each tag takes 4 bytes or more).
+    static constexpr std::size_t kMaxStoredFlags = 65536;
 
     /// One script file's flags.
     struct FileRecord {
@@ -57,7 +59,13 @@ public:
     /// message goes to the game error log and every flag stays 0 (0). A damaged file (cut short,
     /// or with counts larger than what follows) is treated the same way. Blocks shorter or longer
     /// than a record give as many flags as both hold; the rest stays 0.
+    /// Only a regular file of at most MaxFileSize bytes is read; another is reset the same way.
     int Load(const std::filesystem::path& path);
+    /// Every flag 0, then the flags of a file's bytes, as Load takes them.
+    int Read(const std::vector<uint8_t>& bytes);
+    /// The largest file our records allow: each block may hold kMaxStoredFlags flags (a file made
+    /// for an older version of a script has blocks of other lengths), or as many as its record.
+    std::size_t MaxFileSize() const;
     /// Writes every record to `path` (its folder is made when missing) through a temporary file
     /// renamed over the old one, so a failed write never destroys the previous version.
     /// \returns 1, or 0 (and the old file untouched) when it cannot be written.

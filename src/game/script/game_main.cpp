@@ -90,7 +90,7 @@ void CGameMain::TraceChunk(const char* kind, const char* chunk) const {
 
 void CGameMain::FrameUpdate() {
     const uint32_t now = engine::Now();
-    // 1, 2: the skip and auto requests of the player commands.
+    // The skip and auto requests of the player commands.
     if (m_options[kOptSkipRequested]) {
         m_options[kOptSkipRequested] = 0;
         if (IsRunning() && (m_page_read || m_options[kOptSkipUnread] == 1) && !ChoiceOrBarPresent()) SetSkip(true);
@@ -100,7 +100,7 @@ void CGameMain::FrameUpdate() {
         const bool allowed = !m_hooks.auto_allowed || m_hooks.auto_allowed();
         if (IsRunning() && allowed && !ChoiceOrBarPresent()) SetAuto(true);
     }
-    // 3: requests that waited for the confirmation dialog.
+    // Requests that waited for the confirmation dialog.
     if ((m_title_request || m_quick_save_request || m_quick_load_request) && !DialogOpen()) {
         const bool yes = !m_hooks.dialog_yes || m_hooks.dialog_yes();
         if (m_title_request) {
@@ -119,7 +119,7 @@ void CGameMain::FrameUpdate() {
             if (yes && m_play_mode == kPlayNormal && m_hooks.quick_load) m_hooks.quick_load();
         }
     }
-    // 4, 5: a choice holds the script until the player takes one; while the player hides
+    // A choice holds the script until the player takes one; while the player hides
     // the windows the text choices neither hover nor take clicks.
     if (m_choice_active) {
         if (!m_windows_hidden) {
@@ -140,7 +140,7 @@ void CGameMain::FrameUpdate() {
         ConsumeClick();
         return;
     }
-    // 7: skip cancels a timed wait and advances a key wait at once.
+    // Skip cancels a timed wait and advances a key wait at once.
     if (IsSkipping()) {
         m_timed_wait.active = 0;
         if (m_key_wait) AdvancePage();
@@ -148,12 +148,12 @@ void CGameMain::FrameUpdate() {
         // never waits for a picture.
         if (m_scene.FinishAll()) m_redraw_needed = true;
     }
-    // 8: a pending timed wait keeps the click for later.
+    // A pending timed wait keeps the click for later.
     if (m_timed_wait.active) {
         if (now - m_timed_wait.start < m_timed_wait.duration) return;
         m_timed_wait.active = 0;
     }
-    // 9: auto advances a completely shown page after its delay, once no voice plays.
+    // Auto advances a completely shown page after its delay, once no voice plays.
     if (IsAuto() && PageShown(m_current_window)) {
         const int64_t speed = m_voice_at_key_wait ? m_options[kOptAutoSpeedVoice] : m_options[kOptAutoSpeed];
         const int64_t delay = (10 - speed) * 500;
@@ -163,7 +163,7 @@ void CGameMain::FrameUpdate() {
             m_options[kOptAutoTime] = static_cast<int32_t>(now);
         }
     }
-    // 10: a key wait answers a click: the first completes the page, the next advances it.
+    // A key wait answers a click: the first completes the page, the next advances it.
     if (m_key_wait) {
         if (m_click_state == ClickState::Pending) {
             const bool completed = m_hooks.complete_page && m_hooks.complete_page(m_current_window);
@@ -172,7 +172,7 @@ void CGameMain::FrameUpdate() {
         ConsumeClick();
         return;
     }
-    // 11: the script may advance.
+    // The script may advance.
     StepScript();
     m_choice_step = 0;
     ConsumeClick();

@@ -106,7 +106,10 @@ public:
     void LoadVariablesAndSettings();
     /// The program start: the image abbreviation table "省略.csv" through the read hook.
     void LoadAbbreviationTable() { m_abbreviations.Load(m_hooks.read); }
-    /// Reads or writes "sys\\option.dat" through the player-data path hook.
+    /// Reads or writes "sys\\option.dat" through the player-data path hook. A file that is there
+    /// but cannot be used is told once in the game error log. When "variable.csv" could not be
+    /// read the store is empty, so the file's variable part is written back as it was read, never
+    /// replaced by the empty store.
     void ReadSystemData();
     void WriteSystemData();
 
@@ -366,6 +369,8 @@ private:
     NumberResolver m_number;   // the tags' numeric arguments, through the variables
     OptionBlock m_options;
     CgSeenBits m_cg_seen;
+    std::vector<uint8_t> m_system_variables;   // option.dat's variable part as last read
+    bool m_system_data_reported = false;       // its damage is in the error log already
 
     // The frame and the player's input.
     ClickState m_click_state = ClickState::None;

@@ -23,6 +23,8 @@ struct GameMainHooks {
     ResourceReadFn read;
     /// Writes one line (CP932) to the game error log.
     std::function<void(const std::string& cp932_line)> error_line;
+    /// Tells the player something in a message box (CP932 text, one OK button).
+    std::function<void(const std::string& cp932_text)> tell_player;
     /// Frames per second: 30 in play, 0 (unpaced) while skipping.
     std::function<void(uint32_t fps)> set_frame_rate;
     /// A player-data file of the game's spelling ("sys\\option.dat") as a path on disk.
@@ -57,7 +59,7 @@ struct GameMainHooks {
     /// The player's hide: shows or hides every window.
     std::function<void(bool hidden)> set_windows_hidden;
 
-    // --- read flags ---
+    // --- read flags (the position changes too) ---
     /// Whether the page that ends at the current wait tag was read before.
     std::function<bool()> page_read;
     /// Marks that page read and advances the read-flag page counter.
@@ -94,14 +96,12 @@ struct GameMainHooks {
     /// The row of a picture in the event-CG list, or -1.
     std::function<int(const char* cp932_file)> find_event_cg;
 
-    // --- read flags and backlog ---
     /// The read flags follow the script: a script loaded or a jump to a label makes the file
     /// current with both counters counted up to the position; a return into a file recounts
     /// only the page counter.
     std::function<void(const char* name, int position)> set_position;
     std::function<void(const char* name, int position)> set_page_counter;
 
-    // --- saves ---
     /// The snapshot writer and reader behind SaveGame and LoadGame (a file of the save folder).
     std::function<int(const char* cp932_file)> save_game;
     std::function<int(const char* cp932_file)> load_game;

@@ -72,7 +72,6 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
     m_scene.SetLetterbox(false, true);
     ClearTimedWait();
-    // --- saves ---
     // A game continued from a save keeps "save_sel.sav" when that is the file it continues
     // from; the load itself removes the file otherwise.
     const bool continuing = save_file && save_file[0];
@@ -86,7 +85,6 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
                  platform::Cp932ToUtf8(save_file).c_str());
 }
 
-// --- saves ---
 int CGameMain::SaveGame(const char* cp932_file) {
     if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.save_game) return 0;
     return m_hooks.save_game(cp932_file);
@@ -178,12 +176,29 @@ void CGameMain::LoadVariablesAndSettings() {
 void CGameMain::ReadSystemData() {
     m_cg_seen.Clear();
     if (!m_hooks.player_path) return;
-    SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+    std::string problem;
+    std::vector<uint8_t> variables;
+    const bool read = SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options,
+                                       m_cg_seen, &variables, &problem);
+    // A file that is not there, or is there without a whole variable part, has nothing to keep.
+    m_system_variables = std::move(variables);
+    if (read || problem.empty()) {
+        m_system_data_reported = false;
+        return;
+    }
+    if (m_system_data_reported) return;
+    m_system_data_reported = true;
+    if (m_hooks.error_line)
+        m_hooks.error_line(platform::Utf8ToCp932("[×]設定データが読めないため、初期設定で始めます [") +
+                           SystemData::kFileName + "]");
 }
 
 void CGameMain::WriteSystemData() {
     if (!m_hooks.player_path) return;
-    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen);
+    const bool keep = !m_variables.IsLoaded() && !m_system_variables.empty();
+    if (keep) LOG_INFO("script", "the variable list is missing; option.dat keeps the variables it holds");
+    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen,
+                     keep ? &m_system_variables : nullptr);
 }
 
 void CGameMain::SetPlayMode(int mode) {
@@ -282,7 +297,6 @@ void CGameMain::EndSoundAndWeather() {
     }
 }
 
-// --- saves ---
 void CGameMain::RestartWeather() {
     engine::CDirectDrawSurface* back = BackBuffer();
     if (m_rain.on && back)

@@ -44,6 +44,7 @@ int CVariableStore::Load(const char* file_name, const ResourceReadFn& read) {
     if (!read || !read(file_name, kSlot, bytes)) {
         m_ints.clear();
         m_strings.clear();
+        m_loaded = false;
         return 0;
     }
     LoadFromBytes(std::move(bytes));
@@ -51,6 +52,7 @@ int CVariableStore::Load(const char* file_name, const ResourceReadFn& read) {
 }
 
 void CVariableStore::LoadFromBytes(std::vector<uint8_t> bytes) {
+    m_loaded = true;
     m_ints.clear();
     m_strings.clear();
     TextTable table(std::move(bytes), kFileName);

@@ -62,6 +62,8 @@ public:
     /// variable per line: type ("STR" for a string, anything else an integer), name, initial
     /// value, min, max. Initial integer values are stored as written, without clamping.
     void LoadFromBytes(std::vector<uint8_t> bytes);
+    /// False after a Load that could not read its file (the store is empty then).
+    bool IsLoaded() const { return m_loaded; }
 
     IntVariableEntry* FindInt(const char* name);
     const IntVariableEntry* FindInt(const char* name) const;
@@ -123,6 +125,7 @@ private:
     std::vector<IntVariableEntry> m_ints;
     std::vector<StringVariableEntry> m_strings;
     std::function<void(const char* name)> m_listener;
+    bool m_loaded = true;
 };
 
 }  // namespace game

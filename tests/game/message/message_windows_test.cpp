@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <map>
 
 #include "engine/graphics/pixel_conversion.h"
@@ -202,6 +203,46 @@ TEST(MessageWindowsCommands, SettingsAndStepCodes) {
     EXPECT_EQ(w.GetCurrent(), 2);
     EXPECT_EQ(w.WinPos(40, 50), StepCode::TextSettings);
     EXPECT_EQ(w.Page(2).x + w.Page(2).y, 90);
+}
+
+// Places and sizes from a script at the ends of the int range are kept where a page can use
+// them; the window is then laid out, typed and drawn without leaving the range.
+TEST(MessageWindowsCommands, PlacesAndSizesNearTheIntLimitsAreClamped) {
+    struct Case {
+        int value;
+        int place, size;   // what is kept
+    };
+    const Case cases[] = {
+        {INT_MAX, kPlaceLimit, kMaxTextSize},
+        {INT_MAX - 1, kPlaceLimit, kMaxTextSize},
+        {INT_MIN, -kPlaceLimit, 0},
+        {INT_MIN + 1, -kPlaceLimit, 0},
+        {-1, -1, 0},
+        {24, 24, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Game g;
+        MessageWindows& w = *g.windows;
+        const WindowSettings& s = w.Page(0).settings;
+        w.WinMsgHome(c.value, c.value);
+        w.WinPos(c.value, c.value);
+        w.WinDefFontSize(c.value);
+        EXPECT_EQ(s.home_x, c.place);
+        EXPECT_EQ(s.home_y, c.place);
+        EXPECT_EQ(w.Page(0).x, c.place);
+        EXPECT_EQ(s.def_size, c.size);
+        w.WinFontSize(c.value);
+        EXPECT_EQ(s.size, c.size);
+        w.WinFrame(true, false, false);
+        w.ApplyWindowSettings(0);
+        g.Say("あいう\nかきく");
+        w.StartPage(0, false);
+        MessageFrame frame;
+        frame.text_speed = 9;
+        w.DrawMessages(g.target, frame);
+        w.DrawMessages(g.target, frame);
+    }
 }
 
 TEST(MessageWindowsCommands, TextAreaFollowsTheFramePicture) {

@@ -19,9 +19,13 @@ TEST(MovieMask, UnmasksByCopyingTheTailOverTheKey) {
     EXPECT_EQ(game::UnmaskMovie(Bytes{'k', 'k', 'y', 'x', 'z'}, Bytes{'k', 'k'}), (Bytes{'x', 'z', 'y'}));
 }
 
-TEST(MovieMask, RefusesFilesNoLongerThanTheKeyAndAnEmptyKey) {
+TEST(MovieMask, RefusesFilesShorterThanTwiceTheKeyAndAnEmptyKey) {
     EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
     EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3}, Bytes{1, 2, 3}));
+    // Longer than the key but too short to hold the copy of the movie's start: the unmasked
+    // movie would be shorter than what is copied into it.
+    EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3, 4, 5}, Bytes{1, 2, 3}));
+    EXPECT_TRUE(game::UnmaskMovie(Bytes{1, 2, 3, 4, 5, 6}, Bytes{1, 2, 3}));
     EXPECT_FALSE(game::UnmaskMovie(Bytes{1, 2, 3}, Bytes{}));
     EXPECT_FALSE(game::MaskMovie(Bytes{1, 2}, Bytes{1, 2, 3}));
 }

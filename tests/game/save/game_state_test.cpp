@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/clock.h"
+#include "engine/platform/cp932.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/save/game_state.h"
 #include "game/script/game_main.h"
@@ -42,6 +43,9 @@ struct Game {
             out.assign(it->second.begin(), it->second.end());
             return true;
         };
+        h.error_line = [this](const std::string& line) { errors.push_back(platform::Cp932ToUtf8(line)); };
+        h.tell_player = [this](const std::string& text) { boxes.push_back(platform::Cp932ToUtf8(text)); };
+        h.write_read_flags = [this] { ++read_flag_writes; };
         if (!folder.empty()) {
             h.player_path = [folder](std::string_view name) {
                 std::string s(name);
@@ -54,6 +58,8 @@ struct Game {
     }
     CVariableStore vars;
     CGameMain gm{vars};
+    std::vector<std::string> errors, boxes;   // UTF-8
+    int read_flag_writes = 0;
 };
 
 class GameStateTest : public ::testing::Test {
@@ -299,6 +305,99 @@ TEST_F(GameStateTest, FilesGoThroughTheSaveFolder) {
     EXPECT_STREQ(b.gm.GetScript().name(), "sub.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "save" / "save_sel.sav"));
     EXPECT_EQ(GameState::LoadFile(b.gm, dir / "save" / "missing.sav", "missing.sav"), 0);
+}
+
+TEST_F(GameStateTest, EverySaveTakesTheReadFlagsAlong) {
+    const std::filesystem::path dir = testing_support::ScratchDir("game_state_read_flags");
+    Game a(scripts, dir);
+    a.gm.StartGame("other.txt", nullptr);
+    ASSERT_EQ(GameState::SaveFile(a.gm, dir / "save" / "save3.sav", "save3.sav"), 1);
+    EXPECT_EQ(a.read_flag_writes, 1);
+}
+
+// Failures of the player's own files reach the game error log, and a box tells the player
+// when it was the player who asked.
+TEST_F(GameStateTest, FailedSavesAndLoadsAreToldToThePlayer) {
+    const std::filesystem::path dir = testing_support::ScratchDir("game_state_failures");
+    Game a(scripts, dir);
+    a.gm.StartGame("main.txt", nullptr);
+    Frames(2);
+    a.errors.clear();   // the choice could save itself; only what follows counts
+    a.boxes.clear();
+    std::ofstream(dir / "save") << "a file where the save folder should be";
+    EXPECT_EQ(GameState::SaveFile(a.gm, dir / "save" / "saveq.sav", "saveq.sav"), 0);
+    ASSERT_EQ(a.errors.size(), 1u);
+    EXPECT_EQ(a.errors[0], "[×]セーブデータを書き込めませんでした [saveq.sav]");
+    EXPECT_EQ(a.boxes.size(), 1u);
+    EXPECT_EQ(GameState::SaveFile(a.gm, dir / "save" / "save_sel.sav", "save_sel.sav"), 0);
+    EXPECT_EQ(a.errors.size(), 2u);
+    EXPECT_EQ(a.boxes.size(), 1u);   // the choice's own save: nobody asked
+
+    const std::filesystem::path saves = testing_support::ScratchDir("game_state_failures_saves");
+    std::ofstream(saves / "damaged.sav") << "not a save";
+    std::filesystem::create_directories(saves / "folder.sav");
+    struct Case {
+        const char* file;
+        const char* line;   // empty: nothing logged
+    };
+    const Case cases[] = {
+        {"damaged.sav", "[×]セーブデータが壊れているため読み込めませんでした [damaged.sav]"},
+        {"folder.sav", "[×]セーブデータを読み込めませんでした [folder.sav]"},
+        {"missing.sav", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Game g(scripts, dir);
+        g.gm.StartGame("other.txt", nullptr);
+        g.errors.clear();
+        EXPECT_EQ(GameState::LoadFile(g.gm, saves / c.file, c.file), 0);
+        EXPECT_STREQ(g.gm.GetScript().name(), "other.txt");
+        EXPECT_EQ(g.errors, c.line[0] ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        EXPECT_EQ(g.boxes.size(), c.line[0] ? 1u : 0u);
+    }
+}
+
+TEST_F(GameStateTest, ADamagedOptionFileIsLoggedOnceAndTheSettingsStay) {
+    const std::filesystem::path dir = testing_support::ScratchDir("game_state_option_damaged");
+    std::filesystem::create_directories(dir / "sys" / "option.dat");   // a folder in its place
+    Game a(scripts, dir);
+    a.gm.GetOptions()[kOptTextSpeed] = 4;
+    a.gm.LoadVariablesAndSettings();
+    a.gm.StartGame("other.txt", nullptr);   // reads the file again
+    EXPECT_EQ(a.gm.GetOptions()[kOptTextSpeed], 4);
+    EXPECT_EQ(a.errors, (std::vector<std::string>{"[×]設定データが読めないため、初期設定で始めます [sys\\option.dat]"}));
+    EXPECT_TRUE(a.boxes.empty());
+}
+
+// A run without the variable list has an empty store: the global variables in "option.dat"
+// must come through it as they were.
+TEST_F(GameStateTest, GlobalsSurviveARunWithoutTheVariableList) {
+    const std::filesystem::path dir = testing_support::ScratchDir("game_state_no_variables");
+    scripts["variable.csv"] = "type,name,init,min,max\r\nINT,G_cleared,0,0,9\r\nSTR,G_name,\r\n";
+    {
+        Game first(scripts, dir);
+        first.gm.LoadVariablesAndSettings();
+        first.vars.SetInt("G_cleared", 3, false);
+        first.vars.SetString("G_name", "Ann", false);
+        first.gm.WriteSystemData();
+    }
+    std::map<std::string, std::string> without = scripts;
+    without.erase("variable.csv");
+    {
+        Game lost(without, dir);
+        lost.gm.LoadVariablesAndSettings();
+        lost.gm.StartGame("other.txt", nullptr);
+        lost.gm.GetOptions()[kOptTextSpeed] = 5;   // the settings of that run are still written
+        lost.gm.WriteSystemData();
+        lost.gm.ReturnToTitle();
+    }
+    Game again(scripts, dir);
+    again.gm.LoadVariablesAndSettings();
+    EXPECT_EQ(again.vars.GetInt("G_cleared"), 3);
+    char name[16] = {};
+    again.vars.GetString("G_name", name, sizeof name);
+    EXPECT_STREQ(name, "Ann");
+    EXPECT_EQ(again.gm.GetOptions()[kOptTextSpeed], 5);
 }
 
 }  // namespace

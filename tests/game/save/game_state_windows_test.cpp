@@ -80,7 +80,13 @@ TEST_F(GameStateWindowsTest, ADamagedPageIsMadeSafeBeforeTheWindowsUseIt) {
     std::memset(page.speaker, 'A', sizeof page.speaker);
     std::memset(page.settings.frame_image, 'f', sizeof page.settings.frame_image);
     page.settings.size = 1 << 28;
+    page.settings.def_size = 0x7fffffff;
     page.settings.align = -3;
+    // Places at the ends of the int range, which the layout adds sizes and offsets to.
+    page.x = 0x7fffffff;
+    page.y = -0x7fffffff - 1;
+    page.settings.home_x = 0x7fffffff;
+    page.settings.home_y = -0x7fffffff - 1;
     std::memcpy(at, &page, sizeof page);
     // The current window beyond the three.
     const int32_t window = 12;
@@ -88,6 +94,11 @@ TEST_F(GameStateWindowsTest, ADamagedPageIsMadeSafeBeforeTheWindowsUseIt) {
 
     ASSERT_TRUE(GameState::Read(gm, bytes.data(), bytes.size(), "save1.sav"));
     const game::MessagePage& got = windows.Page(0);
+    for (int32_t place : {got.x, got.y, got.settings.home_x, got.settings.home_y}) {
+        EXPECT_LE(place, game::kPlaceLimit);
+        EXPECT_GE(place, -game::kPlaceLimit);
+    }
+    EXPECT_LE(got.settings.def_size, game::kMaxTextSize);
     EXPECT_GE(got.cell_count, 0);
     EXPECT_LE(got.cell_count, game::kPageCells);
     EXPECT_GE(got.line_count, 0);

@@ -3,6 +3,7 @@
 #include "game/save/read_flags.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,34 @@ TEST(ReadFlagsFile, FilesThatDoNotFitResetTheFlagsWithTheMessage) {
         f.flags.SetPosition("b.txt", 0);
         EXPECT_EQ(f.flags.IsPageRead(), 0);
         EXPECT_EQ(f.flags.IsChoiceSeen(), 0);
+    }
+}
+
+TEST(ReadFlagsFile, WhatIsNoFlagFileResetsTheFlagsWithoutHanging) {
+    const std::filesystem::path dir = testing_support::ScratchDir("read_flags_not_files");
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "endless");
+    Fixture f(Scripts{{"a.txt", "<KW><KW>"}});
+    f.Build();
+    // The largest file the one record allows (65536 page flags, 65536 choice flags), and one
+    // byte more.
+    std::vector<uint8_t> largest = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    largest.resize(largest.size() + CReadFlags::kMaxStoredFlags, 1);
+    for (uint8_t b : {0, 0, 1, 0}) largest.push_back(b);
+    largest.resize(largest.size() + CReadFlags::kMaxStoredFlags, 1);
+    ASSERT_EQ(largest.size(), f.flags.MaxFileSize());
+    WriteFile(dir / "largest", largest);
+    largest.push_back(0);
+    WriteFile(dir / "too_large", largest);
+    EXPECT_EQ(f.flags.Load(dir / "largest"), 1);
+    EXPECT_EQ(f.flags.GetFile(0).pages, (std::vector<uint8_t>{1, 1}));
+    for (const char* name : {"folder", "fifo", "endless", "too_large"}) {
+        SCOPED_TRACE(name);
+        f.errors.clear();
+        EXPECT_EQ(f.flags.Load(dir / name), 0);
+        EXPECT_EQ(f.flags.GetFile(0).pages, (std::vector<uint8_t>{0, 0}));
+        EXPECT_EQ(f.errors.size(), 1u);
     }
 }
 

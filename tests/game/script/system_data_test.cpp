@@ -1,10 +1,15 @@
 // The system data file: its byte layout, the globals-only rule on reading, and short files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "game/script/system_data.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -69,6 +74,63 @@ TEST(SystemData, ReadingTakesOnlyGlobalsAndAShortFileKeepsTheOptions) {
     EXPECT_FALSE(SystemData::Read(bytes, store, kept, read_seen));
     EXPECT_EQ(kept[kOptTextSpeed], 7);
     EXPECT_FALSE(read_seen.IsSeen(9));   // the bits are cleared before every read
+}
+
+TEST(SystemData, TheVariablePartReadIsWhatGoesBackUnchanged) {
+    CVariableStore written = MakeStore();
+    written.SetInt("G_A", 50, false);
+    const std::vector<uint8_t> bytes = SystemData::Write(written, OptionBlock{}, CgSeenBits{});
+    const std::vector<uint8_t> part = written.WriteVariables();
+
+    CVariableStore empty;   // as after a run whose variable list could not be read
+    OptionBlock options;
+    CgSeenBits seen;
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(SystemData::Read(bytes, empty, options, seen, &kept));
+    EXPECT_EQ(kept, part);
+    options[kOptTextSpeed] = 2;
+    const std::vector<uint8_t> again = SystemData::Write(kept, options, seen);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(part.size())), part);
+    EXPECT_EQ(again.size(), bytes.size());
+
+    // A file cut inside its variables has no part to keep.
+    EXPECT_FALSE(SystemData::Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), empty, options, seen, &kept));
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST(SystemData, WhatIsNoOptionFileIsRefusedWithItsReason) {
+    const std::filesystem::path dir = testing_support::ScratchDir("system_data_refused");
+    CVariableStore store = MakeStore();
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "endless");
+    {
+        std::ofstream(dir / "huge") << "x";   // sparse: one byte past the largest layout
+        ASSERT_EQ(truncate((dir / "huge").c_str(), static_cast<off_t>(SystemData::MaxFileSize(store) + 1)), 0);
+    }
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", "is a folder"},
+        {"fifo", "is not a regular file"},
+        {"endless", "is not a regular file"},
+        {"huge", "is larger than"},
+        {"missing", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionBlock options;
+        options[kOptTextSpeed] = 7;
+        CgSeenBits seen;
+        std::string problem = "unset";
+        EXPECT_FALSE(SystemData::Load(dir / c.name, store, options, seen, nullptr, &problem));
+        EXPECT_EQ(problem.rfind(c.reason, 0), 0u) << problem;
+        EXPECT_EQ(problem.empty(), c.reason[0] == '\0') << problem;
+        EXPECT_EQ(options[kOptTextSpeed], 7);
+        EXPECT_EQ(store.GetInt("G_A"), 7);
+    }
 }
 
 TEST(CgSeenBits, RowsOutsideTheListAreIgnored) {

@@ -232,6 +232,8 @@ void FfmpegMovieStream::open_audio() {
     m_audio_index = index;
     m_audio_rate = m_audio->sample_rate;
     m_audio_channels = channels;
+    m_swr_format = m_audio->sample_fmt;
+    m_swr_channels = m_audio->ch_layout.nb_channels;
 }
 
 FfmpegMovieStream::~FfmpegMovieStream() {
@@ -363,8 +365,10 @@ bool FfmpegMovieStream::decode_audio_frame() {
     while (!m_audio_ended) {
         int r = avcodec_receive_frame(m_audio, m_frame);
         if (r == 0) {
-            const bool matches = m_frame->format == m_audio->sample_fmt && m_frame->sample_rate == m_audio_rate &&
-                                 m_frame->ch_layout.nb_channels == m_audio->ch_layout.nb_channels;
+            // A frame in another format than the converter's (a stream that turns mono midway)
+            // would make it read planes the frame does not have.
+            const bool matches = m_frame->format == m_swr_format && m_frame->sample_rate == m_audio_rate &&
+                                 m_frame->ch_layout.nb_channels == m_swr_channels;
             int produced = 0;
             if (matches && m_frame->nb_samples > 0) {
                 const int room = swr_get_out_samples(m_swr, m_frame->nb_samples);

@@ -79,6 +79,9 @@ private:
     int64_t m_frame_step = 1;        // one frame in stream units
     double m_frame_rate = 30.0;
     int m_audio_rate = 0, m_audio_channels = 0;
+    // What the converter was set up for: the decoder's own fields follow a stream that changes
+    // its format midway, so frames are checked against these instead.
+    int m_swr_format = -1, m_swr_channels = 0;
     std::vector<int16_t> m_pcm;  // decoded sound not yet handed out
     size_t m_pcm_read = 0;
     std::vector<uint8_t> m_scratch;  // a whole frame, for targets smaller than the video
