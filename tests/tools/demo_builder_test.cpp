@@ -91,8 +91,9 @@ TEST_F(BuiltDemo, KeyBindingsBindTheSlotsAPlayerExpects) {
 TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     game::CEventCgList cgs;
     ASSERT_EQ(cgs.Load(loc->AsReadFn()), 1);
-    EXPECT_EQ(cgs.count(), 3);
+    EXPECT_EQ(cgs.count(), 5);
     EXPECT_EQ(cgs.FindEventCg("EV_HARU_02"), 1);
+    EXPECT_EQ(cgs.FindEventCg("ev_fortune.bmp"), 4);   // the extras album's pictures
 
     std::vector<uint8_t> csv;
     ASSERT_EQ(loc->ReadResource("variable.csv", game::kSlotData, csv), 1);

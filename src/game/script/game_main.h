@@ -26,6 +26,8 @@
 #include "game/scene/highlight_table.h"
 #include "game/scene/scene.h"
 #include "game/scene/scene_command_host.h"
+#include "game/screens/tarot.h"
+#include "game/screens/tarot_commands.h"
 #include "game/script/choice_command_host.h"
 #include "game/script/choices.h"
 #include "game/script/command_table.h"
@@ -65,7 +67,8 @@ class CGameMain final : public CGameTask,
                         private MessageCommandHost,
                         private EffectCommandHost,
                         private ChoiceCommandHost,
-                        private MovieCommandHost {
+                        private MovieCommandHost,
+                        private TarotCommandHost {
 public:
     static constexpr int kWindowCount = 3;
     static constexpr int kDefaultLayerCount = 10;
@@ -244,6 +247,16 @@ public:
     const WeatherSetting& GetLeaves() const { return m_leaves; }
     const LeafEntry& GetLeafEntry(int i) const { return m_leaf_set[i]; }
     const MovieRecord& GetMovie() const { return m_movie; }
+    /// The tarot screen TarotRun hands over to (not owned; null: none, TarotRun then only stops
+    /// the script for the frame).
+    void SetTarotScreen(CTarot* tarot) { m_tarot_screen = tarot; }
+    /// The script's six tarot entries (TarotAdd, TarotDel; emptied by every game reset).
+    const TarotTable& GetTarotTable() const { return m_tarot; }
+    /// The tarot screen's pick, entry 0-5: its number becomes the tarot result (kept in saves)
+    /// and the script goes on at its target; a target that cannot be reached leaves the script
+    /// where it was. Other entries are ignored.
+    void ChooseTarot(int entry);
+    int GetTarotResult() const { return m_tarot_result; }
     /// The movie player scene movies play through (not owned; null: none, the movie commands
     /// then keep their record alone).
     void SetMoviePlayer(CMovieDxShow* player) { m_movie_player = player; }
@@ -360,6 +373,7 @@ private:
     void SetMovieRecord(int loop, const char* path, const char* extra) override;
     void SetMovieRecordPaused(int paused) override { m_movie.paused = paused; }
     const char* MovieRecordPath() const override { return m_movie.path; }
+    void OpenTarotScreen() override;
 
     // The interpreter and the script.
     CVariableStore& m_variables;
@@ -409,6 +423,9 @@ private:
     LeafEntry m_leaf_set[kLeafEntries] = {};
     MovieRecord m_movie{};
     CMovieDxShow* m_movie_player = nullptr;
+    TarotTable m_tarot;
+    int32_t m_tarot_result = 0;
+    CTarot* m_tarot_screen = nullptr;
     /// Where scene movies play: 800 x 600 until a movie gives it its own size.
     engine::CDirectDrawSurface m_movie_surface;
 

@@ -38,6 +38,8 @@ void CGameMain::ResetGame(const char* script) {
     m_choice_active = false;
     m_mask_choice_active = false;
     ResetChoices();
+    m_tarot.Clear();
+    m_tarot_result = 0;
     m_page_read = false;
     m_bound_logged = false;
     m_script_ended = false;
@@ -107,6 +109,7 @@ void CGameMain::RunOpeningFade() {
 }
 
 void CGameMain::EndGame() {
+    if (m_tarot_screen) m_tarot_screen->Close();
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_movie = {};

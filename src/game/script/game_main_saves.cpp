@@ -12,7 +12,7 @@ namespace game {
 void CGameMain::SaveState(SavedGame& out) const {
     out.script = m_script.name();
     out.title = m_scene_title;
-    out.tarot = 0;   // the tarot commands keep no result yet
+    out.tarot = m_tarot_result;
     out.position = m_script.position();
     out.returns = m_script.returns();
     m_choices.Save(out.choices, m_choice_active, m_mask_choice_active);
@@ -59,6 +59,7 @@ void CGameMain::RestoreState(const SavedGame& in) {
     m_script.set_position(std::clamp(in.position, 0, m_script.size()));
     std::memset(m_scene_title, 0, sizeof m_scene_title);
     std::memcpy(m_scene_title, in.title.data(), std::min(in.title.size(), sizeof m_scene_title - 1));
+    m_tarot_result = in.tarot;
     m_script.returns() = in.returns;
     m_choice_active = m_choices.Restore(in.choices);
     m_mask_choice_active = in.choices.mask_active != 0;
