@@ -18,6 +18,7 @@
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
+#include "story_art.h"
 #include "tarot_art.h"
 #include "title_art.h"
 
@@ -147,6 +148,7 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     AddConfigPictures(assets);
     AddExtrasPictures(assets);
     AddTarotPictures(assets);
+    AddStoryPictures(assets);
     return assets;
 }
 
