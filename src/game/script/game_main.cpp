@@ -426,6 +426,8 @@ void CGameMain::HandOver(CGameTask& task, const std::function<void()>& begin) {
 }
 
 void CGameMain::Resume() {
+    // The save screen SaveRun opened is the only hand-over while its flag is set: it has closed.
+    m_save_from_script = 0;
     if (m_handing_over) {
         m_resumed_in_hand_over = true;
         return;

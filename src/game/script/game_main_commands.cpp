@@ -40,6 +40,9 @@ void CGameMain::RefreshTitle() {
 void CGameMain::OpenSaveScreenFromScript() {
     m_save_from_script = 1;
     OpenSaveScreen();
+    // The screen takes over from the interpreter; one that did not open leaves nothing to
+    // close, and the flag would outlive it into every later save.
+    if (IsRunning()) m_save_from_script = 0;
 }
 
 // --- the tarot screen ----------------------------------------------------------------------

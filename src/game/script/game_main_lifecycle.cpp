@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/graphics/surface_registry.h"
 #include "base/log.h"
@@ -24,6 +25,7 @@ void CGameMain::ResetGame(const char* script) {
     m_current_window = 0;
     m_key_wait = false;
     m_voice_at_key_wait = false;
+    m_save_from_script = 0;
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_redraw_needed = false;
@@ -42,6 +44,9 @@ void CGameMain::ResetGame(const char* script) {
     m_bound_logged = false;
     m_script_ended = false;
     CreateSceneSurfaces();
+    std::vector<uint8_t> highlights;
+    m_highlights.Clear();
+    if (m_hooks.read && m_hooks.read(HighlightTable::kFileName, 3, highlights)) m_highlights.Load(highlights);
     m_script.Clear();
     m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
     // ImageCreate 10, ZoomCreate 5.
