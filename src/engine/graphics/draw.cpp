@@ -34,8 +34,12 @@ int CDraw::Init(CLumoWindow& window, int width, int height, bool full_screen, ui
     if (m_code != PixelFormatCode::None) {
         SurfaceRegistry::Register(&m_primary);
         const int result = m_back.CreateSurface(width, height, memory_type);
-        if (result != 0)
-            CTraceLog::Instance().Trace("%s", platform::Utf8ToCp932("SecondarySurfaceの作成に失敗").c_str());
+        if (result != 0) {
+            CTraceLog::Instance().Trace("%s%d", platform::Utf8ToCp932("SecondarySurfaceの作成に失敗").c_str(), result);
+            // A back buffer there must be: plain memory in the display's format, as a last resort.
+            m_back.Create(width, height, kDdsCapsSystemMemory, m_code);
+            SurfaceRegistry::Register(&m_back);
+        }
         m_back.SetBackBuffer(true);
     }
     CDirectDrawSurface::SetBackBufferPaintHook([this] { Flip(); });
@@ -82,6 +86,14 @@ int CDraw::ModeListener::WndProc(uint32_t message, platform::WPARAM wParam, plat
             // Keep the picture: a display change while the game is away may take video memory.
             if (m_draw.m_back.HasSurface()) m_draw.m_backup.CopyFromSurface(m_draw.m_back);
             if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
+        }
+        return 0;
+    case platform::WM_DISPLAYCHANGE:
+        // The device under the window was reset: the picture kept when the game lost the focus
+        // goes back into the back buffer, whole, and the next present sends all of it.
+        if (m_draw.m_back.HasSurface() && m_draw.m_backup.GetWidth() > 0) {
+            m_draw.m_back.CopyFromDIB(m_draw.m_backup);
+            m_draw.m_back.AddDirtyRect(0, 0, m_draw.m_back.GetWidth(), m_draw.m_back.GetHeight());
         }
         return 0;
     default: return 0;

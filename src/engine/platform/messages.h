@@ -25,6 +25,7 @@ inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
+inline constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;   // the display (or the device under it) changed
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
 inline constexpr uint32_t WM_NCCREATE = 0x0081;

@@ -134,3 +134,32 @@ TEST_F(PacerTest, AnUnusableDesktopLeavesTheFormatCodeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST_F(PacerTest, ADisplayChangeBringsBackThePictureKeptAtTheFocusLossWhole) {
+    RecordingDisplay display;
+    platform::EventQueue queue;
+    CLumoWindow window(display, queue);
+    window.Create("t", 800, 600);
+    CDraw draw;
+    draw.Init(window, 800, 600, false, kDdsCapsSystemMemory);
+    window.GetListeners().Hook(&draw.GetDisplayMode());   // as the application hooks it
+    CDirectDrawSurface& back = draw.GetBackBuffer();
+    back.Fill(0, 0xFF, 0);   // what the screen showed when the game lost the focus
+    window.GetListeners().Dispatch(platform::WM_ACTIVATEAPP, 0, 0);
+    back.Fill(0, 0, 0);      // the device lost it
+    back.ClearDirtyRect();
+    window.GetListeners().Dispatch(platform::WM_DISPLAYCHANGE, 0, 0);
+    const uint16_t green565 = 0x07E0;
+    for (auto [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_EQ(*reinterpret_cast<const uint16_t*>(back.GetRowAddress(y) + 2 * x), green565);
+    draw.Flip();
+    ASSERT_FALSE(display.frames.empty());
+    EXPECT_EQ(display.frames.back().right - display.frames.back().left, 800);   // sent whole
+    EXPECT_EQ(display.frames.back().bottom - display.frames.back().top, 600);
+}
+
+}  // namespace

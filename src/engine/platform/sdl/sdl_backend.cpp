@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,10 @@ Uint32 SdlFormatOf(PixelFormat f) {
     }
     return SDL_PIXELFORMAT_RGB888;
 }
+
+// Set by the event pump when the renderer lost what its textures held (a device reset, a mode
+// switch of some drivers); the display then makes its texture again and sends the whole frame.
+std::atomic<bool> g_textures_lost{false};
 
 class SdlDisplay final : public Display {
 public:
@@ -117,6 +122,10 @@ public:
 
     void present(const Frame& frame) override {
         if (!m_renderer) return;
+        if (g_textures_lost.exchange(false) && m_texture) {
+            SDL_DestroyTexture(m_texture);
+            m_texture = nullptr;
+        }
         if (!m_texture || frame.format != m_texture_format || frame.width != m_tex_w || frame.height != m_tex_h) {
             if (m_texture) SDL_DestroyTexture(m_texture);
             m_texture = SDL_CreateTexture(m_renderer, SdlFormatOf(frame.format), SDL_TEXTUREACCESS_STREAMING,
@@ -223,6 +232,11 @@ public:
                 case SDL_WINDOWEVENT_EXPOSED: q.post(WM_PAINT, 0, 0); break;
                 default: break;
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                g_textures_lost = true;
+                q.post(WM_DISPLAYCHANGE, 0, 0);
                 break;
             case SDL_QUIT:
                 // The last window's close box also sends this, after its own close event. Alone it
