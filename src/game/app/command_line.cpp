@@ -20,6 +20,9 @@ std::string UsageText() {
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
            "                        and end the program when the play returns to the title\n"
+           "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
+           "                        sharp (whole multiples, then smoothly to fit) or smooth; F10 cycles\n"
+           "                        the modes and back to the game's own window size\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -66,6 +69,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.options.pixel_format_code = static_cast<int>(code);
             if (auto f = platform::ParsePixelFormat(v)) out.options.pixel_format = *f;
+        } else if (a == "--scale") {
+            if (!value(i, a, v)) return false;
+            out.options.scale = platform::ParseScaleMode(v);
+            if (!out.options.scale) {
+                error = "--scale takes integer, sharp or smooth";
+                return false;
+            }
         } else if (a == "--input") {
             if (!value(i, a, v)) return false;
             out.options.input_file = v;

@@ -373,6 +373,7 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_KEYDOWN:
     case WM_KEYUP: {
+        if (m_player_keys.OnKey(message, wParam, lParam)) return 1;   // the player's, not the game's
         const int slot = SlotOfVirtualKey(static_cast<uint32_t>(wParam));
         if (slot >= 0) OnInput(slot, message == WM_KEYDOWN);
         return 0;

@@ -1,0 +1,71 @@
+// The player's own features on the sample game, run headless: a screenshot holds exactly the
+// frame a capture of the same frame holds, in the pictures folder or the game's save folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/platform/png_writer.h"
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Pngs(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".png") found.push_back(e.path());
+    return found;
+}
+
+struct Picture {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+};
+
+Picture Read(const fs::path& png) {
+    Picture p;
+    EXPECT_TRUE(platform::ReadPngRgb(png, p.rgb, p.width, p.height)) << png;
+    return p;
+}
+
+// The opening scene scrolls its sky every frame, so a screenshot of any other frame than the
+// one presented after the key differs from the capture.
+TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
+    struct Case {
+        const char* name;
+        bool pictures_dir;
+    };
+    for (const Case c : {Case{"shot_pictures", true}, Case{"shot_save", false}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = CopyOfDemo(c.name);
+        std::ofstream(dir / "input.txt") << "100 key print\n";
+        ProgramRun run;
+        run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "110", "--input",
+                    (dir / "input.txt").string(), "--capture", "101:" + (dir / "capture.png").string(), dir.string()};
+        run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_PICTURES_DIR"};
+        run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+        if (c.pictures_dir) run.set_env["XDG_PICTURES_DIR"] = (dir / "pictures").string();
+        const ProgramResult r = RunProgram(run);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+
+        const fs::path folder = c.pictures_dir ? dir / "pictures" / "lumo" : dir / "save";
+        const std::vector<fs::path> shots = Pngs(folder);
+        ASSERT_EQ(shots.size(), 1u) << r.err;
+        EXPECT_EQ(shots[0].filename().string().rfind(std::string(c.name) + "-", 0), 0u) << shots[0];
+        EXPECT_NE(r.err.find("screenshot saved to " + shots[0].string()), std::string::npos) << r.err;
+        const Picture shot = Read(shots[0]), capture = Read(dir / "capture.png");
+        EXPECT_EQ(shot.width, 800);
+        EXPECT_EQ(shot.height, 600);
+        EXPECT_TRUE(shot.rgb == capture.rgb) << "the screenshot is not the frame presented after the key";
+        if (c.pictures_dir) {
+            EXPECT_TRUE(Pngs(dir / "save").empty());
+        }
+    }
+}
+
+}  // namespace
