@@ -1,5 +1,6 @@
 // The player's own features on the sample game, run headless: a screenshot holds exactly the
-// frame a capture of the same frame holds, in the pictures folder or the game's save folder.
+// frame a capture of the same frame holds, in the pictures folder or the game's save folder; the
+// text hook writes the conversation's pages as the script has them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,6 +67,39 @@ TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
             EXPECT_TRUE(Pngs(dir / "save").empty());
         }
     }
+}
+
+// The pages of the sample game's conversation, as its script "talk.txt" writes them: the
+// speaker's name, ruby after its base, the script's line ends, icons and tags left out, and
+// the variables' values in place.
+constexpr const char* kTalkPages[] = {
+    "放課後の教室。窓の外を、雲がゆっくり流れていく。",
+    "【ハル】「アキ、見て。今日の空は瑠璃色（るりいろ）だよ。」",
+    "【アキ】「ほんとだ。ハルは空の色の名前にくわしいね。」",
+    "【ハル】「ここだけ夕焼けの色にして、\n大きくも小さくも書けるんだ。」",
+    "― 中央に寄せた行 ―\n二行目も真ん中に。",
+    "右に寄せた行は、\n行の終わりがそろう。",
+    "縦書きの\nページは\n右から左へ\n読みます。",
+    "【アキ】「今日は４月１日、1日目。\n貯金は1,234,567円、全角なら１，２３４，５６７円。」",
+};
+
+TEST(TextHook, WritesTheConversationsPagesAsTheScriptHasThem) {
+    const fs::path dir = CopyOfDemo("text_hook");
+    {
+        // The first click comes while the first page is still typing, and completes it.
+        std::ofstream input(dir / "input.txt");
+        for (int frame : {485, 500, 540, 590, 640, 690, 740, 780}) input << frame << " click left 400 300\n";
+    }
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "850", "--text-hook", "stdout",
+                "--input", (dir / "input.txt").string(), dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    const ProgramResult r = RunProgram(run);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string expected;
+    for (const char* page : kTalkPages) expected += std::string(page) + "\n\n";
+    EXPECT_EQ(r.out, expected);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct Options {
     bool trace_script = false;                           // the game logs every script chunk it runs
     bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
     std::optional<ScaleMode> scale;   // a resizable window with the picture scaled; none: as the game made it
+    std::string text_hook;            // "stdout" or "clipboard": where each page's text goes; empty: nowhere
 };
 
 /// The main window: one per process.

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "game/message/text_hook.h"
+
 namespace game {
 
 std::string UsageText() {
@@ -23,6 +25,8 @@ std::string UsageText() {
            "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
            "                        sharp (whole multiples, then smoothly to fit) or smooth; F10 cycles\n"
            "                        the modes and back to the game's own window size\n"
+           "  --text-hook WHERE     write each page's text as UTF-8 when it waits for the player:\n"
+           "                        stdout (a blank line after each page) or clipboard\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -76,6 +80,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 error = "--scale takes integer, sharp or smooth";
                 return false;
             }
+        } else if (a == "--text-hook") {
+            if (!value(i, a, v)) return false;
+            if (!ParseTextHookTarget(v)) {
+                error = "--text-hook takes stdout or clipboard";
+                return false;
+            }
+            out.options.text_hook = v;
         } else if (a == "--input") {
             if (!value(i, a, v)) return false;
             out.options.input_file = v;

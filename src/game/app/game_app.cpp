@@ -99,6 +99,11 @@ void CGameApp::InitGame() {
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     if (!m_window.GetListeners().IsHooked(&m_mouse_seen)) m_window.GetListeners().Hook(&m_mouse_seen);
     m_runtime.Wire();
+    if (const auto target = ParseTextHookTarget(m_options.text_hook)) {
+        m_text_hook = std::make_unique<TextHook>(*target, m_backend.dialogs.get());
+        m_runtime.Windows().SetPageCompletedHandler(
+            [hook = m_text_hook.get()](const MessagePage& page, int from) { hook->PageCompleted(page, from); });
+    }
     MovieServices movie;
     movie.game_folder = m_install_path;
     movie.movie_enabled = [this] { return game::IsMovieEnabled(m_install_path); };

@@ -10,6 +10,7 @@
 #include "game/app/game_runtime.h"
 #include "game/app/play_host.h"
 #include "game/app/player_keys.h"
+#include "game/message/text_hook.h"
 #include "game/screens/title.h"
 #include "game/screens/title_host.h"
 #include "game/resources/event_cg_list.h"
@@ -144,6 +145,7 @@ private:
     CGameErrorLog m_error_log;
     CKeyConfig m_key_config;
     PlayerKeys m_player_keys{m_window.GetDisplay(), m_draw, m_key_config, m_install_path};
+    std::unique_ptr<TextHook> m_text_hook;   // with --text-hook only
     std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
     CTextRenderer m_text;
     CVariableStore m_variables;
