@@ -1,11 +1,13 @@
 // The player's own features on the sample game, run headless: a screenshot holds exactly the
 // frame a capture of the same frame holds, in the pictures folder or the game's save folder; the
-// text hook writes the conversation's pages as the script has them.
+// text hook writes the conversation's pages as the script has them; the window title keeps the
+// game's name beside the last error.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/cp932.h"
 #include "engine/platform/png_writer.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
@@ -100,6 +102,23 @@ TEST(TextHook, WritesTheConversationsPagesAsTheScriptHasThem) {
     std::string expected;
     for (const char* page : kTalkPages) expected += std::string(page) + "\n\n";
     EXPECT_EQ(r.out, expected);
+}
+
+TEST(WindowTitle, ShowsTheGamesNameAndTheLastError) {
+    const fs::path dir = CopyOfDemo("title_error");
+    fs::remove(dir / "snd.arc");   // a content error: the sound archive is missing
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "30", dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    const ProgramResult r = RunProgram(run);
+    ASSERT_EQ(r.exit_code, 5) << r.err;   // the error is in GameErrorLog.txt
+    std::string log = platform::Cp932ToUtf8(ReadFile(dir / "GameErrorLog.txt"));
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\r')) log.pop_back();
+    const std::string last_line = log.substr(log.rfind('\n') + 1);
+    ASSERT_FALSE(last_line.empty());
+    EXPECT_NE(r.err.find("window title: マーブル！！-REZIZ EDITION- - " + last_line + "\n"), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ void CGameApp::BuildScreenTables() { BuildTransitionTables(); }
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());
-    m_error_log.Init(1, [this](const std::string& title) { m_window.GetDisplay().set_title(title); },
+    // The last error shows in the title after the game's name, which stays so that the window
+    // can still be told by it.
+    m_error_log.Init(1,
+                     [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
