@@ -1,7 +1,8 @@
 // The sample game's choices, run headless with the script traced: after the opening and the
 // conversation come a text choice (along the river or through the town), a special list of
 // three stops and a mask choice over a town picture (the house, the tree, the tower), then
-// one of two endings by the way home and the return to the title. Each run takes its branches
+// one of two ends of the day by the way home; the story goes on through two more chapters to
+// a last text choice between its two endings and the return to the title. Each run takes its branches
 // with the mouse alone, or with the arrow keys and Return (the mask choice is confirmed with
 // Return over the place the mouse rests on), and must reach its route's end.
 #include <gtest/gtest.h>
@@ -64,19 +65,21 @@ TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
          {"choice shown: 2 entries", "choice taken: 0 川沿いを歩く", "script text: 川沿いの道",
           "choice shown: 3 entries (special list)", "choice taken: 0 本屋", "script text: 本屋で",
           "mask choice shown", "mask region taken: 0", "script text: 家の窓に",
-          "いっしょに歩けてよかった", "return to title"}},
+          "いっしょに歩けてよかった", "choice taken: 0 また一緒に桜を見ようと約束する", "script text: 桜の花びらが",
+          "return to title"}},
         {"mouse: town, park, tree",
          MouseInput({kTown, kPark, kTree}),
          {"choice taken: 1 町を通る", "script text: 町の通り", "choice taken: 1 公園", "script text: 公園のベンチで",
-          "mask region taken: 1", "script text: 大きな木が", "「また明日ね。」", "return to title"}},
+          "mask region taken: 1", "script text: 大きな木が", "「また明日ね。」", "choice taken: 1 空へ手紙を飛ばそうと誘う",
+          "script text: 紙ひこうきは", "return to title"}},
         {"keys Down and Return: river, bookshop, tower",
          KeyInput("Down", kTower),
          {"choice taken: 0 川沿いを歩く", "choice taken: 0 本屋", "mask region taken: 2", "script text: 時計塔の鐘が",
-          "いっしょに歩けてよかった", "return to title"}},
+          "いっしょに歩けてよかった", "choice taken: 0 また一緒に桜を見ようと約束する", "return to title"}},
         {"keys Up and Return: town, straight home, house",
          KeyInput("Up", kHouse),
          {"choice taken: 1 町を通る", "choice taken: 2 まっすぐ帰る", "script text: 寄り道はせずに",
-          "mask region taken: 0", "「また明日ね。」", "return to title"}},
+          "mask region taken: 0", "「また明日ね。」", "choice taken: 1 空へ手紙を飛ばそうと誘う", "return to title"}},
     };
     int run = 0;
     for (const Route& route : routes) {

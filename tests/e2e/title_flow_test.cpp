@@ -33,7 +33,7 @@ TEST(TitleFlow, TheLogoThenTheTitleThenANewGameThatFadesInFromIt) {
     // Nothing but the opening for five seconds: no script runs before the player chooses.
     const ProgramResult idle = RunTitle(dir, "", 150);
     ASSERT_EQ(idle.exit_code, 0) << idle.err;
-    EXPECT_NE(idle.err.find("movie\\logo.mpg"), std::string::npos) << idle.err;
+    EXPECT_NE(idle.err.find("movie\\logo.mpg: 800x600"), std::string::npos) << idle.err;   // it played
     EXPECT_EQ(idle.err.find("script text"), std::string::npos) << idle.err;
 
     // The prompt's click brings the menu; the card starts the play, whose first chunk runs only
@@ -86,6 +86,34 @@ TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
                                           400);
     ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
     EXPECT_NE(loaded.err.find("loaded save1.sav"), std::string::npos) << loaded.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The extras card ("おまけ", in the middle of the row once "g_extra" is 1) and its album card.
+constexpr const char* kToAlbum = "165 click left 400 300\n200 move 400 500\n215 click left 400 500\n"
+                                 "250 move 160 500\n265 click left 160 500\n";
+
+TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
+    const fs::path dir = CopyOfDemo("title_extras");
+    const ProgramResult before = RunTitle(dir, kToAlbum, 330);
+    ASSERT_EQ(before.exit_code, 0) << before.err;
+    EXPECT_EQ(before.err.find("gallery opened"), std::string::npos) << before.err;
+
+    // One route played to its ending sets the global "g_extra" in "option.dat".
+    ProgramRun route;
+    route.args = {LumoProgram().string(), "--headless", "--new-game", "--input",
+                  (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(), "--frames", "4000",
+                  dir.string()};
+    route.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    route.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    ASSERT_EQ(RunProgram(route).exit_code, 0);
+
+    const ProgramResult after = RunTitle(dir, kToAlbum, 330);
+    ASSERT_EQ(after.exit_code, 0) << after.err;
+    EXPECT_NE(after.err.find("gallery opened in mode 0"), std::string::npos) << after.err;
 }
 
 }  // namespace

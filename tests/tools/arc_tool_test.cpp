@@ -143,6 +143,41 @@ TEST(ArcTool, KeysNamesAndChosenMembers) {
     EXPECT_EQ(RunArc("frobnicate").status, 2);
 }
 
+TEST(ArcTool, ExitCodesAScriptCanTest) {
+    const fs::path dir = Scratch();
+    const fs::path arc = testing_support::ArchiveBuilder(game::kArchiveKey)
+                             .add("a.txt", "one")
+                             .add("b.txt", "two")
+                             .write(dir / "msg.arc");
+    // The same archive cut short: its last member lies outside the file.
+    const std::vector<uint8_t> bytes = Slurp(arc);
+    Spit(dir / "cut.arc", std::string(bytes.begin(), bytes.end() - 2));
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;   // a part of the output
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage:"},
+        {"list --help", 0, "usage:"},
+        {"list " + Q(arc), 0, "2 members"},
+        {"", 2, "usage:"},
+        {"list --frob " + Q(arc), 2, "unknown option --frob"},
+        {"list " + Q(dir / "missing.arc"), 1, "not a readable archive"},
+        {"list " + Q(dir / "cut.arc"), 1, "1 of its 2 members cannot be read"},
+        // The directory does not read with the system archive's key.
+        {"list --slot system " + Q(arc), 3, "none of its 2 members can be read with this key"},
+        {"extract --slot system -C " + Q(dir / "out") + " " + Q(arc), 3, "with this key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = RunArc(c.args);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 TEST(ArcTool, RefusesMemberNamesThatLeaveTheFolder) {
     const fs::path dir = Scratch();
     const fs::path arc = testing_support::ArchiveBuilder(game::kArchiveKey)

@@ -91,8 +91,14 @@ TEST_F(BuiltDemo, KeyBindingsBindTheSlotsAPlayerExpects) {
 TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     game::CEventCgList cgs;
     ASSERT_EQ(cgs.Load(loc->AsReadFn()), 1);
-    EXPECT_EQ(cgs.count(), 3);
-    EXPECT_EQ(cgs.FindEventCg("EV_HARU_02"), 1);
+    // The list names the pictures the story loads, so that loading one marks it seen.
+    EXPECT_EQ(cgs.count(), 6);
+    EXPECT_EQ(cgs.FindEventCg("EV_HARU_02.BMP"), 1);
+    EXPECT_EQ(cgs.FindEventCg("ev_fortune.bmp"), 5);   // the extras album's pictures
+    for (int i = 0; i < cgs.count(); ++i) {
+        const std::string name = cgs.name(i);
+        EXPECT_EQ(loc->ResourceExists(name.c_str(), game::kSlotImage), 1) << name;
+    }
 
     std::vector<uint8_t> csv;
     ASSERT_EQ(loc->ReadResource("variable.csv", game::kSlotData, csv), 1);

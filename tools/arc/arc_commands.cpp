@@ -71,14 +71,39 @@ std::optional<std::string> DiskName(const std::string& cp932) {
     return utf8;
 }
 
-bool OpenArchive(const ArchiveOptions& options, engine::CArchive& arc) {
+// The members whose directory entries read (the others were reported by the reader).
+std::vector<const engine::ArchiveEntry*> ReadableEntries(const engine::CArchive& arc) {
+    std::vector<const engine::ArchiveEntry*> out;
+    for (const engine::ArchiveEntry* e : arc.GetEntries())
+        if (arc.Find(e->name)) out.push_back(e);
+    return out;
+}
+
+// kExitOk, or the exit code of an archive that cannot be opened or whose directory does not
+// read with the key at all.
+int OpenArchive(const ArchiveOptions& options, engine::CArchive& arc) {
     arc.SetKey(KeyFor(options));
     arc.GetCache().SetLimit(0);
     if (!arc.Open(options.archive)) {
         std::fprintf(stderr, "lumo-arc: %s: not a readable archive\n", options.archive.c_str());
-        return false;
+        return kExitFailure;
     }
-    return true;
+    if (arc.GetCount() > 0 && ReadableEntries(arc).empty()) {
+        std::fprintf(stderr,
+                     "lumo-arc: %s: none of its %u members can be read with this key; "
+                     "give the archive's --slot or --key\n",
+                     options.archive.c_str(), arc.GetCount());
+        return kExitWrongKey;
+    }
+    return kExitOk;
+}
+
+// kExitOk, or kExitFailure with a line when some members of the directory could not be read.
+int CheckAllRead(const ArchiveOptions& options, const engine::CArchive& arc, size_t readable) {
+    if (readable == arc.GetCount()) return kExitOk;
+    std::fprintf(stderr, "lumo-arc: %s: %zu of its %u members cannot be read\n", options.archive.c_str(),
+                 arc.GetCount() - readable, arc.GetCount());
+    return kExitFailure;
 }
 
 }  // namespace
@@ -136,30 +161,32 @@ int Pack(const PackOptions& options) {
 
 int List(const ArchiveOptions& options) {
     engine::CArchive arc;
-    if (!OpenArchive(options, arc)) return 1;
+    if (const int code = OpenArchive(options, arc)) return code;
     std::printf("%s, %u members\n", arc.IsCompressed() ? "LZSS" : "stored", arc.GetCount());
     std::printf("%10s %10s %10s  %s\n", "unpacked", "stored", "offset", "name");
-    for (const engine::ArchiveEntry* e : arc.GetEntries()) {
-        if (!arc.Find(e->name)) continue;   // absent or broken entries were reported already
+    const std::vector<const engine::ArchiveEntry*> entries = ReadableEntries(arc);
+    for (const engine::ArchiveEntry* e : entries) {
         std::printf("%10u %10u %10u  %s\n", e->unpacked_size, e->stored_size, e->offset,
                     platform::Cp932ToUtf8(e->name).c_str());
     }
-    return 0;
+    std::fflush(stdout);
+    return CheckAllRead(options, arc, entries.size());
 }
 
 int Extract(const ExtractOptions& options) {
     engine::CArchive arc;
-    if (!OpenArchive(options, arc)) return 1;
+    if (const int code = OpenArchive(options, arc)) return code;
     std::vector<std::string> names;   // Shift-JIS
+    int result = kExitOk;
     if (options.members.empty()) {
-        for (const engine::ArchiveEntry* e : arc.GetEntries())
-            if (arc.Find(e->name)) names.push_back(e->name);
+        const std::vector<const engine::ArchiveEntry*> entries = ReadableEntries(arc);
+        for (const engine::ArchiveEntry* e : entries) names.push_back(e->name);
+        result = CheckAllRead(options, arc, entries.size());
     } else {
         for (const std::string& m : options.members) names.push_back(platform::Utf8ToCp932(m));
     }
     std::error_code ec;
     fs::create_directories(options.out_dir, ec);
-    int result = 0;
     for (const std::string& name : names) {
         const engine::ArchiveEntry* e = arc.Find(name);
         if (!e) {

@@ -1,5 +1,5 @@
-// The commands of the archive tool. Each returns the process exit code (0 success,
-// 1 failure) and reports problems on stderr.
+// The commands of the archive tool. Each returns the process exit code and reports problems
+// on stderr.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -7,6 +7,14 @@
 #include <vector>
 
 namespace arc_tool {
+
+/// The exit codes of lumo-arc.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFailure = 1,    ///< a file could not be read or written, a member is missing or unreadable
+    kExitUsage = 2,      ///< an unknown command or option, or arguments missing
+    kExitWrongKey = 3,   ///< the archive's directory does not read with the key: no member can be read
+};
 
 struct ArchiveOptions {
     std::filesystem::path archive;

@@ -3,6 +3,9 @@
 //   lumo-arc list [--slot S | --key K] ARCHIVE
 //   lumo-arc extract [--slot S | --key K] [-C FOLDER] ARCHIVE [MEMBER...]
 //   lumo-arc lib encode|decode IN OUT
+//   lumo-arc --help
+// Exit codes: 0 done, 1 a failure, 2 a usage error, 3 an archive whose directory does not
+// read with the key.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +18,8 @@
 
 namespace {
 
-int Usage() {
+// The usage text: on stdout with exit code 0 when asked for, else on stderr with code 2.
+int Usage(bool asked = false) {
     std::fputs(
         "usage:\n"
         "  lumo-arc pack [--stored] [--fast] [--slot S | --key K] ARCHIVE INPUT...\n"
@@ -26,9 +30,11 @@ int Usage() {
         "      scramble or unscramble a .lib definition table\n"
         "The directory key comes from --key, from --slot (msg, gra, snd, dat, system or 0-4), or\n"
         "from the archive's file name (system.arc has its own key, every other archive the\n"
-        "content key). Names on disk are UTF-8, names inside archives Shift-JIS.\n",
-        stderr);
-    return 2;
+        "content key). Names on disk are UTF-8, names inside archives Shift-JIS.\n"
+        "Exit codes: 0 done; 1 a file could not be read or written, or a member is missing or\n"
+        "unreadable; 2 a usage error; 3 no member of the archive can be read with the key.\n",
+        asked ? stdout : stderr);
+    return asked ? arc_tool::kExitOk : arc_tool::kExitUsage;
 }
 
 }  // namespace
@@ -36,6 +42,10 @@ int Usage() {
 int main(int argc, char** argv) {
     // The reader's warnings name members in Shift-JIS; the terminal reads UTF-8.
     base::SetLogTextConverter([](std::string_view text) { return platform::Cp932ToUtf8(text); });
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Usage(true);
+    }
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "lib") {
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
             const int slot = game::FindArchiveSlot(argv[++i]);
             if (slot < 0) {
                 std::fprintf(stderr, "lumo-arc: unknown slot %s\n", argv[i]);
-                return 2;
+                return arc_tool::kExitUsage;
             }
             pack.key = extract.key = game::kArchiveSlots[slot].key;
         } else if (arg == "-C" && has_value && command == "extract") {

@@ -10,6 +10,7 @@
 #include "canvas.h"
 #include "choice_art.h"
 #include "effects_art.h"
+#include "extras_art.h"
 #include "menu_screens_art.h"
 #include "message_art.h"
 #include "movie_art.h"
@@ -17,6 +18,8 @@
 #include "scene_art.h"
 #include "screens_art.h"
 #include "sound_art.h"
+#include "story_art.h"
+#include "tarot_art.h"
 #include "title_art.h"
 
 #include "engine/platform/cp932.h"
@@ -143,6 +146,10 @@ std::vector<GeneratedAsset> MakeGeneratedAssets() {
     assets.push_back({game::kSlotImage, platform::Utf8ToCp932("鍵.bmp"), KeyPicture()});
     AddSaveLoadPictures(assets);
     AddConfigPictures(assets);
+    // The story's event pictures come first: the album's thumbnails are made from them.
+    AddStoryPictures(assets);
+    AddExtrasPictures(assets);
+    AddTarotPictures(assets);
     return assets;
 }
 

@@ -157,6 +157,111 @@ std::vector<float> TitleMusic() {
     return Render(notes, 8.0, kMusicRate);
 }
 
+// The rain music, for the second chapter: 120 beats a minute like the play music, but moving
+// in half notes: a 4 s opening on A minor, then four bars (Am, F, Dm, E) to repeat from 4.0 s,
+// a soft square bass and a bell that answers the melody. Every note dies before 12 s.
+std::vector<float> RainMusic() {
+    std::vector<Note> notes;
+    AddChord(notes, 0.0, 3.6, 57, true, 0.09);
+    for (int i = 0; i < 4; ++i) {
+        Note drop{0.5 + i * 0.9, 0.1, 81 - 3 * i, 0.10, Wave::Bell, 0.4 - 0.25 * i};
+        drop.decay = 0.7;
+        drop.sustain = 0.0;
+        notes.push_back(drop);
+    }
+    const int roots[4] = {45, 41, 38, 40};
+    const bool minor[4] = {true, false, true, false};
+    const int melody[4][2] = {{76, 72}, {77, 72}, {74, 77}, {76, 71}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double t = 4.0 + bar * 2.0;
+        AddChord(notes, t, 1.6, roots[bar] + 12, minor[bar], 0.07);
+        for (int b = 0; b < 2; ++b) {
+            Note bass{t + b * 1.0, 0.7, roots[bar], 0.13, Wave::Square, -0.2};
+            bass.release = 0.15;
+            notes.push_back(bass);
+            Note lead{t + b * 1.0, 0.75, melody[bar][b], 0.14, Wave::Triangle, 0.15};
+            lead.release = 0.15;
+            notes.push_back(lead);
+            Note bell{t + b * 1.0 + 0.5, 0.1, melody[bar][b] + 12, 0.06, Wave::Bell, -0.4};
+            bell.decay = 0.4;
+            bell.sustain = 0.0;
+            notes.push_back(bell);
+        }
+    }
+    return Render(notes, 12.0, kMusicRate);
+}
+
+// The spring and ending music: F major, bright bells over pads (F, C, Dm, Bb), a 4 s opening
+// and an 8 s part to repeat from 4.0 s, like the play music.
+std::vector<float> SpringMusic() {
+    std::vector<Note> notes;
+    AddChord(notes, 0.0, 1.6, 53, false, 0.10);
+    AddChord(notes, 2.0, 1.6, 48, false, 0.10);
+    for (int i = 0; i < 8; ++i) {
+        const int arp[8] = {65, 69, 72, 77, 64, 67, 72, 76};
+        Note n{i * 0.5, 0.25, arp[i] + 12, 0.09, Wave::Bell, -0.3};
+        n.decay = 0.5;
+        n.sustain = 0.1;
+        notes.push_back(n);
+    }
+    const int roots[4] = {41, 48, 38, 46};
+    const bool minor[4] = {false, false, true, false};
+    const int melody[4][4] = {{81, 79, 77, 72}, {79, 76, 72, 76}, {77, 74, 69, 74}, {74, 77, 79, 72}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double t = 4.0 + bar * 2.0;
+        AddChord(notes, t, 1.6, roots[bar] + 12, minor[bar], 0.08);
+        for (int b = 0; b < 4; ++b) {
+            Note bass{t + b * 0.5, 0.3, roots[bar] - (b % 2 ? 0 : 12) + 12, 0.13, Wave::Triangle, -0.2};
+            bass.release = 0.1;
+            notes.push_back(bass);
+            Note lead{t + b * 0.5, 0.38, melody[bar][b], 0.14, Wave::Sine, 0.2};
+            lead.release = 0.08;
+            notes.push_back(lead);
+        }
+    }
+    return Render(notes, 12.0, kMusicRate);
+}
+
+// Rain on a roof, 4 s to repeat whole: filtered noise from a fixed generator whose level
+// swells gently, faded over 10 ms at both ends so that the loop has no click.
+std::vector<float> RainNoise() {
+    const size_t frames = static_cast<size_t>(4.0 * kMusicRate);
+    std::vector<float> out(frames * 2);
+    uint32_t seed = 424242;
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (size_t f = 0; f < frames; ++f) {
+        const double t = double(f) / kMusicRate;
+        const double swell = 0.8 + 0.2 * std::sin(2 * kPi * t / 4.0);
+        const double edge = std::min({1.0, t / 0.01, (4.0 - t) / 0.01});
+        for (int c = 0; c < 2; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            const double noise = double((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
+            low[c] += (noise - low[c]) * 0.35;
+            high[c] += (low[c] - high[c]) * 0.02;
+            out[2 * f + static_cast<size_t>(c)] = static_cast<float>((low[c] - high[c]) * 0.35 * swell * edge);
+        }
+    }
+    return out;
+}
+
+// Thunder far away: a rumble of low-passed noise that swells and dies over 2.5 s.
+std::vector<int16_t> ThunderEffect() {
+    constexpr int rate = 22050;
+    std::vector<int16_t> out(static_cast<size_t>(rate * 2.5));
+    uint32_t seed = 777;
+    double a = 0, b = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / rate;
+        seed = seed * 1103515245u + 12345u;
+        const double noise = double((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
+        a += (noise - a) * 0.05;
+        b += (a - b) * 0.08;
+        const double env = std::min(1.0, t / 0.15) * std::exp(-t * 1.6) * (1.0 + 0.5 * std::sin(t * 9.0));
+        out[i] = static_cast<int16_t>(std::clamp(b * 9.0 * env, -1.0, 1.0) * 30000);
+    }
+    return out;
+}
+
 std::vector<float> ClickSound() {
     Note a{0.0, 0.01, 88, 0.35, Wave::Sine};
     a.attack = 0.002;
@@ -223,10 +328,28 @@ constexpr Line kHaru[] = {
     {"haru_001.ogg", "ようこそ。ここは るーもの さんぷるげーむです。"},
     {"haru_002.ogg", "もじが ひともじずつ ひょうじされて、さいごに くりっくを まちます。"},
     {"haru_003.ogg", "きょうは ここまで。またね。"},
+    {"haru_101.ogg", "かさ、もってくれば よかったなあ。"},
+    {"haru_102.ogg", "あき。どうして わかったの？"},
+    {"haru_103.ogg", "ねえ、あき。ちいさい ころの こと、おぼえてる？"},
+    {"haru_104.ogg", "みて、にじ！ なないろって、ほんとうは なんしょく あるのかな。"},
+    {"haru_105.ogg", "うん。みらいの じぶんに。よんで みる？"},
+    {"haru_106.ogg", "かざはなだ。はれてるのに、ゆきが まってる。"},
+    {"haru_107.ogg", "ねえ あき。らいねんの はるも、その つぎの はるも。"},
+    {"haru_108.ogg", "やくそくだよ。らいねんも、ここで さくらを みよう。"},
+    {"haru_109.ogg", "あの てがみを かみひこうきに して、そらに とばそう。"},
 };
 constexpr Line kAki[] = {
     {"aki_001.mp3", "はじめまして。あきです。"},
     {"aki_002.mp3", "おんがくも こうかおんも きこえますか。"},
+    {"aki_101.mp3", "はる！ やっぱり ここに いた。"},
+    {"aki_102.mp3", "あめの ひの はるは、いつも ここで そらを みてるから。"},
+    {"aki_103.mp3", "ほら、はいって。いっぽんしか ないけど。"},
+    {"aki_104.mp3", "おぼえてるよ。はるが、そらの いろを ぜんぶ おぼえるって いった ひ。"},
+    {"aki_105.mp3", "はる、てがみを かいてるって ほんとう？"},
+    {"aki_106.mp3", "はるは やっぱり、そらの ことなら なんでも しってるね。"},
+    {"aki_107.mp3", "いちねん、あっというまだったね。"},
+    {"aki_108.mp3", "うん。やくそく。"},
+    {"aki_109.mp3", "とどくと いいね。みらいの わたしたちに。"},
 };
 
 bool HaveCommand(const std::string& test) { return std::system((test + " >/dev/null 2>&1").c_str()) == 0; }
@@ -522,6 +645,10 @@ void AddDemoSounds(std::vector<GeneratedAsset>& assets) {
     assets.push_back({slot, "select1.ogg", EncodeOggVorbis(ClickSound(), 2, kMusicRate, 0.3f)});
     assets.push_back({slot, "se_chime.wav", EncodePcmWave(ChimeEffect(), 1, 22050)});
     assets.push_back({slot, "se_knock.wav", EncodeImaAdpcmWave(KnockEffect(), 22050)});
+    assets.push_back({slot, "bgm02.ogg", EncodeOggVorbis(RainMusic(), 2, kMusicRate, 0.2f)});
+    assets.push_back({slot, "bgm03.ogg", EncodeOggVorbis(SpringMusic(), 2, kMusicRate, 0.2f)});
+    assets.push_back({slot, "se_rain.ogg", EncodeOggVorbis(RainNoise(), 2, kMusicRate, 0.1f)});
+    assets.push_back({slot, "se_thunder.wav", EncodePcmWave(ThunderEffect(), 1, 22050)});
 
     VoiceMaker voices;
     for (const Line& line : kHaru) {

@@ -13,8 +13,13 @@ namespace demo_builder {
 /// - "title.ogg": the title music, 8 s, repeating whole;
 /// - "select1.ogg": the click of the menus;
 /// - "se_chime.wav" (16-bit PCM) and "se_knock.wav" (IMA ADPCM): effects;
-/// - "haru_001.ogg" to "haru_003.ogg": the lines of ハル, Ogg Vorbis;
-/// - "aki_001.mp3", "aki_002.mp3": the lines of アキ, MPEG-1 Layer 3.
+/// - "bgm02.ogg" (the rain music) and "bgm03.ogg" (the spring music): 12 s each, made like
+///   "bgm01.ogg" to be played with a loop position of 4000 ms;
+/// - "se_rain.ogg" (4 s of rain, repeating whole) and "se_thunder.wav" (16-bit PCM);
+/// - "haru_001.ogg" to "haru_003.ogg" and "haru_101.ogg" to "haru_109.ogg": the lines of
+///   ハル, Ogg Vorbis;
+/// - "aki_001.mp3", "aki_002.mp3" and "aki_101.mp3" to "aki_109.mp3": the lines of アキ,
+///   MPEG-1 Layer 3.
 /// Voices are spoken by espeak-ng when it is installed, else they are tones shaped like
 /// syllables; MP3 needs ffmpeg with libmp3lame, else those voices are Ogg Vorbis under the
 /// same names (the game recognises sounds by content). Each fallback prints one line.

@@ -153,9 +153,17 @@ void CGameApp::LeavePlay(bool to_gallery) {
         EndProgram();
         return;
     }
-    // FIXME(#16): the extras gallery opens here once it exists; until then its scenes return
-    // to the title's menu.
-    m_title.Open(to_gallery ? CTitle::kEntryMenu : CTitle::kEntryStart);
+    // A scene replayed from the gallery returns to it, on the page it was started from.
+    if (to_gallery) {
+        m_gallery.Open(0, false);
+        return;
+    }
+    m_title.Open(CTitle::kEntryStart);
+}
+
+void CGameApp::StartScene(const char* cp932_script) {
+    StartGame(cp932_script, nullptr);
+    m_runtime.Game().SetPlayMode(CGameMain::kPlayGalleryScene);
 }
 
 int CGameApp::GetIntVariable(const char* cp932_name) { return m_variables.GetInt(cp932_name); }

@@ -10,6 +10,8 @@
 #include "game/app/game_runtime.h"
 #include "game/app/play_host.h"
 #include "game/app/player_keys.h"
+#include "game/extras/gallery_host.h"
+#include "game/extras/mode_gallery.h"
 #include "game/message/text_hook.h"
 #include "game/screens/title.h"
 #include "game/screens/title_host.h"
@@ -24,7 +26,7 @@
 
 namespace game {
 
-class CGameApp final : public engine::CLumoApp, private PlayHost, private TitleHost {
+class CGameApp final : public engine::CLumoApp, private PlayHost, private TitleHost, private GalleryHost {
 public:
     CGameApp(platform::Backend& backend, const platform::Options& options, std::filesystem::path game_dir);
     ~CGameApp() override;
@@ -126,6 +128,13 @@ private:
     bool OpenLoadScreen(CGameTask& owner, std::function<void(const std::string& cp932_file)> closed) override;
     bool OpenConfig(CGameTask& owner, std::function<void()> closed) override;
     void AskQuit() override { RequestQuit(); }
+    void OpenGallery(int mode) override { m_gallery.Open(mode, true); }
+
+    // What the extras gallery borrows from the application.
+    bool IsMenuAnimated() override { return m_runtime.Game().GetOptions()[kOptMenuAnimation] == 1; }
+    bool IsCgSeen(int row) override { return m_runtime.Game().GetCgSeen().IsSeen(row); }
+    void StartScene(const char* cp932_script) override;
+    void OpenTitleExtras() override { m_title.Open(CTitle::kEntryExtras); }
 
     /// Notes the first mouse move. Until the cursor has been over the window its position is
     /// unknown, and the system bar must not take the (0, 0) of that time for the top band.
@@ -153,6 +162,7 @@ private:
     CTimeWait m_time_wait;
     GameRuntime m_runtime{*this, m_variables, m_text};
     CTitle m_title{*static_cast<TitleHost*>(this)};
+    CModeGallery m_gallery{*static_cast<GalleryHost*>(this)};
     CEventCgList m_event_cgs;
     // The five archive readers, held by the locator.
     ResourceLocator m_locator;

@@ -19,6 +19,7 @@ void GameRuntime::Wire() {
     // each add their part to them.
     WireGameMain();
     m_game.SetMoviePlayer(&m_movie);
+    m_game.SetTarotScreen(&m_tarot);
     WireScreens();
     WireWindows();
     game::WireReadFlags(m_game, m_read_flags, m_host.PlayerPath(CReadFlags::kFileName));

@@ -16,6 +16,7 @@
 #include "game/screens/config.h"
 #include "game/screens/panic_manager.h"
 #include "game/screens/save_load.h"
+#include "game/screens/tarot.h"
 #include "game/screens/system_button_manager.h"
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
@@ -109,6 +110,7 @@ private:
     RuntimeMenuHost m_menu_host{*this};
     CSaveLoad m_save_load{m_menu_host, m_yes_no};
     CConfig m_config{m_menu_host, m_yes_no};
+    CTarot m_tarot{m_menu_host, m_yes_no};
 };
 
 }  // namespace game

@@ -62,4 +62,8 @@ void RuntimeMenuHost::LeavePlay() { m_runtime.m_game.ReturnToTitle(); }
 
 void RuntimeMenuHost::RequestQuit() { m_runtime.m_host.AskQuit(); }
 
+const TarotTable& RuntimeMenuHost::TarotEntries() { return m_runtime.m_game.GetTarotTable(); }
+
+void RuntimeMenuHost::TarotChosen(int entry) { m_runtime.m_game.ChooseTarot(entry); }
+
 }  // namespace game

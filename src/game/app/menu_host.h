@@ -1,14 +1,15 @@
-// What the save/load and options screens borrow from a play: the runtime's interpreter, its
+// What the save/load, options and tarot screens borrow from a play: the runtime's interpreter, its
 // windows and weather, the player's files, the display mode and the way out of the play.
 #pragma once
 #include "game/screens/config.h"
 #include "game/screens/save_load.h"
+#include "game/screens/tarot_host.h"
 
 namespace game {
 
 class GameRuntime;
 
-class RuntimeMenuHost final : public SaveLoadHost, public ConfigHost {
+class RuntimeMenuHost final : public SaveLoadHost, public ConfigHost, public TarotHost {
 public:
     explicit RuntimeMenuHost(GameRuntime& runtime) : m_runtime(runtime) {}
 
@@ -32,6 +33,9 @@ public:
     void WriteOptions() override;
     void LeavePlay() override;
     void RequestQuit() override;
+
+    const TarotTable& TarotEntries() override;
+    void TarotChosen(int entry) override;
 
 private:
     GameRuntime& m_runtime;

@@ -111,6 +111,11 @@ std::vector<uint8_t> GameState::MakeThumbnail(engine::CDirectDrawSurface* screen
     return out;
 }
 
+std::vector<uint8_t> GameState::MakeThumbnail(CGameMain& game) {
+    engine::CDirectDrawSurface work;
+    return MakeThumbnail(game.DrawSavePicture(work) ? &work : nullptr);
+}
+
 std::vector<uint8_t> GameState::Write(CGameMain& game, const uint8_t* thumbnail, const std::tm& when) {
     auto saved = std::make_unique<SavedGame>();
     game.SaveState(*saved);
@@ -169,7 +174,7 @@ int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, cons
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
-    const std::vector<uint8_t> thumbnail = MakeThumbnail(game.GetSceneSurface());
+    const std::vector<uint8_t> thumbnail = MakeThumbnail(game);
     const std::vector<uint8_t> bytes = Write(game, thumbnail.data(), when);
     std::string error;
     if (!platform::ReplaceFile(path, bytes, error)) {

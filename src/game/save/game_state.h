@@ -55,7 +55,11 @@ public:
     /// A missing or unreadable surface gives a black picture.
     static std::vector<uint8_t> MakeThumbnail(engine::CDirectDrawSurface* screen);
 
-    /// SaveGame's file part: the system data file, the snapshot of the scene surface at the
+    /// The 128 x 96 picture of the game as a save shows it (CGameMain::DrawSavePicture);
+    /// black while the game has no scene surface.
+    static std::vector<uint8_t> MakeThumbnail(CGameMain& game);
+
+    /// SaveGame's file part: the system data file, the snapshot with the game's picture at the
     /// local time now, written to a temporary file beside `path` and renamed over it (the
     /// folder is made when missing). \returns 1, or 0 when the file could not be written.
     static int SaveFile(CGameMain& game, const std::filesystem::path& path, const char* cp932_file);

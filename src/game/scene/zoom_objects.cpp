@@ -143,6 +143,18 @@ int ZoomObjects::Fade(int i, int frames, bool in, Instant instant) {
 }
 
 void ZoomObjects::Draw(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target) {
+    DrawViews(scene, target);
+    for (auto& view : m_views) {
+        ZoomObject& z = *view;
+        CMoveManager::StepMove(z.dst_pos, z.dst.x, z.dst.y);
+        CMoveManager::StepMove(z.src_pos, z.src.x, z.src.y);
+        CMoveManager::StepMove(z.dst_size, z.dst.w, z.dst.h);
+        CMoveManager::StepMove(z.src_size, z.src.w, z.src.h);
+        CMoveManager::StepFade(z.fade, z.opacity);
+    }
+}
+
+void ZoomObjects::DrawViews(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target) {
     for (auto& view : m_views) {
         ZoomObject& z = *view;
         engine::CDirectDrawSurface& picture = z.surface->GetMainImage();
@@ -156,11 +168,6 @@ void ZoomObjects::Draw(engine::CDirectDrawSurface& scene, engine::CDirectDrawSur
                 target.Blt(z.dst.x, z.dst.y, z.dst.w, z.dst.h, &picture, 0, 0, 0);
             }
         }
-        CMoveManager::StepMove(z.dst_pos, z.dst.x, z.dst.y);
-        CMoveManager::StepMove(z.src_pos, z.src.x, z.src.y);
-        CMoveManager::StepMove(z.dst_size, z.dst.w, z.dst.h);
-        CMoveManager::StepMove(z.src_size, z.src.w, z.src.h);
-        CMoveManager::StepFade(z.fade, z.opacity);
     }
 }
 

@@ -92,6 +92,9 @@ public:
     /// runs); then its movements step: destination position, source position, destination
     /// size, source size, opacity. `scene` may be `target`.
     void Draw(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target);
+    /// The drawing part of Draw alone: the views as they stand, nothing moves on (the picture
+    /// of a save).
+    void DrawViews(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target);
 
     int Count() const { return static_cast<int>(m_views.size()); }
     ZoomObject* At(int i);

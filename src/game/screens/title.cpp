@@ -219,9 +219,11 @@ void CTitle::Act(int item) {
     case kExtraMode0:
     case kExtraMode1:
     case kExtraMode2:
-        // FIXME(#16): open the extras gallery in mode item - 6 with a reset and finish the title
-        // (mode 2, the music room, stops the title music first).
-        LOG_INFO("screens", "title: the extras gallery is not there yet; extras mode %d does nothing", item - kExtraMode0);
+        // The music room plays its own tracks: the title's music stops first.
+        if (item == kExtraMode2) m_host.StopSystemSound(kTitleChannel, 0);
+        Finish();
+        ReleasePictures();
+        m_host.OpenGallery(item - kExtraMode0);
         break;
     case kBack: OpenSubmenu(false, kSubmenuFadeMs); break;
     default: break;

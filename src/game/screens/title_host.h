@@ -64,6 +64,9 @@ public:
     /// Opens the options screen with `owner` (the title) as its owner; `closed` is called once
     /// when it has closed. \returns false when it cannot open (`closed` is then never called).
     virtual bool OpenConfig(CGameTask& owner, std::function<void()> closed) = 0;
+    /// Opens the extras gallery in `mode` (0 CG album, 1 scene replay, 2 music room) on its first
+    /// page. The title has finished itself when this is called.
+    virtual void OpenGallery(int mode) = 0;
     /// Asks whether to quit (the application's quit confirmation) and quits on yes.
     virtual void AskQuit() = 0;
 };

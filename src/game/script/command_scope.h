@@ -7,6 +7,7 @@
 #include "game/message/message_commands.h"
 #include "game/movie/movie_commands.h"
 #include "game/scene/scene_commands.h"
+#include "game/screens/tarot_commands.h"
 #include "game/script/choice_commands.h"
 #include "game/script/script_commands.h"
 #include "game/sound/sound_commands.h"
@@ -21,6 +22,7 @@ struct CommandScope {
     EffectCommandContext effects;
     MovieCommandContext movie;
     ChoiceCommandContext choices;
+    TarotCommandContext tarot;
 
     /// The context of type Context.
     template <class Context>
@@ -32,6 +34,7 @@ struct CommandScope {
         else if constexpr (std::is_same_v<Context, EffectCommandContext>) return (effects);
         else if constexpr (std::is_same_v<Context, MovieCommandContext>) return (movie);
         else if constexpr (std::is_same_v<Context, ChoiceCommandContext>) return (choices);
+        else if constexpr (std::is_same_v<Context, TarotCommandContext>) return (tarot);
         else static_assert(!sizeof(Context), "no command context of this type");
     }
 };

@@ -26,7 +26,7 @@ StepCode Run(const CommandScope& scope, const TagView& tag) {
 // handler on a range of tags and checks it. kDecided marks the commands whose code depends on
 // their arguments or on the interpreter's state (a movement waits only when told to, a move on
 // a missing layer says so, a choice without entries goes on). Rows with a null handler are
-// commands whose objects (the movie player, the tarot screen, the system icons' command) are
+// commands whose objects (the system icons' command) are
 // not wired to the interpreter yet: they are recognised, do nothing yet and hand back the code
 // of their command.
 const CommandEntry* GetCommandTable() {
@@ -155,9 +155,9 @@ const CommandEntry* GetCommandTable() {
         {"TitleReturn",       Run<CmdTitleReturn>,            StepCode::StopFrame},
         {"SystemIcon",        nullptr,                        StepCode::StopFrame},
         {"RkoScope",          Run<CmdRkoScope>,               StepCode::GoOn},
-        {"TarotAdd",          nullptr,                        StepCode::GoOn},
-        {"TarotDel",          nullptr,                        StepCode::GoOn},
-        {"TarotRun",          nullptr,                        StepCode::Choice},
+        {"TarotAdd",          Run<CmdTarotAdd>,               StepCode::GoOn},
+        {"TarotDel",          Run<CmdTarotDel>,               StepCode::GoOn},
+        {"TarotRun",          Run<CmdTarotRun>,               StepCode::Choice},
         {"SaveRun",           Run<CmdSaveRun>,                StepCode::Choice},
     };
     static_assert(sizeof kTable / sizeof kTable[0] == kCommandCount, "the script language has 117 commands");

@@ -213,7 +213,9 @@ void CGameMain::Draw() {
             m_redraw_needed = false;
             if (scene) m_scene.Render(*scene);
         }
-        if (back) {
+        // Over a looping movie the layers were drawn on the back buffer already; the composed
+        // scene would cover the movie where the layers leave it clear.
+        if (back && !movie) {
             if (!animating && scene) back->Blt(0, 0, back->GetWidth(), back->GetHeight(), scene, 0, 0, 0);
             else m_scene.Render(*back);
         }
@@ -424,6 +426,8 @@ void CGameMain::HandOver(CGameTask& task, const std::function<void()>& begin) {
 }
 
 void CGameMain::Resume() {
+    // The save screen SaveRun opened is the only hand-over while its flag is set: it has closed.
+    m_save_from_script = 0;
     if (m_handing_over) {
         m_resumed_in_hand_over = true;
         return;

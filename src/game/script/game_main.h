@@ -23,8 +23,11 @@
 #include "game/movie/movie_commands.h"
 #include "game/movie/movie_record.h"
 #include "game/scene/abbreviation_table.h"
+#include "game/scene/highlight_table.h"
 #include "game/scene/scene.h"
 #include "game/scene/scene_command_host.h"
+#include "game/screens/tarot.h"
+#include "game/screens/tarot_commands.h"
 #include "game/script/choice_command_host.h"
 #include "game/script/choices.h"
 #include "game/script/command_table.h"
@@ -64,7 +67,8 @@ class CGameMain final : public CGameTask,
                         private MessageCommandHost,
                         private EffectCommandHost,
                         private ChoiceCommandHost,
-                        private MovieCommandHost {
+                        private MovieCommandHost,
+                        private TarotCommandHost {
 public:
     static constexpr int kWindowCount = 3;
     static constexpr int kDefaultLayerCount = 10;
@@ -124,12 +128,18 @@ public:
     int ReturnToLastChoice() { return m_play_mode == kPlayNormal ? LoadGame("save_sel.sav") : 0; }
     /// The game in progress as a save holds it.
     void SaveState(SavedGame& out) const;
+    /// The picture of a save, 800 x 600 in the scene's format, made into `work`: the scene
+    /// surface (with a movie playing, the game as the frame shows it, movie included), the
+    /// zoom views as they stand, then the highlights of "highlight.csv" over the layers that
+    /// have one. \returns false (and `work` empty) while no scene surface exists.
+    bool DrawSavePicture(engine::CDirectDrawSurface& work);
     /// Rebuilds the game from a save that was read and checked whole: skip and auto off (frame
     /// rate 30), the system data file written, the game reset at the saved script and read
     /// position, then the choices, windows, layers, zoom views, sound channels, weather,
-    /// variables, icons and a looping movie restored; the key wait set unless a choice, a mask
-    /// choice or the SaveRun screen goes on; the read flags' page counter recounted; the system
-    /// data file read again.
+    /// variables, icons and a looping movie restored (a text choice shows again, whole, at the
+    /// current window's position); the key wait set unless a choice, a mask choice or the
+    /// SaveRun screen goes on (its flag kept only while a screen that loads the game shows);
+    /// the read flags' page counter recounted; the system data file read again.
     void RestoreState(const SavedGame& in);
 
     // --- the script and the frame ---------------------------------------------------------
@@ -143,7 +153,8 @@ public:
     /// chunks ran in this call (logged once to the game error log; the script goes on next frame).
     void StepScript();
     /// SltRun: the choice page from the used entries, rendered into the choice area; the
-    /// choice window at the current window's position; hovered from the mouse; the cursor
+    /// choice window at the current window's position, its page shown whole; hovered from
+    /// the mouse; the cursor
     /// placed (option 25); skip remembered for after the pick (option 26 is 0); the game saved
     /// into "save_sel.sav" in play mode 0. \returns Choice, or GoOn when no entry is used.
     StepCode StartChoice(bool special) override;
@@ -201,7 +212,8 @@ public:
     /// and leaves the task list until the task finishes. A task that finishes inside begin
     /// leaves the interpreter running.
     void HandOver(CGameTask& task, const std::function<void()>& begin);
-    /// The completion of every hand-over: back into the task list, click state None.
+    /// The completion of every hand-over: back into the task list, click state None, and the
+    /// SaveRun flag cleared (its save screen is the only hand-over while it is set).
     void Resume();
 
     // --- the state of the game in progress ------------------------------------------------
@@ -235,11 +247,23 @@ public:
     const WeatherSetting& GetLeaves() const { return m_leaves; }
     const LeafEntry& GetLeafEntry(int i) const { return m_leaf_set[i]; }
     const MovieRecord& GetMovie() const { return m_movie; }
+    /// The tarot screen TarotRun hands over to (not owned; null: none, TarotRun then only stops
+    /// the script for the frame).
+    void SetTarotScreen(CTarot* tarot) { m_tarot_screen = tarot; }
+    /// The script's six tarot entries (TarotAdd, TarotDel; emptied by every game reset).
+    const TarotTable& GetTarotTable() const { return m_tarot; }
+    /// The tarot screen's pick, entry 0-5: its number becomes the tarot result (kept in saves)
+    /// and the script goes on at its target; a target that cannot be reached leaves the script
+    /// where it was. Other entries are ignored.
+    void ChooseTarot(int entry);
+    int GetTarotResult() const { return m_tarot_result; }
     /// The movie player scene movies play through (not owned; null: none, the movie commands
     /// then keep their record alone).
     void SetMoviePlayer(CMovieDxShow* player) { m_movie_player = player; }
     int GetLetterboxLevel() const { return m_scene.GetLetterbox().GetLevel(); }
     bool IsLetterboxOn() const { return m_scene.GetLetterbox().IsOn(); }
+    /// The save screen showing was opened by SaveRun: set by SaveRun while its screen shows,
+    /// cleared when that screen closes and by every game reset.
     bool IsSaveFromScript() const { return m_save_from_script != 0; }
     CVariableStore& GetVariables() { return m_variables; }
     CScriptParser& GetParser() { return m_parser; }
@@ -253,6 +277,8 @@ public:
     engine::CDirectDrawSurface* GetSceneSurface() { return m_scene_surface.get(); }
     engine::CDirectDrawSurface* GetSourceSurface() { return m_source_surface.get(); }
     AbbreviationTable& GetAbbreviations() { return m_abbreviations; }
+    /// "highlight.csv", read again at each game reset.
+    const HighlightTable& GetHighlights() const { return m_highlights; }
     /// The ten script and nine system sound channels of the game.
     SoundChannels& GetSoundChannels() { return m_sound; }
     /// One instance of every transition; the update command starts one and waits for it.
@@ -313,6 +339,8 @@ private:
     SoundChannelHooks MakeSoundHooks();
 
     // The choices in the frame (game_main_choices.cpp).
+    /// The choice window at the current message window's position, its page shown whole.
+    void PlaceChoiceWindow();
     /// The choice under the mouse: the page item, or the special slot; -1 while the bar is open.
     int ChoiceUnderMouse();
     /// JumpToFileLabel; when it fails, the script that was current is current again at its
@@ -345,6 +373,7 @@ private:
     void SetMovieRecord(int loop, const char* path, const char* extra) override;
     void SetMovieRecordPaused(int paused) override { m_movie.paused = paused; }
     const char* MovieRecordPath() const override { return m_movie.path; }
+    void OpenTarotScreen() override;
 
     // The interpreter and the script.
     CVariableStore& m_variables;
@@ -388,11 +417,15 @@ private:
     std::unique_ptr<engine::CDirectDrawSurface> m_scene_surface;    // "Dst"
     std::unique_ptr<engine::CDirectDrawSurface> m_source_surface;   // "Src"
     AbbreviationTable m_abbreviations;
+    HighlightTable m_highlights;
     char m_scene_title[64] = {};
     WeatherSetting m_rain{}, m_snow{}, m_leaves{};
     LeafEntry m_leaf_set[kLeafEntries] = {};
     MovieRecord m_movie{};
     CMovieDxShow* m_movie_player = nullptr;
+    TarotTable m_tarot;
+    int32_t m_tarot_result = 0;
+    CTarot* m_tarot_screen = nullptr;
     /// Where scene movies play: 800 x 600 until a movie gives it its own size.
     engine::CDirectDrawSurface m_movie_surface;
 

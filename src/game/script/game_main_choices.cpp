@@ -22,19 +22,25 @@ StepCode CGameMain::StartChoice(bool special) {
         MessagePage& page = m_messages->ChoicePage();
         m_choices.BuildPage(m_messages->Text(), page);
         m_messages->Text().RenderPage(page, m_messages->ChoiceArea(), false, true);
-        const MessagePage& current = m_messages->Page(m_current_window);
-        m_choices.SetPosition({current.x, current.y});
     }
+    PlaceChoiceWindow();
     m_choice_active = true;
     m_choices.SetHovered(ChoiceUnderMouse());
     const ChoiceHooks& h = m_choices.Hooks();
     if (m_options[kOptMouseToChoice] != 0 && h.warp_cursor) h.warp_cursor(Choices::kCursorHome.x, Choices::kCursorHome.y);
     m_choices.SetResumeSkip(m_options[kOptSkipEndsAtChoice] != 1 && IsSkipping());
+    // The chunk loop stops skip and auto on the code.
     if (m_play_mode == kPlayNormal && h.save_game) h.save_game("save_sel.sav");
-    // The choice shows whole at once; the chunk loop stops skip and auto on the code.
-    if (m_messages) m_messages->Text().CompletePage(m_messages->ChoicePage());
     LOG_INFO("script", "choice shown: %d entries%s", m_choices.UsedCount(), special ? " (special list)" : "");
     return StepCode::Choice;
+}
+
+void CGameMain::PlaceChoiceWindow() {
+    if (!m_messages) return;
+    const MessagePage& current = m_messages->Page(m_current_window);
+    m_choices.SetPosition({current.x, current.y});
+    // The choice shows whole at once, so that a save made while it shows holds it shown.
+    m_messages->Text().CompletePage(m_messages->ChoicePage());
 }
 
 int CGameMain::ChoiceUnderMouse() {

@@ -14,6 +14,7 @@ CommandScope CGameMain::Commands() {
         EffectCommandContext{m_rain, m_snow, m_leaves, m_leaf_set, m_rain_effect, m_snow_effect, m_leaf_effect, *this},
         MovieCommandContext{m_movie_player, *this},
         ChoiceCommandContext{m_choices, m_messages, *this},
+        TarotCommandContext{m_tarot, *this},
     };
 }
 
@@ -39,6 +40,23 @@ void CGameMain::RefreshTitle() {
 void CGameMain::OpenSaveScreenFromScript() {
     m_save_from_script = 1;
     OpenSaveScreen();
+    // The screen takes over from the interpreter; one that did not open leaves nothing to
+    // close, and the flag would outlive it into every later save.
+    if (IsRunning()) m_save_from_script = 0;
+}
+
+// --- the tarot screen ----------------------------------------------------------------------
+
+void CGameMain::OpenTarotScreen() {
+    if (!m_tarot_screen || !MayOpenScreen()) return;
+    HandOver(*m_tarot_screen, [this] { m_tarot_screen->Open(this, {}); });
+}
+
+void CGameMain::ChooseTarot(int entry) {
+    if (entry < 0 || entry >= TarotTable::kEntries) return;
+    const TarotEntry& e = m_tarot.entries[static_cast<size_t>(entry)];
+    m_tarot_result = e.number;
+    JumpKeepingScript(e.file, e.label);
 }
 
 // --- the message windows -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/graphics/surface_registry.h"
 #include "base/log.h"
@@ -24,6 +25,7 @@ void CGameMain::ResetGame(const char* script) {
     m_current_window = 0;
     m_key_wait = false;
     m_voice_at_key_wait = false;
+    m_save_from_script = 0;
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_redraw_needed = false;
@@ -36,10 +38,15 @@ void CGameMain::ResetGame(const char* script) {
     m_choice_active = false;
     m_mask_choice_active = false;
     ResetChoices();
+    m_tarot.Clear();
+    m_tarot_result = 0;
     m_page_read = false;
     m_bound_logged = false;
     m_script_ended = false;
     CreateSceneSurfaces();
+    std::vector<uint8_t> highlights;
+    m_highlights.Clear();
+    if (m_hooks.read && m_hooks.read(HighlightTable::kFileName, 3, highlights)) m_highlights.Load(highlights);
     m_script.Clear();
     m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
     // ImageCreate 10, ZoomCreate 5.
@@ -102,6 +109,7 @@ void CGameMain::RunOpeningFade() {
 }
 
 void CGameMain::EndGame() {
+    if (m_tarot_screen) m_tarot_screen->Close();
     if (m_movie_player && m_movie_playing) m_movie_player->Stop();
     m_movie_playing = false;
     m_movie = {};

@@ -224,6 +224,68 @@ TEST_F(GameStateTest, DamagedSavesAreRefusedAndTheGameStays) {
     EXPECT_EQ(std::strlen(g.gm.GetScript().name()), 31u);
 }
 
+TEST_F(GameStateTest, TheSaveRunFlagLastsAsLongAsTheScreenItOpened) {
+    scripts["main.txt"] = "<SaveRun>Page<KW>Next<KW>\r\n";
+    // The save screen: a task the interpreter hands over to, closed by the test.
+    class Screen final : public CGameTask {
+    public:
+        Screen() : CGameTask("Screen", "Screen::save") {}
+    } screen;
+    Game a(scripts);
+    GameMainHooks h = a.gm.GetHooks();
+    h.open_save_screen = [&] { a.gm.HandOver(screen, [&] { screen.Start(); }); };
+    a.gm.SetHooks(h);
+    a.gm.StartGame("main.txt", nullptr);
+    Frames(2);
+    ASSERT_TRUE(screen.IsRunning());
+    EXPECT_TRUE(a.gm.IsSaveFromScript());
+    const std::vector<uint8_t> from_screen = GameState::Write(a.gm, nullptr, std::tm{});
+    screen.Finish();
+    EXPECT_FALSE(a.gm.IsSaveFromScript());
+    Frames(2);
+    ASSERT_TRUE(a.gm.IsKeyWaiting());
+    const std::vector<uint8_t> quick = GameState::Write(a.gm, nullptr, std::tm{});
+
+    // A save from the screen goes on after the tag once loaded; a later one waits for its
+    // click. Neither leaves the flag behind: no screen of SaveRun is open here.
+    Game b(scripts);
+    b.gm.StartGame("other.txt", nullptr);
+    Frames(2);
+    struct Load {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        bool waits;
+    };
+    const Load loads[] = {{"saved from the screen", from_screen, false}, {"quick-saved later", quick, true}};
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(GameState::Read(b.gm, l.bytes.data(), l.bytes.size(), "saveq.sav"));
+        EXPECT_EQ(b.gm.IsKeyWaiting(), l.waits);
+        EXPECT_FALSE(b.gm.IsSaveFromScript());
+    }
+    // Loaded while a save screen shows, it stays until that screen closes.
+    b.gm.HandOver(screen, [&] { screen.Start(); });
+    ASSERT_TRUE(GameState::Read(b.gm, from_screen.data(), from_screen.size(), "save1.sav"));
+    EXPECT_TRUE(b.gm.IsSaveFromScript());
+    screen.Finish();
+    EXPECT_FALSE(b.gm.IsSaveFromScript());
+    tasks.SweepKilled();
+
+    // A new game clears it, and a SaveRun whose screen never opened leaves nothing to close.
+    a.gm.ResetGame("main.txt");
+    a.gm.StepScript();
+    ASSERT_TRUE(screen.IsRunning());
+    ASSERT_TRUE(a.gm.IsSaveFromScript());
+    a.gm.ResetGame("main.txt");
+    EXPECT_FALSE(a.gm.IsSaveFromScript());
+    screen.Finish();
+    Game c(scripts);
+    c.gm.StartGame("main.txt", nullptr);
+    Frames(2);
+    EXPECT_TRUE(c.gm.IsKeyWaiting());
+    EXPECT_FALSE(c.gm.IsSaveFromScript());
+}
+
 TEST_F(GameStateTest, FilesGoThroughTheSaveFolder) {
     const std::filesystem::path dir = testing_support::ScratchDir("game_state_files");
     Game a(scripts, dir);

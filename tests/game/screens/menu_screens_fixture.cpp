@@ -1,6 +1,8 @@
 // The fake host of the menu screens.
 #include "menu_screens_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -31,7 +33,12 @@ std::vector<uint8_t> SaveBytes(const TestSave& s, size_t tail) {
 }
 
 FakeMenuHost::FakeMenuHost() {
-    folder = testing_support::ScratchDir("menu_screens_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    // A folder of the test's own: the tests of this suite run as processes side by side, and an
+    // object's address is the same in each of them.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = testing_support::ScratchDir(std::string("menu_screens_") + (test ? test->test_suite_name() : "") + "_" +
+                                         (test ? test->name() : "") + "_" +
+                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     // As a fresh installation, and the initial values the restore brings back.

@@ -40,6 +40,7 @@ struct DemoHost final : game::TitleHost {
     bool OpenLoadScreen(game::CGameTask&, std::function<void(const std::string&)>) override { return false; }
     bool OpenConfig(game::CGameTask&, std::function<void()>) override { return false; }
     void AskQuit() override {}
+    void OpenGallery(int) override {}
 };
 
 class TitleGoldenTest : public ScreensTest {

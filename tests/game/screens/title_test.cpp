@@ -121,6 +121,7 @@ struct FakeHost final : game::TitleHost {
         return true;
     }
     void AskQuit() override { calls.push_back("quit"); }
+    void OpenGallery(int mode) override { calls.push_back("gallery " + std::to_string(mode)); }
 };
 
 class TitleTest : public ScreensTest {
@@ -416,7 +417,8 @@ TEST_F(TitleTest, EachItemReachesItsCall) {
         {"load", 0, CTitle::kEntryMenu, 1, {"click", "load screen"}, true},
         {"options", 0, CTitle::kEntryMenu, 3, {"click", "options"}, true},
         {"quit", 0, CTitle::kEntryMenu, 4, {"click", "quit"}, false},
-        {"an extras mode, until the gallery exists", 1, CTitle::kEntryExtras, 2, {"click"}, false},
+        // The music room: the title's music stops, the title finishes, the gallery opens.
+        {"an extras mode", 1, CTitle::kEntryExtras, 2, {"click", "stop 1", "gallery 2"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/platform/messages.h"
 #include "game/app/message_wiring.h"
 #include "game/message/message_test_support.h"
+#include "game/save/game_state.h"
 
 namespace game {
 namespace {
@@ -63,6 +66,15 @@ protected:
         h.read = read;
         h.back_buffer = [this] { return &back; };
         h.page_read = [this] { return page_read; };
+        // Saves stay in memory, written and read as the save files are.
+        h.save_game = [this](const char* file) {
+            saved[file] = GameState::Write(gm, nullptr, std::tm{});
+            return 1;
+        };
+        h.load_game = [this](const char* file) {
+            auto it = saved.find(file);
+            return it != saved.end() && GameState::Read(gm, it->second.data(), it->second.size(), file) ? 1 : 0;
+        };
         gm.SetHooks(h);
         MessageServices s;
         s.read = read;
@@ -71,7 +83,10 @@ protected:
         c.choice_counter = [this] { return counter; };
         c.next_choice = [this] { ++counter; };
         c.mark_choice_seen = [this](int index) { marked.push_back(index); };
-        c.save_game = [this](const char* file) { saves.push_back(file); };
+        c.save_game = [this](const char* file) {
+            saves.push_back(file);
+            gm.SaveGame(file);
+        };
         c.record_page = [this](const MessagePage& page) { backlog.push_back(CellsUtf8(page)); };
         c.warp_cursor = [this](int x, int y) { warps.push_back({x, y}); };
         gm.SetChoiceHooks(c);
@@ -114,6 +129,7 @@ protected:
     int counter = 0;
     std::vector<int> marked;
     std::vector<std::string> saves, backlog;
+    std::map<std::string, std::vector<uint8_t>> saved;
     std::vector<ChoicePoint> warps;
 };
 
@@ -207,6 +223,53 @@ TEST_F(ChoicesTest, TheMouseHoversTheItemUnderItAndAClickOnNothingDoesNothing) {
     Frames(2);
     EXPECT_FALSE(gm.IsChoiceActive());
     EXPECT_EQ(Text(0), "左の道");
+}
+
+TEST_F(ChoicesTest, AChoiceSavedWhileShownComesBackAtTheWindowTypedAndTakingClicks) {
+    Start(kTwoChoices);
+    Frame();
+    ASSERT_TRUE(gm.IsChoiceActive());
+    ASSERT_EQ(gm.SaveGame("saveq.sav"), 1);
+    // The choice is taken, and the game goes on past it before each load.
+    MoveMouse(70, 475);
+    gm.Click(0);
+    Frames(2);
+    ASSERT_EQ(Text(0), "左の道");
+
+    struct Load {
+        const char* name;
+        std::function<int()> load;
+    };
+    const Load loads[] = {
+        {"the last choice", [this] { return gm.ReturnToLastChoice(); }},
+        {"a quick load", [this] { return gm.LoadGame("saveq.sav"); }},
+    };
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(l.load(), 1);
+        ASSERT_TRUE(gm.IsChoiceActive());
+        EXPECT_FALSE(gm.IsKeyWaiting());
+        EXPECT_EQ(gm.GetChoices().GetPosition().x, 27);
+        EXPECT_EQ(gm.GetChoices().GetPosition().y, 449);
+        const MessagePage& page = windows.ChoicePage();
+        ASSERT_EQ(CellsUtf8(page), "左へ行く右へ行く");
+        int shown = 0;
+        for (int i = 0; i < page.cell_count; ++i) shown += page.cells[i].state == kCellShown ? 1 : 0;
+        EXPECT_EQ(shown, page.cell_count);
+        // Drawn in the window's place (white blocks), and nothing at the screen's corner.
+        Frame();
+        EXPECT_EQ(Pixel(67 + 5, 471 + 5), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(67 + 5, 471 + 36 + 5), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(40 + 5, 22 + 5), 0u);
+        // A click on the second line takes the second choice.
+        MoveMouse(70, 471 + 36 + 5);
+        Frame();
+        EXPECT_EQ(Hovered(), 3);
+        gm.Click(0);
+        Frames(2);
+        EXPECT_FALSE(gm.IsChoiceActive());
+        EXPECT_EQ(Text(0), "右の道");
+    }
 }
 
 TEST_F(ChoicesTest, TheSpecialListHoversA576By40RectangleAndShowsTheBarOfEachLook) {

@@ -8,7 +8,9 @@
 
 #include "engine/input/clock.h"
 #include "engine/platform/headless/virtual_clock.h"
+#include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
+#include "game/script/saved_game.h"
 
 namespace {
 
@@ -366,6 +368,70 @@ TEST_F(GameMainTest, AGameStartedInTheFrameTheLastOneEndedKeepsRunning) {
     Frame();
     EXPECT_TRUE(tasks.IsLinked(&gm));
     EXPECT_FALSE(gm.IsKilled());
+}
+
+// The tarot screen's host as the application lends it: the interpreter's table and its pick.
+class TarotBridge final : public TarotHost {
+public:
+    explicit TarotBridge(CGameMain& gm) : m_gm(gm) {}
+    engine::CDirectDrawSurface* BackBuffer() override { return nullptr; }
+    const void* GameMain() const override { return &m_gm; }
+    void DrawGameScreen(engine::CDirectDrawSurface&) override {}
+    void PauseScreens(bool) override {}
+    const TarotTable& TarotEntries() override { return m_gm.GetTarotTable(); }
+    void TarotChosen(int entry) override { m_gm.ChooseTarot(entry); }
+
+private:
+    CGameMain& m_gm;
+};
+
+TEST_F(GameMainTest, TarotCommandsFillTheTableAndThePickJumpsToItsTarget) {
+    scripts["other.txt"] = "[far]far<KW>";
+    Start("<TarotAdd 0, ill0.bmp, 3, near><TarotAdd 6, ill6.bmp, flag, other.txt, far>"
+          "<TarotAdd 7, x.bmp, 1, near><TarotAdd -1, x.bmp, 1, near><TarotRun>after<KW>[near]near<KW>");
+    gm.ExecuteTag("<Mov flag, 5>");
+    CYesNoManager dialog;
+    TarotBridge bridge(gm);
+    CTarot tarot(bridge, dialog);
+    gm.SetTarotScreen(&tarot);
+    Frame();
+    Frame();
+    // Slot 6 fills the sixth entry and keeps its own number; slots outside 0-6 add nothing.
+    const TarotTable& t = gm.GetTarotTable();
+    EXPECT_EQ(t.entries[0].number, 0);
+    EXPECT_EQ(t.entries[0].card, 3);
+    EXPECT_STREQ(t.entries[0].file, "near");
+    EXPECT_STREQ(t.entries[0].label, "");
+    EXPECT_EQ(t.entries[5].number, 6);
+    EXPECT_EQ(t.entries[5].card, 5);   // a variable as the card number
+    EXPECT_STREQ(t.entries[5].picture, "ill6.bmp");
+    EXPECT_STREQ(t.entries[5].file, "other.txt");
+    EXPECT_STREQ(t.entries[5].label, "far");
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(t.entries[static_cast<size_t>(i)].HasCard()) << i;
+    // TarotRun hands over: the script waits for the pick.
+    EXPECT_TRUE(tarot.IsShowing());
+    EXPECT_FALSE(tasks.IsLinked(&gm));
+    EXPECT_TRUE(Shown().empty());
+    // The pick of the sixth entry: its number is the result, its target the next page.
+    gm.ChooseTarot(5);
+    tarot.Close();
+    gm.Resume();
+    Frame();
+    EXPECT_EQ(Shown(), (Texts{"far"}));
+    SavedGame saved;
+    gm.SaveState(saved);
+    EXPECT_EQ(saved.tarot, 6);
+    saved.tarot = 2;
+    gm.RestoreState(saved);
+    EXPECT_EQ(gm.GetTarotResult(), 2);
+    // TarotDel empties the table; a new game does too.
+    gm.ExecuteTag("<TarotAdd 1, a.bmp, 1, near>");
+    gm.ExecuteTag("<TarotDel>");
+    for (const TarotEntry& e : gm.GetTarotTable().entries) EXPECT_FALSE(e.HasCard());
+    gm.ExecuteTag("<TarotAdd 1, a.bmp, 1, near>");
+    gm.ResetGame("main.txt");
+    EXPECT_FALSE(gm.GetTarotTable().entries[1].HasCard());
+    gm.SetTarotScreen(nullptr);
 }
 
 }  // namespace

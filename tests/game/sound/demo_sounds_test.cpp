@@ -27,7 +27,12 @@ protected:
 
 TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
     const char* names[] = {"bgm01.ogg",    "title.ogg",    "select1.ogg",  "se_chime.wav", "se_knock.wav",
-                           "haru_001.ogg", "haru_002.ogg", "haru_003.ogg", "aki_001.mp3",  "aki_002.mp3"};
+                           "bgm02.ogg",    "bgm03.ogg",    "se_rain.ogg",  "se_thunder.wav",
+                           "haru_001.ogg", "haru_002.ogg", "haru_003.ogg", "haru_101.ogg", "haru_102.ogg",
+                           "haru_103.ogg", "haru_104.ogg", "haru_105.ogg", "haru_106.ogg", "haru_107.ogg",
+                           "haru_108.ogg", "haru_109.ogg", "aki_001.mp3",  "aki_002.mp3",  "aki_101.mp3",
+                           "aki_102.mp3",  "aki_103.mp3",  "aki_104.mp3",  "aki_105.mp3",  "aki_106.mp3",
+                           "aki_107.mp3",  "aki_108.mp3",  "aki_109.mp3"};
     ASSERT_EQ(m_files.size(), std::size(names));
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -48,16 +53,20 @@ TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
 }
 
 TEST_F(DemoSoundsTest, TheMusicGoesOnAtItsLoopPositionAndTheVoicesEnd) {
-    m_channels->SoundLoad(0, "bgm01.ogg");
-    m_channels->SoundLoopPos(0, 4000);
-    m_channels->SoundRun(0, "Play", "", 0);
-    m_channels->SoundPlay(5, "aki_001.mp3", "", 0);
-    EXPECT_EQ(m_channels->IsVoicePlaying(), 1);
-    RunFor(12000);
-    EXPECT_EQ(m_channels->IsVoicePlaying(), 0);
-    RunFor(3000);
-    EXPECT_TRUE(m_channels->ScriptChannel(0)->IsPlaying());
-    EXPECT_GT(Rms(Now() - 2000, Now()), 500);
+    for (const char* music : {"bgm01.ogg", "bgm02.ogg", "bgm03.ogg"}) {
+        SCOPED_TRACE(music);
+        m_channels->SoundLoad(0, music);
+        m_channels->SoundLoopPos(0, 4000);
+        m_channels->SoundRun(0, "Play", "", 0);
+        m_channels->SoundPlay(5, "aki_001.mp3", "", 0);
+        EXPECT_EQ(m_channels->IsVoicePlaying(), 1);
+        RunFor(12000);
+        EXPECT_EQ(m_channels->IsVoicePlaying(), 0);
+        RunFor(3000);
+        EXPECT_TRUE(m_channels->ScriptChannel(0)->IsPlaying());
+        EXPECT_GT(Rms(Now() - 2000, Now()), 500);
+        m_channels->SoundInit("0", 0);
+    }
 }
 
 TEST(DemoSounds, TheSameBytesEveryBuild) {
