@@ -10,6 +10,7 @@ namespace {
 // single-instance lock and the like, so two tests (or a test and a game the developer is
 // playing) must never share it: each test gets a fresh folder under the root that the build
 // names in LUMO_TEST_RUNTIME_ROOT. A test that wants another folder sets XDG_RUNTIME_DIR itself.
+// The folder also stands in for the player's configuration folder.
 class RuntimeFolderPerTest : public ::testing::EmptyTestEventListener {
 public:
     explicit RuntimeFolderPerTest(std::filesystem::path root) : m_root(std::move(root)) {}
@@ -24,6 +25,8 @@ public:
         std::filesystem::create_directories(dir, ec);
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        // The player's own settings (the window's scaling and size) stay out of the developer's.
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     }
 
 private:

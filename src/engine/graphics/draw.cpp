@@ -1,6 +1,8 @@
 // The display device.
 #include "engine/graphics/draw.h"
 
+#include <utility>
+
 #include "engine/graphics/surface_registry.h"
 #include "base/log.h"
 #include "engine/log/trace_log.h"
@@ -61,6 +63,7 @@ void CDraw::Flip() {
         frame.height = m_back.GetHeight();
         frame.format = *m_back.GetFormat();
         frame.dirty = {d.left, d.top, d.right, d.bottom};
+        if (m_frame_copy) std::exchange(m_frame_copy, nullptr)(frame);
         m_window->GetDisplay().present(frame);
         m_back.ClearDirtyRect();
     }

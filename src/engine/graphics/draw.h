@@ -3,6 +3,7 @@
 // the platform display and paces the loop, and the switch between window and full screen.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/graphics/dib.h"
 #include "engine/graphics/direct_draw_surface.h"
@@ -36,6 +37,9 @@ public:
     /// While set, nothing is presented (a movie draws the screen itself); pacing still runs.
     void SetPresentSuspended(bool on) { m_present_suspended = on; }
     bool IsPresentSuspended() const { return m_present_suspended; }
+    /// Hands the next presented frame, whole, to `take` (once, just before it is shown), as a
+    /// screenshot wants it. A newer request replaces one still waiting.
+    void RequestFrameCopy(std::function<void(const platform::Frame&)> take) { m_frame_copy = std::move(take); }
 
     CDirectDrawSurface& GetBackBuffer() { return m_back; }
     CDirectDrawSurface& GetPrimarySurface() { return m_primary; }
@@ -61,6 +65,7 @@ private:
     CLumoWindow* m_window = nullptr;
     PixelFormatCode m_code = PixelFormatCode::None;
     bool m_present_suspended = false;
+    std::function<void(const platform::Frame&)> m_frame_copy;
     CFramePacer m_pacer;
     CDirectDrawSurface m_primary;
     CDirectDrawSurface m_back;

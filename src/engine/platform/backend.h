@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/event_queue.h"
 #include "engine/platform/pixel_format.h"
+#include "engine/platform/scaling.h"
 
 namespace platform {
 
@@ -47,6 +49,8 @@ struct Options {
     std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
     bool trace_script = false;                           // the game logs every script chunk it runs
     bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
+    std::optional<ScaleMode> scale;   // a resizable window with the picture scaled; none: as the game made it
+    std::string text_hook;            // "stdout" or "clipboard": where each page's text goes; empty: nowhere
 };
 
 /// The main window: one per process.
@@ -78,6 +82,12 @@ public:
     virtual void screen_size(int& width, int& height) const = 0;
     /// Name of the video driver in use ("x11", "wayland", "headless", ...).
     virtual std::string driver_name() const = 0;
+    /// How the picture fills a window or screen of another size; the window becomes resizable.
+    /// None gives the window back the game's own size, fixed. \returns false for a display that
+    /// shows the picture at one size only.
+    virtual bool set_scale_mode(std::optional<ScaleMode>) { return false; }
+    /// The mode in use; none while the window keeps the game's own size.
+    virtual std::optional<ScaleMode> scale_mode() const { return std::nullopt; }
 };
 
 /// Moves the backend's native events into the queue as window messages.

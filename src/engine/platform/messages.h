@@ -86,9 +86,11 @@ inline constexpr uint32_t VK_LEFT = 0x25;
 inline constexpr uint32_t VK_UP = 0x26;
 inline constexpr uint32_t VK_RIGHT = 0x27;
 inline constexpr uint32_t VK_DOWN = 0x28;
+inline constexpr uint32_t VK_SNAPSHOT = 0x2C;   // Print Screen
 inline constexpr uint32_t VK_INSERT = 0x2D;
 inline constexpr uint32_t VK_DELETE = 0x2E;
 inline constexpr uint32_t VK_F1 = 0x70;   // F1..F12 are consecutive
+inline constexpr uint32_t VK_F10 = 0x79;
 inline constexpr uint32_t VK_F12 = 0x7B;
 
 // Message box buttons, icons and answers.

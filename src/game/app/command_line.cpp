@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "game/message/text_hook.h"
+
 namespace game {
 
 std::string UsageText() {
@@ -20,6 +22,11 @@ std::string UsageText() {
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
            "                        and end the program when the play returns to the title\n"
+           "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
+           "                        sharp (whole multiples, then smoothly to fit) or smooth; F10 cycles\n"
+           "                        the modes and back to the game's own window size\n"
+           "  --text-hook WHERE     write each page's text as UTF-8 when it waits for the player:\n"
+           "                        stdout (a blank line after each page) or clipboard\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -66,6 +73,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.options.pixel_format_code = static_cast<int>(code);
             if (auto f = platform::ParsePixelFormat(v)) out.options.pixel_format = *f;
+        } else if (a == "--scale") {
+            if (!value(i, a, v)) return false;
+            out.options.scale = platform::ParseScaleMode(v);
+            if (!out.options.scale) {
+                error = "--scale takes integer, sharp or smooth";
+                return false;
+            }
+        } else if (a == "--text-hook") {
+            if (!value(i, a, v)) return false;
+            if (!ParseTextHookTarget(v)) {
+                error = "--text-hook takes stdout or clipboard";
+                return false;
+            }
+            out.options.text_hook = v;
         } else if (a == "--input") {
             if (!value(i, a, v)) return false;
             out.options.input_file = v;

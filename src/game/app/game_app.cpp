@@ -61,7 +61,10 @@ void CGameApp::BuildScreenTables() { BuildTransitionTables(); }
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());
-    m_error_log.Init(1, [this](const std::string& title) { m_window.GetDisplay().set_title(title); },
+    // The last error shows in the title after the game's name, which stays so that the window
+    // can still be told by it.
+    m_error_log.Init(1,
+                     [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
                      m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
@@ -99,6 +102,11 @@ void CGameApp::InitGame() {
     m_draw.GetBackBuffer().Fill(0, 0, 0);
     if (!m_window.GetListeners().IsHooked(&m_mouse_seen)) m_window.GetListeners().Hook(&m_mouse_seen);
     m_runtime.Wire();
+    if (const auto target = ParseTextHookTarget(m_options.text_hook)) {
+        m_text_hook = std::make_unique<TextHook>(*target, m_backend.dialogs.get());
+        m_runtime.Windows().SetPageCompletedHandler(
+            [hook = m_text_hook.get()](const MessagePage& page, int from) { hook->PageCompleted(page, from); });
+    }
     MovieServices movie;
     movie.game_folder = m_install_path;
     movie.movie_enabled = [this] { return game::IsMovieEnabled(m_install_path); };
@@ -381,6 +389,7 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_KEYDOWN:
     case WM_KEYUP: {
+        if (m_player_keys.OnKey(message, wParam, lParam)) return 1;   // the player's, not the game's
         const int slot = SlotOfVirtualKey(static_cast<uint32_t>(wParam));
         if (slot >= 0) OnInput(slot, message == WM_KEYDOWN);
         return 0;

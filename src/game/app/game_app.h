@@ -9,8 +9,10 @@
 #include "engine/platform/named_lock.h"
 #include "game/app/game_runtime.h"
 #include "game/app/play_host.h"
+#include "game/app/player_keys.h"
 #include "game/extras/gallery_host.h"
 #include "game/extras/mode_gallery.h"
+#include "game/message/text_hook.h"
 #include "game/screens/title.h"
 #include "game/screens/title_host.h"
 #include "game/resources/event_cg_list.h"
@@ -151,6 +153,8 @@ private:
     // The managers, in the order they are made (and unmade backwards).
     CGameErrorLog m_error_log;
     CKeyConfig m_key_config;
+    PlayerKeys m_player_keys{m_window.GetDisplay(), m_draw, m_key_config, m_install_path};
+    std::unique_ptr<TextHook> m_text_hook;   // with --text-hook only
     std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
     CTextRenderer m_text;
     CVariableStore m_variables;

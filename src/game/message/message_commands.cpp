@@ -174,6 +174,8 @@ StepCode MessageWindows::WinAlign(const char* keyword) {
 
 StepCode MessageWindows::KW() {
     Current().page.vertical = Current().page.settings.vertical;
+    // The cells typed so far are those of the page's earlier waits; the rest is new.
+    if (m_page_completed) m_page_completed(Current().page, Current().page.typed);
     return StepCode::Wait;
 }
 

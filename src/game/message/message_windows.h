@@ -63,6 +63,11 @@ public:
     ~MessageWindows();
 
     void SetHooks(MessageWindowHooks hooks) { m_hooks = std::move(hooks); }
+    /// Called at every key wait with the current window's page and the first cell added since
+    /// its last wait (the text hook's feed); none by default.
+    void SetPageCompletedHandler(std::function<void(const MessagePage& page, int from)> handler) {
+        m_page_completed = std::move(handler);
+    }
 
     // --- a game's life --------------------------------------------------------------------
     /// The message part of a game reset: current window 0; every window hidden, white, size
@@ -180,6 +185,7 @@ private:
 
     CMessageText& m_text;
     MessageWindowHooks m_hooks;
+    std::function<void(const MessagePage&, int)> m_page_completed;
     Window m_windows[kWindowCount];
     MessagePage m_choice_page{};
     engine::CDirectDrawSurface m_choice_area;

@@ -100,18 +100,20 @@ TEST(CommandLine, OptionsAndErrors) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(ParseCommandLine({"lumo", "--headless", "--frames", "90", "--capture", "5:a.png", "--pixel-format",
-                                  "565", "game"},
+                                  "565", "--scale", "sharp", "game"},
                                  cl, error));
     EXPECT_TRUE(cl.options.headless);
     EXPECT_EQ(cl.options.frames, 90u);
     ASSERT_EQ(cl.options.captures.size(), 1u);
     EXPECT_EQ(cl.options.captures[0].frame, 5u);
     EXPECT_EQ(cl.options.pixel_format, platform::PixelFormat::Rgb565);
+    EXPECT_EQ(cl.options.scale, platform::ScaleMode::Sharp);
     EXPECT_EQ(cl.game_dir, "game");
 
     const std::vector<std::vector<std::string>> bad = {
         {"lumo", "--bogus"}, {"lumo", "--frames"}, {"lumo", "--headless", "--capture", "x.png"},
         {"lumo", "--frames", "3"}, {"lumo", "a", "b"}, {"lumo", "--pixel-format", "rgb"},
+        {"lumo", "--scale", "big"}, {"lumo", "--scale"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[1]);

@@ -28,7 +28,11 @@ public:
     }
     void destroy() override { m_exists = false; }
     bool exists() const override { return m_exists; }
-    void set_title(std::string_view title) override { m_title = title; }
+    void set_title(std::string_view title) override {
+        // There is no title bar to look at: the log shows what it would say.
+        if (m_exists && title != m_title) LOG_INFO("headless", "window title: %s", Cp932ToUtf8(title).c_str());
+        m_title = title;
+    }
     void set_client_size(int w, int h) override { m_width = w, m_height = h; }
     void center() override {}
     void show() override {}

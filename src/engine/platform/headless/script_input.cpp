@@ -20,7 +20,7 @@ constexpr KeyName kKeyNames[] = {
     {"alt", VK_MENU},      {"back", VK_BACK},    {"backspace", VK_BACK}, {"tab", VK_TAB},
     {"delete", VK_DELETE}, {"insert", VK_INSERT}, {"home", VK_HOME},    {"end", VK_END},
     {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}, {"left", VK_LEFT},    {"up", VK_UP},
-    {"right", VK_RIGHT},   {"down", VK_DOWN},
+    {"right", VK_RIGHT},   {"down", VK_DOWN},   {"print", VK_SNAPSHOT}, {"printscreen", VK_SNAPSHOT},
 };
 // clang-format on
 

@@ -14,6 +14,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/system_clock.h"
+#include "engine/platform/window_memory.h"
 
 namespace platform::sdl {
 namespace {
@@ -38,6 +39,9 @@ public:
     ~SdlDisplay() override { destroy(); }
 
     bool create(std::string_view title, int w, int h) override {
+        m_memory_file = WindowMemoryFile();
+        m_memory = LoadWindowMemory(m_memory_file);
+        m_scale = m_options.scale ? m_options.scale : m_memory.scale;
         const std::string utf8 = Cp932ToUtf8(title);
         m_window = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -45,27 +49,39 @@ public:
             LOG_ERROR("sdl", "cannot create the window: %s", SDL_GetError());
             return false;
         }
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer) {
             LOG_ERROR("sdl", "cannot create a renderer: %s", SDL_GetError());
             destroy();
             return false;
         }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        // The picture keeps its aspect in any window or screen size; the rest is black.
-        SDL_RenderSetLogicalSize(m_renderer, w, h);
         m_width = w, m_height = h;
+        SDL_SetWindowMinimumSize(m_window, kMinWindowSide, kMinWindowSide);
+        if (m_scale) {
+            SDL_SetWindowResizable(m_window, SDL_TRUE);
+            LOG_INFO("sdl", "scaling: %s, the window can be resized", ScaleModeName(*m_scale));
+        }
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
         return true;
     }
 
     void destroy() override {
+        // The size is the player's, not the game's: it is kept outside the game's folder, and
+        // only once the player has scaled the window at all.
+        if (m_window && (m_scale || m_memory.scale)) {
+            WindowMemory keep;
+            keep.scale = m_scale;
+            keep.width = m_windowed_w, keep.height = m_windowed_h;
+            SaveWindowMemory(m_memory_file, keep);
+        }
+        if (m_prescaled) SDL_DestroyTexture(m_prescaled);
         if (m_texture) SDL_DestroyTexture(m_texture);
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_window) SDL_DestroyWindow(m_window);
-        m_texture = nullptr, m_renderer = nullptr, m_window = nullptr;
+        m_prescaled = nullptr, m_texture = nullptr, m_renderer = nullptr, m_window = nullptr;
     }
     bool exists() const override { return m_window != nullptr; }
 
@@ -73,7 +89,10 @@ public:
         if (m_window) SDL_SetWindowTitle(m_window, Cp932ToUtf8(title).c_str());
     }
     void set_client_size(int w, int h) override {
-        if (m_window) SDL_SetWindowSize(m_window, w, h);
+        if (!m_window) return;
+        // A scaled window comes back at the size the player left it.
+        if (m_scale && m_memory.width > 0) w = m_memory.width, h = m_memory.height;
+        SDL_SetWindowSize(m_window, w, h);
     }
     void center() override {
         if (m_window) SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -99,9 +118,9 @@ public:
         if (m_window) SDL_MinimizeWindow(m_window);
     }
     void warp_cursor(int x, int y) override {
-        if (!m_window || !m_renderer) return;
+        if (!m_window) return;
         int wx = x, wy = y;
-        SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+        FrameToWindow(viewport(), x, y, wx, wy);
         SDL_WarpMouseInWindow(m_window, wx, wy);
     }
     PixelFormat desktop_format() const override { return m_options.pixel_format; }
@@ -118,6 +137,30 @@ public:
     std::string driver_name() const override {
         const char* d = SDL_GetCurrentVideoDriver();
         return d ? d : "none";
+    }
+
+    bool set_scale_mode(std::optional<ScaleMode> mode) override {
+        if (!m_window) return false;
+        m_scale = mode;
+        SDL_SetWindowResizable(m_window, mode ? SDL_TRUE : SDL_FALSE);
+        // Without a mode the window is the game's own size again.
+        if (!mode && !m_fullscreen) SDL_SetWindowSize(m_window, m_width, m_height);
+        LOG_INFO("sdl", "scaling: %s", mode ? ScaleModeName(*mode) : "off, the window at the game's own size");
+        return true;
+    }
+    std::optional<ScaleMode> scale_mode() const override { return m_scale; }
+
+    /// The sizes the picture is shown at now.
+    Viewport viewport() const {
+        Viewport v;
+        v.frame_width = m_width, v.frame_height = m_height;
+        // Without a mode the picture is smoothed to fit: the game's window is its own size, and
+        // full screen is what it always was.
+        v.mode = m_scale.value_or(ScaleMode::Smooth);
+        if (m_window) SDL_GetWindowSize(m_window, &v.window_width, &v.window_height);
+        if (m_renderer && SDL_GetRendererOutputSize(m_renderer, &v.drawable_width, &v.drawable_height) != 0)
+            v.drawable_width = v.window_width, v.drawable_height = v.window_height;
+        return v;
     }
 
     void present(const Frame& frame) override {
@@ -144,22 +187,68 @@ public:
                                    d.left * BytesPerPixel(frame.format);
             SDL_UpdateTexture(m_texture, &r, start, frame.pitch);
         }
+        Viewport v = viewport();
+        v.frame_width = frame.width, v.frame_height = frame.height;
+        if (!m_fullscreen) m_windowed_w = v.window_width, m_windowed_h = v.window_height;
+        const ScaleLayout l = LayoutFrame(v);
+        const SDL_Rect to{l.x, l.y, l.width, l.height};
         SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_Texture* prescaled = l.prescale > 1 ? Prescaled(frame.width * l.prescale, frame.height * l.prescale) : nullptr;
+        if (prescaled) {
+            // Sharp: whole blocks first, then only the last fraction is smoothed.
+            SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(m_renderer, prescaled);
+            SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            SDL_RenderCopy(m_renderer, prescaled, nullptr, &to);
+        } else {
+            const bool nearest = l.filter == Filter::Nearest && l.prescale == 1;
+            SDL_SetTextureScaleMode(m_texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_RenderCopy(m_renderer, m_texture, nullptr, &to);
+        }
         SDL_RenderPresent(m_renderer);
     }
 
     SDL_Window* window() const { return m_window; }
 
 private:
+    // The target of sharp scaling's first step, made again when its size changes; null (and
+    // smooth scaling, said once) where the renderer cannot draw into textures.
+    SDL_Texture* Prescaled(int w, int h) {
+        if (m_prescaled && m_pre_w == w && m_pre_h == h) return m_prescaled;
+        if (m_prescaled) SDL_DestroyTexture(m_prescaled);
+        m_prescaled = nullptr;
+        if (!SDL_RenderTargetSupported(m_renderer)) {
+            if (!m_prescale_refused) LOG_WARN("sdl", "the renderer cannot draw into textures: sharp scaling is smooth");
+            m_prescale_refused = true;
+            return nullptr;
+        }
+        m_prescaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_prescaled) {
+            if (!m_prescale_refused) LOG_WARN("sdl", "cannot make the sharp scaling's texture: %s", SDL_GetError());
+            m_prescale_refused = true;
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(m_prescaled, SDL_ScaleModeLinear);
+        m_pre_w = w, m_pre_h = h;
+        return m_prescaled;
+    }
+
     const Options& m_options;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    SDL_Texture* m_prescaled = nullptr;
     PixelFormat m_texture_format = PixelFormat::Argb8888;
     int m_tex_w = 0, m_tex_h = 0;
+    int m_pre_w = 0, m_pre_h = 0;
+    bool m_prescale_refused = false;
     int m_width = 0, m_height = 0;
     bool m_fullscreen = false;
+    std::optional<ScaleMode> m_scale;
+    std::filesystem::path m_memory_file;
+    WindowMemory m_memory;
+    int m_windowed_w = 0, m_windowed_h = 0;   // the window's size when it last showed a frame
 };
 
 WPARAM MouseKeys() {
@@ -176,13 +265,15 @@ WPARAM MouseKeys() {
 
 class SdlEvents final : public EventSource {
 public:
+    explicit SdlEvents(const SdlDisplay& display) : m_display(display) {}
+
     void pump(EventQueue& q) override {
         SDL_Event e;
         bool closed = false;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_MOUSEMOTION:
-                q.post(WM_MOUSEMOVE, MouseKeys(), MakeLParam(e.motion.x, e.motion.y));
+                q.post(WM_MOUSEMOVE, MouseKeys(), FramePosition(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -191,7 +282,7 @@ public:
                 if (e.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
                 else if (e.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
                 else if (e.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-                if (msg) q.post(msg, MouseKeys(), MakeLParam(e.button.x, e.button.y));
+                if (msg) q.post(msg, MouseKeys(), FramePosition(e.button.x, e.button.y));
                 break;
             }
             case SDL_MOUSEWHEEL: {
@@ -202,7 +293,7 @@ public:
                 SDL_GetMouseState(&mx, &my);
                 const int delta = y * WHEEL_DELTA;
                 q.post(WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeys(),
-                       MakeLParam(mx, my));
+                       FramePosition(mx, my));
                 break;
             }
             case SDL_KEYDOWN:
@@ -248,6 +339,17 @@ public:
             }
         }
     }
+
+private:
+    // Pointer positions are the picture's pixels in every scaling mode. On the bars around a
+    // scaled picture they lie outside it, as positions outside the window did for the game, so
+    // a click there hits no button and no choice.
+    LPARAM FramePosition(int x, int y) const {
+        const FramePoint p = WindowToFrame(m_display.viewport(), x, y);
+        return MakeLParam(p.x, p.y);
+    }
+
+    const SdlDisplay& m_display;
 };
 
 class SdlDialogs final : public Dialogs {
@@ -340,9 +442,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
     backend->clock = std::make_unique<SystemClock>();
     backend->timers = std::make_unique<TimerThread>(*backend->clock);
     auto display = std::make_unique<SdlDisplay>(options);
+    const SdlDisplay* display_ref = display.get();
     backend->dialogs = std::make_unique<SdlDialogs>(*display);
     backend->display = std::move(display);
-    backend->events = std::make_unique<SdlEvents>();
+    backend->events = std::make_unique<SdlEvents>(*display_ref);
     // No sound server (as on a build machine): the game runs on, silent; the device said why.
     backend->audio = OpenSdlAudioDevice();
     if (!backend->audio) backend->audio = MakeSilentAudioDevice(*backend->clock);

@@ -24,6 +24,7 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
     case SDLK_RALT: return VK_MENU;
     case SDLK_DELETE: return VK_DELETE;
     case SDLK_INSERT: return VK_INSERT;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
     case SDLK_HOME: return VK_HOME;
     case SDLK_END: return VK_END;
     case SDLK_PAGEUP: return VK_PRIOR;
