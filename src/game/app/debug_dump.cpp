@@ -20,7 +20,7 @@ void DebugDump::Print() {
     m_done = true;
     for (const std::string& name : m_options.dump_views) {
         const std::optional<DebugView> view = DebugViewFromName(name);
-        if (!view) continue;   // the command line lets only the five names through
+        if (!view) continue;  // the command line lets only the five names through
         for (const std::string& line : m_viewers.Lines(*view))
             std::fprintf(m_out, "%s\n", platform::Cp932ToUtf8(line).c_str());
     }

@@ -18,9 +18,8 @@ std::optional<DebugView> DebugViewFromName(std::string_view name) {
         DebugView view;
     };
     static constexpr Entry kNames[] = {
-        {"tasks", DebugView::Tasks},       {"script", DebugView::Script},
-        {"surfaces", DebugView::Surfaces}, {"sound", DebugView::Sound},
-        {"variables", DebugView::Variables},
+        {"tasks", DebugView::Tasks}, {"script", DebugView::Script},       {"surfaces", DebugView::Surfaces},
+        {"sound", DebugView::Sound}, {"variables", DebugView::Variables},
     };
     for (const Entry& e : kNames)
         if (e.name == name) return e.view;

@@ -29,15 +29,15 @@ std::optional<DebugView> DebugViewFromName(std::string_view name);
 
 /// The interpreter's script as the script viewer follows it.
 struct ScriptPosition {
-    const char* name = nullptr;              ///< CP932; null or empty: no script
+    const char* name = nullptr;  ///< CP932; null or empty: no script
     const std::vector<char>* text = nullptr;
-    int position = 0;                        ///< the read position, a byte offset into text
+    int position = 0;  ///< the read position, a byte offset into text
 };
 
 /// A work surface of the game under the name the surface viewer lists it by.
 struct NamedSurface {
     const engine::CDirectDrawSurface* surface = nullptr;
-    std::string name;   ///< CP932
+    std::string name;  ///< CP932
 };
 
 /// What the viewers read, from the play's owner. Every member may be left empty: that view

@@ -9,9 +9,9 @@ namespace game {
 struct VariableRow {
     enum class Kind { Int, String };
     Kind kind = Kind::Int;
-    std::string name;    ///< CP932
+    std::string name;  ///< CP932
     int value = 0, min = 0, max = 0;
-    std::string text;    ///< a string variable's value, CP932
+    std::string text;  ///< a string variable's value, CP932
 };
 
 class CViewerNumList {

@@ -23,8 +23,8 @@ class RendererSettings {
 public:
     explicit RendererSettings(CTextRenderer& r)
         : m_r(r), m_face(r.GetFace()), m_char_width(r.GetCharWidth()), m_font_height(r.GetFontHeight()),
-          m_weight(r.GetWeight()), m_angle(r.GetAngle()), m_red(r.GetRed()), m_green(r.GetGreen()),
-          m_blue(r.GetBlue()), m_x(r.GetX()), m_y(r.GetY()), m_style(r.GetStyle()) {}
+          m_weight(r.GetWeight()), m_angle(r.GetAngle()), m_red(r.GetRed()), m_green(r.GetGreen()), m_blue(r.GetBlue()),
+          m_x(r.GetX()), m_y(r.GetY()), m_style(r.GetStyle()) {}
     ~RendererSettings() {
         m_r.SetFace(m_face);
         m_r.SetSize(m_char_width, m_font_height);
@@ -94,7 +94,7 @@ bool CViewerOverlay::PrepareSurfaces(const engine::CDirectDrawSurface& back) {
     if (fits) return true;
     m_panel.Release();
     m_under.Release();
-    m_lines.clear();   // composed again in the new surfaces
+    m_lines.clear();  // composed again in the new surfaces
     // Plain Create, not CreateSurface: the overlay's own surfaces stay out of the registry that
     // the surface viewer lists.
     for (engine::CDirectDrawSurface* s : {&m_panel, &m_under}) {
@@ -148,7 +148,7 @@ void CViewerOverlay::Compose() {
 }
 
 void CViewerOverlay::Draw() {
-    Restore();   // a copy that was not put back (the restore part did not run) goes back first
+    Restore();  // a copy that was not put back (the restore part did not run) goes back first
     if (!m_services.back_buffer || !m_services.content) return;
     engine::CDirectDrawSurface* back = m_services.back_buffer();
     if (!back || !back->HasSurface()) return;

@@ -17,9 +17,9 @@ namespace game {
 
 /// One line of the overlay.
 struct OverlayLine {
-    std::string text;   ///< CP932
+    std::string text;  ///< CP932
     uint8_t red = 255, green = 255, blue = 255;
-    int level = -1;     ///< 0..100: a level bar drawn after the text; -1: none
+    int level = -1;  ///< 0..100: a level bar drawn after the text; -1: none
 
     bool operator==(const OverlayLine&) const = default;
 };
@@ -32,13 +32,13 @@ public:
     /// The part that puts the pixels back: first in pass 1, before anything draws the next frame.
     static constexpr uint32_t kRestorePriority = 0;
 
-    static constexpr int kCharWidth = 12;   ///< a double-byte character; single-byte ones take half
+    static constexpr int kCharWidth = 12;  ///< a double-byte character; single-byte ones take half
     static constexpr int kFontHeight = 12;
     static constexpr int kLineHeight = 14;
-    static constexpr int kMargin = 4;       ///< from the top-left corner of the screen
-    static constexpr int kPadding = 4;      ///< around the text inside the panel
-    static constexpr int kBarWidth = 100;   ///< a level bar at 100
-    static constexpr int kShade = 160;      ///< how far the game's picture under the panel darkens
+    static constexpr int kMargin = 4;      ///< from the top-left corner of the screen
+    static constexpr int kPadding = 4;     ///< around the text inside the panel
+    static constexpr int kBarWidth = 100;  ///< a level bar at 100
+    static constexpr int kShade = 160;     ///< how far the game's picture under the panel darkens
 
     struct Services {
         std::function<engine::CDirectDrawSurface*()> back_buffer;
@@ -72,8 +72,8 @@ private:
         CViewerOverlay& m_overlay;
     };
 
-    void Draw();      // pass 0
-    void Restore();   // pass 1 of the restore part
+    void Draw();     // pass 0
+    void Restore();  // pass 1 of the restore part
     /// Makes the panel and the copy of what lies under it in the back buffer's size and format.
     bool PrepareSurfaces(const engine::CDirectDrawSurface& back);
     /// Draws m_lines into the panel over the key colour; sets the panel's size.
@@ -81,11 +81,11 @@ private:
 
     Services m_services;
     RestorePart m_restore{*this};
-    engine::CDirectDrawSurface m_panel;   // the lines over the key colour, never registered
-    engine::CDirectDrawSurface m_under;   // what the panel covers, until it is put back
-    std::vector<OverlayLine> m_lines;     // what the panel shows
+    engine::CDirectDrawSurface m_panel;  // the lines over the key colour, never registered
+    engine::CDirectDrawSurface m_under;  // what the panel covers, until it is put back
+    std::vector<OverlayLine> m_lines;    // what the panel shows
     int m_panel_w = 0, m_panel_h = 0;
-    engine::CDirectDrawSurface* m_covered_back = nullptr;   // where the panel is drawn now
+    engine::CDirectDrawSurface* m_covered_back = nullptr;  // where the panel is drawn now
     engine::DirtyRect m_covered{};
 };
 

@@ -46,8 +46,8 @@ int CViewerScript::TrackLine(int position) {
         return 1;
     }
     // The last line that starts at or before the position.
-    const auto after = std::upper_bound(m_line_starts.begin(), m_line_starts.end(),
-                                        static_cast<uint32_t>(std::max(position, 0)));
+    const auto after =
+        std::upper_bound(m_line_starts.begin(), m_line_starts.end(), static_cast<uint32_t>(std::max(position, 0)));
     m_current = std::max(0, static_cast<int>(after - m_line_starts.begin()) - 1);
     return 1;
 }

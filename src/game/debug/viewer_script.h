@@ -45,8 +45,8 @@ public:
 private:
     bool m_shown = false;
     std::string m_file_name;
-    std::vector<char> m_text;               // the bytes listed, to notice another script
-    std::vector<uint32_t> m_line_starts;    // byte offset of each line
+    std::vector<char> m_text;             // the bytes listed, to notice another script
+    std::vector<uint32_t> m_line_starts;  // byte offset of each line
     std::vector<std::string> m_lines;
     int m_current = -1;
 };

@@ -58,8 +58,8 @@ std::vector<CViewerSound::Level> CViewerSound::Levels(SoundChannels& channels) {
     for (const Channel& c : AllChannels(channels)) {
         CSoundProcess* p = c.process;
         if (!p || !p->HasSound()) continue;
-        levels.push_back({c.system, c.number, p->GetFileName(), p->IsPlaying() != 0,
-                          Muted(*p) ? -10000 : p->ComputeVolume()});
+        levels.push_back(
+            {c.system, c.number, p->GetFileName(), p->IsPlaying() != 0, Muted(*p) ? -10000 : p->ComputeVolume()});
     }
     return levels;
 }

@@ -11,9 +11,9 @@ class CViewerSound {
 public:
     /// A channel that holds a sound, as the overlay shows it.
     struct Level {
-        bool system = false;   ///< a system channel (else a script channel)
+        bool system = false;  ///< a system channel (else a script channel)
         int channel = 0;
-        std::string file;      ///< CP932
+        std::string file;  ///< CP932
         bool playing = false;
         /// The combined volume, hundredths of a decibel (-10000 silent .. 0); -10000 when muted.
         int volume = 0;
