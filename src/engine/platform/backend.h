@@ -51,6 +51,8 @@ struct Options {
     bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
     std::optional<ScaleMode> scale;   // a resizable window with the picture scaled; none: as the game made it
     std::string text_hook;            // "stdout" or "clipboard": where each page's text goes; empty: nowhere
+    std::vector<std::string> dump_views;   // headless: debug views to print ("tasks", "script", ...)
+    uint32_t dump_frame = 0;               // headless: print them after this frame (0 = the last)
 };
 
 /// The main window: one per process.
@@ -124,6 +126,9 @@ struct Backend {
     /// did not do all it was asked for (a frame to capture that was never shown).
     virtual ~Backend() = default;
     virtual bool finish() { return true; }
+    /// The frames presented so far (1 = the first), as frame numbers of the options count them;
+    /// 0 for a backend that does not count.
+    virtual uint32_t frames_shown() const { return 0; }
 };
 
 /// The answer a box gives when nobody answers it: No when the box asks yes or no, else OK.

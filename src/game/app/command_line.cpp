@@ -1,8 +1,10 @@
 // The command line.
 #include "game/app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "game/debug/debug_viewers.h"
 #include "game/message/text_hook.h"
 
 namespace game {
@@ -19,6 +21,9 @@ std::string UsageText() {
            "  --capture N:FILE.png  headless: write frame N as a PNG (may be repeated)\n"
            "  --frames N            headless: stop after N frames\n"
            "  --audio-out FILE.wav  headless: write the mixed sound as a WAV file\n"
+           "  --dump VIEWS          headless: print debug views on stdout (UTF-8); VIEWS is a comma-separated\n"
+           "                        list of tasks, script, surfaces, sound and variables\n"
+           "  --dump-frame N        headless: print them after frame N (default: the last frame)\n"
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
            "                        and end the program when the play returns to the title\n"
@@ -30,6 +35,24 @@ std::string UsageText() {
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
+
+namespace {
+
+// The names of a --dump value, each once, in the order given.
+bool ParseDumpViews(const std::string& list, std::vector<std::string>& views) {
+    views.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!DebugViewFromName(name)) return false;
+        if (std::find(views.begin(), views.end(), name) == views.end()) views.push_back(name);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     bool have_dir = false;
@@ -113,6 +136,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(i, a, v)) return false;
             out.options.audio_out = v;
             headless_only = true, headless_option = a;
+        } else if (a == "--dump") {
+            if (!value(i, a, v)) return false;
+            if (!ParseDumpViews(v, out.options.dump_views)) {
+                error = "--dump takes tasks, script, surfaces, sound or variables, separated by commas";
+                return false;
+            }
+            headless_only = true, headless_option = a;
+        } else if (a == "--dump-frame") {
+            if (!value(i, a, v)) return false;
+            if (!number(v, out.options.dump_frame) || out.options.dump_frame == 0) {
+                error = "--dump-frame takes a frame number from 1";
+                return false;
+            }
+            headless_only = true, headless_option = a;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -123,6 +160,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             error = "only one game folder can be given";
             return false;
         }
+    }
+    if (out.options.dump_frame != 0 && out.options.dump_views.empty()) {
+        error = "--dump-frame needs --dump";
+        return false;
     }
     if (headless_only && !out.options.headless && !out.help && !out.version) {
         error = headless_option + " needs --headless";

@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/command_line.h"
+#include "game/app/debug_dump.h"
 #include "engine/platform/file_io.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
@@ -248,10 +249,12 @@ int CGameApp::MainLoop() {
     } else {
         m_title.Open(CTitle::kEntryStart);
     }
+    DebugDump dump(m_options, m_runtime.Viewers());
     for (;;) {
         if (!PumpOneMessage()) break;
         m_tasks.RunPass(0);
         m_tasks.RunPass(1);
+        dump.AfterFrame(m_backend.frames_shown());
         engine::Sleep(1);
         // The quit request waits for the confirmation to close, then takes its answer.
         if (m_quit_requested == 1 && !m_runtime.YesNo().IsShowing()) {
@@ -267,6 +270,7 @@ int CGameApp::MainLoop() {
             }
         }
     }
+    dump.AtEnd();
     m_runtime.Game().WriteSystemData();
     m_variables.SetInt("g_scene_mode", 0, false);
     Shutdown();

@@ -5,6 +5,7 @@
 #include "game/app/message_wiring.h"
 #include "game/app/menu_host.h"
 #include "game/app/read_flag_wiring.h"
+#include "game/app/viewer_wiring.h"
 #include "base/log.h"
 #include "engine/input/mouse.h"
 #include "game/save/game_state.h"
@@ -24,6 +25,8 @@ void GameRuntime::Wire() {
     WireWindows();
     game::WireReadFlags(m_game, m_read_flags, m_host.PlayerPath(CReadFlags::kFileName));
     WireBacklog();
+    WireViewers(m_viewers, m_game, m_windows, m_variables, m_renderer,
+                {[this] { return m_host.BackBuffer(); }, [this] { return m_panic.IsActive(); }});
 }
 
 void GameRuntime::WireGameMain() {
@@ -251,9 +254,6 @@ void GameRuntime::OpenSaveLoad(bool save) {
 
 void GameRuntime::OpenConfig() { HandOverTo(m_config, [&] { m_config.Open(&m_game, {}); }); }
 
-void GameRuntime::ToggleViewer(PlayerCommand viewer) {
-    // FIXME(#16): the debug viewers show and hide here once they exist.
-    LOG_INFO("commands", "viewer %d does not exist yet", static_cast<int>(viewer));
-}
+void GameRuntime::ToggleViewer(PlayerCommand viewer) { m_viewers.Toggle(viewer); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/app/menu_host.h"
 #include "game/app/play_host.h"
 #include "game/backlog/history.h"
+#include "game/debug/debug_viewers.h"
 #include "game/message/draw_message.h"
 #include "game/message/message_text.h"
 #include "game/message/message_windows.h"
@@ -54,6 +55,8 @@ public:
     /// from the title (owned by it).
     CSaveLoad& SaveLoad() { return m_save_load; }
     CConfig& Config() { return m_config; }
+    /// The debug viewers and their overlay, which the viewer commands show and hide.
+    DebugViewers& Viewers() { return m_viewers; }
 
     /// Starts the panic screen for the rest of the program, over the host's back buffer, with
     /// its picture (not owned; null or empty paints nothing).
@@ -111,6 +114,7 @@ private:
     CSaveLoad m_save_load{m_menu_host, m_yes_no};
     CConfig m_config{m_menu_host, m_yes_no};
     CTarot m_tarot{m_menu_host, m_yes_no};
+    DebugViewers m_viewers;
 };
 
 }  // namespace game

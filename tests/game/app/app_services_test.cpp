@@ -110,10 +110,19 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(cl.options.scale, platform::ScaleMode::Sharp);
     EXPECT_EQ(cl.game_dir, "game");
 
+    // Each view once, in the order given.
+    CommandLine dump;
+    ASSERT_TRUE(ParseCommandLine({"lumo", "--headless", "--dump", "sound,tasks,sound", "--dump-frame", "12"}, dump, error));
+    EXPECT_EQ(dump.options.dump_views, (std::vector<std::string>{"sound", "tasks"}));
+    EXPECT_EQ(dump.options.dump_frame, 12u);
+
     const std::vector<std::vector<std::string>> bad = {
         {"lumo", "--bogus"}, {"lumo", "--frames"}, {"lumo", "--headless", "--capture", "x.png"},
         {"lumo", "--frames", "3"}, {"lumo", "a", "b"}, {"lumo", "--pixel-format", "rgb"},
         {"lumo", "--scale", "big"}, {"lumo", "--scale"},
+        {"lumo", "--headless", "--dump", "tasks,"}, {"lumo", "--headless", "--dump", "Tasks"},
+        {"lumo", "--headless", "--dump-frame", "5"}, {"lumo", "--dump", "tasks"},
+        {"lumo", "--headless", "--dump", "script", "--dump-frame", "0"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[1]);

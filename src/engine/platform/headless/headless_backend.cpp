@@ -135,8 +135,14 @@ public:
                              c.file.c_str());
                 all_captured = false;
             }
+        if (m_options->dump_frame > m_display->presented() && !m_options->dump_views.empty()) {
+            std::fprintf(stderr, "lumo: frame %u was never shown, so the debug views were not printed\n",
+                         m_options->dump_frame);
+            all_captured = false;
+        }
         return all_captured;
     }
+    uint32_t frames_shown() const override { return m_display->presented(); }
     const Options* m_options = nullptr;
     HeadlessDisplay* m_display = nullptr;
     HeadlessAudioDevice* m_audio = nullptr;
