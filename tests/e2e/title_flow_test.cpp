@@ -3,6 +3,7 @@
 // ends; a click during the logo skips it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -114,6 +115,35 @@ TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
     const ProgramResult after = RunTitle(dir, kToAlbum, 330);
     ASSERT_EQ(after.exit_code, 0) << after.err;
     EXPECT_NE(after.err.find("gallery opened in mode 0"), std::string::npos) << after.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
+    const fs::path dir = CopyOfDemo("title_last_choice");
+    // One play up to the first choice, which saves itself into "save_sel.sav".
+    std::ifstream route(SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt");
+    std::ofstream to_choice(dir / "play.txt");
+    for (std::string line; std::getline(route, line);) {
+        int frame = 0;
+        if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%d", &frame) == 1 && frame < 900)
+            to_choice << line << "\n";
+    }
+    to_choice.close();
+    ProgramRun play;
+    play.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "play.txt").string(),
+                 "--frames", "950", dir.string()};
+    play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    ASSERT_EQ(RunProgram(play).exit_code, 0);
+    ASSERT_TRUE(fs::exists(dir / "save" / "save_sel.sav"));
+
+    // The next start: F6 over the title continues the play at that choice.
+    const ProgramResult r = RunTitle(dir, "170 key F6\n", 260);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("loaded save_sel.sav"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -348,6 +348,16 @@ void CGameApp::RunCommand(int command) {
         m_runtime.Game().SetSkip(false);
         m_window.GetDisplay().minimize();
         break;
+    case PlayerCommand::LastChoice:
+        // The return to the last choice needs no game in progress: over the title it starts the
+        // play from the choice's save, when there is one.
+        if (!m_runtime.Game().IsRunning() && m_title.IsRunning()) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(PlayerPath("save\\save_sel.sav"), ec)) m_title.StartFromSave("save_sel.sav");
+            break;
+        }
+        m_runtime.RunCommand(PlayerCommand::LastChoice);
+        break;
     default: m_runtime.RunCommand(static_cast<PlayerCommand>(command)); break;
     }
 }

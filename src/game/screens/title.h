@@ -90,6 +90,12 @@ public:
 
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
+    /// Leaves the title for a play continued from `cp932_save_file` (the player's return to the
+    /// last choice, which needs no game in progress). Nothing happens while the title does not run.
+    void StartFromSave(const char* cp932_save_file) {
+        if (IsRunning()) StartPlay(cp932_save_file);
+    }
+
 private:
     void Update();   // callback entry 0
     void Draw();     // callback entry 1
