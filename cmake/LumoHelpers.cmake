@@ -19,7 +19,8 @@ endfunction()
 # Every test runs under SDL's dummy drivers, so no window opens and no sound plays on the developer's
 # desktop (SDL_VIDEO_DRIVER is the name our SDL backend reads, SDL_VIDEODRIVER and SDL_AUDIODRIVER
 # the names SDL 2 reads), with a runtime folder of its own under the build tree (the test main gives
-# each test a fresh one), and within a short time-out; the slow end-to-end tests pass their own.
+# each test a fresh one), with the leak suppressions of the libraries (tests/lsan.supp, read only by
+# the sanitizer builds), and within a short time-out; the slow end-to-end tests pass their own.
 function(add_unit_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -35,7 +36,8 @@ function(add_unit_test name)
   # script of our own that CTest reads after the discovered tests (their names are in NAME_TESTS).
   set(env
     "SDL_VIDEO_DRIVER=dummy" "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy"
-    "LUMO_TEST_RUNTIME_ROOT=${PROJECT_BINARY_DIR}/test-runtime/${name}")
+    "LUMO_TEST_RUNTIME_ROOT=${PROJECT_BINARY_DIR}/test-runtime/${name}"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${script}"
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
