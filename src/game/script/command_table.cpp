@@ -153,7 +153,7 @@ const CommandEntry* GetCommandTable() {
         // Scene and system
         {"SceneSet",          Run<CmdSceneSet>,               StepCode::GoOn},
         {"TitleReturn",       Run<CmdTitleReturn>,            StepCode::StopFrame},
-        {"SystemIcon",        nullptr,                        StepCode::StopFrame},
+        {"SystemIcon",        Run<CmdSystemIcon>,             StepCode::StopFrame},
         {"RkoScope",          Run<CmdRkoScope>,               StepCode::GoOn},
         {"TarotAdd",          Run<CmdTarotAdd>,               StepCode::GoOn},
         {"TarotDel",          Run<CmdTarotDel>,               StepCode::GoOn},

@@ -355,6 +355,7 @@ private:
     void SetSceneTitle(const char* cp932_title) override;
     void RefreshTitle() override;
     void OpenSaveScreenFromScript() override;
+    void ShowSystemIcons(bool shown) override;
     void SetCurrentWindow(int window) override { m_current_window = window; }
     void ClearWindow(int window) override;
     void StartKeyWait() override;

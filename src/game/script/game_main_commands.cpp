@@ -37,6 +37,10 @@ void CGameMain::RefreshTitle() {
     if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
 }
 
+void CGameMain::ShowSystemIcons(bool shown) {
+    if (m_hooks.show_system_icons) m_hooks.show_system_icons(shown);
+}
+
 void CGameMain::OpenSaveScreenFromScript() {
     m_save_from_script = 1;
     OpenSaveScreen();

@@ -16,6 +16,8 @@ public:
     virtual void ReturnToTitle() = 0;
     /// SaveRun: the save screen opens, marked as opened by the script.
     virtual void OpenSaveScreenFromScript() = 0;
+    /// SystemIcon: the system button bar shows (true) or hides.
+    virtual void ShowSystemIcons(bool shown) = 0;
 
 protected:
     ~ScriptCommandHost() = default;

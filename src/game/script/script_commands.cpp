@@ -95,4 +95,9 @@ StepCode CmdSaveRun(const ScriptCommandContext& c, const TagView&) {
     return StepCode::Choice;
 }
 
+StepCode CmdSystemIcon(const ScriptCommandContext& c, const TagView& tag) {
+    c.host.ShowSystemIcons(tag.IsOn(0));
+    return StepCode::StopFrame;
+}
+
 }  // namespace game

@@ -42,5 +42,7 @@ StepCode CmdSceneSet(const ScriptCommandContext& c, const TagView& tag);
 StepCode CmdTitleReturn(const ScriptCommandContext& c, const TagView& tag);
 /// SaveRun: the save screen. Choice.
 StepCode CmdSaveRun(const ScriptCommandContext& c, const TagView& tag);
+/// SystemIcon "ON" shows the system button bar, anything else hides it. StopFrame.
+StepCode CmdSystemIcon(const ScriptCommandContext& c, const TagView& tag);
 
 }  // namespace game
