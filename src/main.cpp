@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
+#include "game/app/player_folder.h"
 #include "game/resources/archive_slots.h"
 
 namespace {
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(game::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl.where) {
+        std::printf("game folder: %s\nsaves and settings: %s\n", cl.game_dir.c_str(),
+                    game::PlayerFolder(cl.game_dir, cl.options.save_dir).c_str());
         return 0;
     }
     if (cl.version) {

@@ -112,3 +112,23 @@ TEST(QuitDialog, LosingTheFocusInFullScreenStoresTheWindowMode) {
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
     EXPECT_EQ(StoredOption(option_dat, 5), 1);   // back in the window, and the setting says so
 }
+
+TEST(QuitDialog, SaveDirKeepsTheSettingsAndSavesOutOfTheGameFolder) {
+    const fs::path dir = CopyOfDemo("save_dir_game");
+    const fs::path mine = ScratchDir("save_dir_player");
+    std::ofstream(dir / "input.txt") << "10 close\n30 click left " << kYes << "\n";
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--save-dir", mine.string(), "--input",
+                (dir / "input.txt").string(), "--frames", "300", dir.string()};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    const ProgramResult r = RunProgram(run);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(mine / "sys" / "option.dat"));
+    EXPECT_TRUE(fs::exists(mine / "sys" / "kidoku.dat"));
+    EXPECT_FALSE(fs::exists(dir / "sys"));   // nothing of the player's beside the archives
+
+    run.args = {LumoProgram().string(), "--where", "--save-dir", mine.string(), dir.string()};
+    const ProgramResult where = RunProgram(run);
+    EXPECT_EQ(where.exit_code, 0);
+    EXPECT_NE(where.out.find("saves and settings: " + mine.string()), std::string::npos) << where.out;
+}

@@ -49,6 +49,7 @@ struct Options {
     std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
     bool trace_script = false;                           // the game logs every script chunk it runs
     bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
+    std::filesystem::path save_dir;   // where "save/" and "sys/" go; empty: beside the archives when writable
     std::optional<ScaleMode> scale;   // a resizable window with the picture scaled; none: as the game made it
     std::string text_hook;            // "stdout" or "clipboard": where each page's text goes; empty: nowhere
     std::vector<std::string> dump_views;   // headless: debug views to print ("tasks", "script", ...)

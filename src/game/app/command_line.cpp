@@ -25,6 +25,8 @@ std::string UsageText() {
            "                        list of tasks, script, surfaces, sound and variables\n"
            "  --dump-frame N        headless: print them after frame N (default: the last frame)\n"
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
+           "  --save-dir DIR        keep the saves and settings (save/, sys/) in DIR\n"
+           "  --where               print the game folder and the folder of the saves and settings\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
            "                        and end the program when the play returns to the title\n"
            "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
@@ -85,6 +87,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.trace_script = true;
         } else if (a == "--new-game") {
             out.options.new_game = true;
+        } else if (a == "--save-dir") {
+            if (!value(i, a, v)) return false;
+            out.options.save_dir = v;
+        } else if (a == "--where") {
+            out.where = true;
         } else if (a == "--headless") {
             out.options.headless = true;
         } else if (a == "--pixel-format") {

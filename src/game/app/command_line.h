@@ -24,6 +24,7 @@ struct CommandLine {
     platform::Options options;
     bool help = false;
     bool version = false;
+    bool where = false;   // print the game folder and the player's folder, then end
 };
 
 /// Parses argv; false with `error` set (one line) for an unknown option or a bad value.

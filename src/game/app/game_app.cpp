@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "game/app/command_line.h"
+#include "game/app/player_folder.h"
 #include "game/app/debug_dump.h"
 #include "engine/platform/file_io.h"
 #include "game/app/startup_checks.h"
@@ -36,6 +37,8 @@ CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::pa
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
       m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
+    m_player_folder = PlayerFolder(m_install_path, m_options.save_dir);
+    if (m_player_folder != m_install_path) LOG_INFO("app", "saves and settings in %s", m_player_folder.c_str());
     SetTitle(TitleText());
     // The engine trace log sits in the game folder, as it sat in the original's working folder.
     engine::CTraceLog::Instance().SetFileName(m_install_path / "errorlog.txt");
@@ -71,7 +74,7 @@ void CGameApp::InitGame() {
     m_locator.OpenArchives();
     // A replacement cut off by a crash leaves its temporary beside the player's files.
     for (const char* folder : {"save", "sys"}) {
-        if (const int n = RemoveStaleTemporaries(m_locator.MakeInstallPath(folder)))
+        if (const int n = RemoveStaleTemporaries(PlayerPath(folder)))
             LOG_INFO("app", "removed %d temporary files left in %s by an earlier run", n, folder);
     }
     // Pictures come from the image archive by default; plain files from the game folder.
@@ -131,7 +134,7 @@ void CGameApp::LoadReadFlags() {
     } else {
         flags.Build(std::vector<std::string>{});
     }
-    flags.Load(m_locator.MakeInstallPath(CReadFlags::kFileName));
+    flags.Load(PlayerPath(CReadFlags::kFileName));
 }
 
 void CGameApp::StartPanicScreen() {
@@ -140,6 +143,14 @@ void CGameApp::StartPanicScreen() {
     if (m_locator.ResourceExists(kPanicPicture, kSlotImage))
         m_panic_picture.LoadImage(kPanicPicture, engine::kDdsCapsSystemMemory, m_draw.GetPixelFormatCode(), kSlotImage);
     m_runtime.StartPanic(&m_panic_picture);
+}
+
+std::filesystem::path CGameApp::PlayerPath(std::string_view cp932_name) {
+    // Converted first: 0x5C is also the trail byte of some double-byte characters.
+    std::string utf8 = Cp932ToUtf8(cp932_name);
+    for (char& c : utf8)
+        if (c == '\\') c = '/';
+    return m_player_folder / utf8;
 }
 
 int CGameApp::MouseY() {
