@@ -132,3 +132,43 @@ TEST(QuitDialog, SaveDirKeepsTheSettingsAndSavesOutOfTheGameFolder) {
     EXPECT_EQ(where.exit_code, 0);
     EXPECT_NE(where.out.find("saves and settings: " + mine.string()), std::string::npos) << where.out;
 }
+
+TEST(QuitDialog, TheSaveInspectorReadsWhatTheGameWrote) {
+    const fs::path dir = CopyOfDemo("save_inspector");
+    // A quick save at the first page (F4, then yes), then the quit.
+    std::ofstream(dir / "input.txt") << "480 key F4\n495 key Left\n500 key Return\n520 close\n540 click left " << kYes
+                                     << "\n";
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(),
+                "--frames", "700", dir.string()};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    ASSERT_EQ(RunProgram(run).exit_code, 0);
+    const fs::path tool = LumoProgram().parent_path() / "lumo-save";
+    const fs::path save = dir / "save" / "saveq.sav";
+    ASSERT_TRUE(fs::exists(save));
+
+    run.args = {tool.string(), "show", save.string()};
+    const ProgramResult show = RunProgram(run);
+    EXPECT_EQ(show.exit_code, 0) << show.err;
+    EXPECT_NE(show.out.find("script: talk.txt at"), std::string::npos) << show.out;   // called from main.txt
+    EXPECT_NE(show.out.find("1 calls deep"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("image layers: 10, zoom views: 5, sound channels: 10"), std::string::npos) << show.out;
+
+    run.args = {tool.string(), "thumbnail", save.string(), (dir / "thumb.png").string()};
+    EXPECT_EQ(RunProgram(run).exit_code, 0);
+    EXPECT_GT(fs::file_size(dir / "thumb.png"), 1000u);
+
+    run.args = {tool.string(), "option", (dir / "sys" / "option.dat").string()};
+    const ProgramResult option = RunProgram(run);
+    EXPECT_EQ(option.exit_code, 0) << option.err;
+    EXPECT_NE(option.out.find("option  5 windowed"), std::string::npos) << option.out;
+    EXPECT_NE(option.out.find("integer g_scene_mode = 0 [0..1]"), std::string::npos) << option.out;
+
+    // A cut file says where it stops, with its own exit code.
+    const std::string whole = ReadFile(save);
+    std::ofstream(dir / "cut.sav", std::ios::binary) << whole.substr(0, 50000);
+    run.args = {tool.string(), "show", (dir / "cut.sav").string()};
+    const ProgramResult cut = RunProgram(run);
+    EXPECT_EQ(cut.exit_code, 3);
+    EXPECT_NE(cut.out.find("damaged"), std::string::npos) << cut.out;
+}

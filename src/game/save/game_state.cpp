@@ -133,6 +133,18 @@ std::vector<uint8_t> GameState::Write(CGameMain& game, const uint8_t* thumbnail,
     return out;
 }
 
+const char* GameState::Parse(const uint8_t* data, std::size_t size, SaveContents& contents) {
+    auto saved = std::make_shared<SavedGame>();
+    Header header;
+    SaveArchive archive = SaveArchive::Reader(data, size);
+    const char* part = Serialise(archive, header, *saved);
+    contents.thumbnail = std::move(header.thumbnail);
+    contents.when = header.when;
+    contents.summary = std::move(header.summary);
+    contents.game = std::move(saved);
+    return part;
+}
+
 bool GameState::Read(CGameMain& game, const uint8_t* data, std::size_t size, const char* cp932_file) {
     auto saved = std::make_unique<SavedGame>();
     Header header;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -18,6 +20,16 @@ class CDirectDrawSurface;
 namespace game {
 
 class CGameMain;
+struct SavedGame;
+
+/// A save file read whole without a game to rebuild: what the save screen and the save inspector
+/// show of it.
+struct SaveContents {
+    std::vector<uint8_t> thumbnail;   ///< 128 x 96, rows of blue, green, red, bottom-up
+    std::tm when{};                   ///< the local time of the save
+    std::string summary;              ///< the page under the picture (CP932)
+    std::shared_ptr<SavedGame> game;  ///< every part after the header
+};
 
 class GameState {
 public:
@@ -50,6 +62,10 @@ public:
     /// `cp932_file` is the file's name in the save folder ("save_sel.sav" keeps that file).
     /// \returns true when the game was rebuilt.
     static bool Read(CGameMain& game, const uint8_t* data, std::size_t size, const char* cp932_file);
+
+    /// Reads and checks a whole save without rebuilding anything. \returns the part where it
+    /// stopped (and `contents` as far as it got), or null when the whole file was read.
+    static const char* Parse(const uint8_t* data, std::size_t size, SaveContents& contents);
 
     /// The 128 x 96 picture of an 800 x 600 screen, each pixel the one its cell starts at.
     /// A missing or unreadable surface gives a black picture.
