@@ -172,3 +172,28 @@ TEST(QuitDialog, TheSaveInspectorReadsWhatTheGameWrote) {
     EXPECT_EQ(cut.exit_code, 3);
     EXPECT_NE(cut.out.find("damaged"), std::string::npos) << cut.out;
 }
+
+TEST(QuitDialog, AnOptionChangedOnTheScreenIsKeptAcrossARestart) {
+    const fs::path dir = CopyOfDemo("options_kept");
+    // F3 opens the options over a page; "カット" (cut effects, at (312, 290), 96 x 26) is chosen,
+    // the right button closes the screen, and the game is quit.
+    ASSERT_EQ(RunWithInput(dir, std::string("500 key F3\n530 click left 360 303\n545 click right 400 300\n") +
+                                    "580 close\n600 click left " + kYes + "\n",
+                           700)
+                  .result.exit_code,
+              0);
+    const fs::path option_dat = dir / "sys" / "option.dat";
+    EXPECT_EQ(StoredOption(option_dat, 6), 1);
+    // The file's layout: two counts, 48 bytes per integer and 292 per text variable, the 40
+    // options, the 126 bytes of CG-seen flags.
+    const std::string bytes = ReadFile(option_dat);
+    ASSERT_GE(bytes.size(), 8u);
+    auto count = [&bytes](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    EXPECT_EQ(bytes.size(), 8 + 48 * count(0) + 292 * count(4) + 160 + 126);
+
+    // The next start reads it: the option is still set after a play that does not touch it.
+    ASSERT_EQ(RunWithInput(dir, std::string("20 close\n40 click left ") + kYes + "\n", 300).result.exit_code, 0);
+    EXPECT_EQ(StoredOption(option_dat, 6), 1);
+}
