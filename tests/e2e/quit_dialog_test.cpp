@@ -4,7 +4,10 @@
 // asks its own question through the same dialog.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <thread>
 #include <regex>
 
 #include "support/run_program.h"
@@ -196,4 +199,37 @@ TEST(QuitDialog, AnOptionChangedOnTheScreenIsKeptAcrossARestart) {
     // The next start reads it: the option is still set after a play that does not touch it.
     ASSERT_EQ(RunWithInput(dir, std::string("20 close\n40 click left ") + kYes + "\n", 300).result.exit_code, 0);
     EXPECT_EQ(StoredOption(option_dat, 6), 1);
+}
+
+TEST(QuitDialog, ASaveKilledAtAnyMomentLeavesAWholeOldOrNewFile) {
+    const fs::path dir = CopyOfDemo("save_killed");
+    // Quick saves over the same slot, one every 30 frames from the first page on.
+    {
+        std::ofstream in(dir / "input.txt");
+        for (int frame = 480; frame < 20000; frame += 30)
+            in << frame << " key F4\n" << frame + 10 << " key Left\n" << frame + 15 << " key Return\n";
+    }
+    const fs::path save = dir / "save" / "saveq.sav";
+    const fs::path tool = LumoProgram().parent_path() / "lumo-save";
+    std::mt19937 random(20261221);
+    int kills_after_a_save = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ProgramRun run;
+        run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(),
+                    "--frames", "20000", dir.string()};
+        run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+        RunningProgram game(run);
+        if (!game.WaitForErr("saved saveq.sav", std::chrono::seconds(60))) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random)));
+        game.Signal(SIGKILL);
+        game.Wait(std::chrono::seconds(10));
+        ++kills_after_a_save;
+        // Whatever the moment, the slot is a save the inspector reads whole.
+        ProgramRun show;
+        show.args = {tool.string(), "show", save.string()};
+        const ProgramResult r = RunProgram(show);
+        EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    }
+    EXPECT_GT(kills_after_a_save, 0);
 }
