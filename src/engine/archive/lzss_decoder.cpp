@@ -22,6 +22,37 @@ constexpr size_t kFastInput = 2 * kGroupInput;
 constexpr size_t kFastOutput = kGroupOutput + 16;
 
 inline void Copy8(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 8); }
+inline void Copy4(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 4); }
+
+// The smallest multiple of d (2..7) that is at least 8: once the first 8 bytes of a
+// reference are written, every later byte equals the byte that far back, so the rest is
+// copied in 8-byte blocks that never read what they write.
+constexpr uint8_t kPeriodStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
+// A reference at a distance of 2 to 7, all of it inside the output: its bytes repeat the
+// d bytes before it. Writes 16 or 24 bytes from `to`, as the longer distances do.
+inline void CopyShortReference(uint8_t* to, size_t d, size_t len) {
+    const uint8_t* from = to - d;
+    if (d >= 4) {
+        Copy4(to, from);
+        Copy4(to + 4, from + 4);  // reads up to to + 3, which the first copy wrote
+    } else {
+        uint64_t v;
+        if (d == 2) {
+            uint16_t p;
+            std::memcpy(&p, from, 2);
+            v = p * 0x0001000100010001ull;
+        } else {
+            uint32_t p = 0;
+            std::memcpy(&p, from, 3);
+            v = p | uint64_t{p} << 24 | uint64_t{p} << 48;
+        }
+        std::memcpy(to, &v, 8);  // little-endian: the pattern's first byte first
+    }
+    const size_t step = kPeriodStep[d];
+    Copy8(to + 8, to + 8 - step);
+    if (len > 16) Copy8(to + 16, to + 16 - step);
+}
 
 // Distance back from output position pos to window position p.
 inline size_t Distance(size_t pos, size_t p) {
@@ -76,7 +107,8 @@ size_t LzssDecode(std::span<const uint8_t> in, std::span<uint8_t> out) {
                 std::memset(dst + pos, dst[pos - 1], len);
                 pos += len;
             } else {
-                pos = CopyReference(dst, pos, n, d, len);
+                CopyShortReference(dst + pos, d, len);
+                pos += len;
             }
         }
     }

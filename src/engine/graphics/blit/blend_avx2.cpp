@@ -54,6 +54,23 @@ struct Avx2 {
                                           4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
         return _mm256_shuffle_epi8(x, spread);
     }
+    static void Expand3Row(uint8_t* out, const uint8_t* w, int n) {
+        const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+        const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+        const __m128i s2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+            __m128i* o = reinterpret_cast<__m128i*>(out + 3 * i);
+            _mm_storeu_si128(o, _mm_shuffle_epi8(v, s0));
+            _mm_storeu_si128(o + 1, _mm_shuffle_epi8(v, s1));
+            _mm_storeu_si128(o + 2, _mm_shuffle_epi8(v, s2));
+        }
+        for (; i < n; ++i) {
+            const uint32_t v = w[i] * 0x010101u;
+            std::memcpy(out + 3 * i, &v, 4);
+        }
+    }
 };
 
 #include "engine/graphics/blit/simd_rows.inl"
@@ -61,6 +78,7 @@ struct Avx2 {
 }  // namespace
 
 const RowOps& RowOpsAvx2() { return MakeRowOps<Avx2>(); }
+const RowOps& PlainRowOpsAvx2() { return MakePlainRowOps<Avx2>(); }
 
 }  // namespace engine::blit
 

@@ -47,6 +47,13 @@ struct Sse2 {
         x = _mm_unpacklo_epi8(x, x);
         return _mm_unpacklo_epi16(x, x);
     }
+    // SSE2 has no byte shuffle: one overlapping 4-byte store per weight.
+    static void Expand3Row(uint8_t* out, const uint8_t* w, int n) {
+        for (int i = 0; i < n; ++i) {
+            const uint32_t v = w[i] * 0x010101u;
+            std::memcpy(out + 3 * i, &v, 4);
+        }
+    }
 };
 
 #include "engine/graphics/blit/simd_rows.inl"
@@ -54,5 +61,6 @@ struct Sse2 {
 }  // namespace
 
 const RowOps& RowOpsSse2() { return MakeRowOps<Sse2>(); }
+const RowOps& PlainRowOpsSse2() { return MakePlainRowOps<Sse2>(); }
 
 }  // namespace engine::blit
