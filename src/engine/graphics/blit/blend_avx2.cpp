@@ -1,10 +1,12 @@
-// The row kernels on 256-bit AVX2 registers, chosen at run time on processors that have
-// them. Everything this file includes comes before the target switch, so no inline code
-// of a shared header is ever compiled for AVX2 here.
+// The row and bilinear kernels on 256-bit AVX2 registers, chosen at run time on processors
+// that have them. Everything this file includes comes before the target switch, so no
+// inline code of a shared header is ever compiled for AVX2 here.
 #include <immintrin.h>
 
 #include <cstring>
+#include <vector>
 
+#include "engine/graphics/blit/bilinear_rows.h"
 #include "engine/graphics/blit/blend_rows.h"
 
 #if defined(__clang__)
@@ -54,6 +56,73 @@ struct Avx2 {
                                           4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
         return _mm256_shuffle_epi8(x, spread);
     }
+    static constexpr bool kShuffle = true;
+    template <PixelFormat F>
+    static void SplitChannels(const uint8_t* px, int n, uint8_t** planes) {
+        int i = 0;
+        if constexpr (F == PixelFormat::Argb8888) {
+            // Bytes of four pixels gathered by channel, then four such registers transposed.
+            const __m128i by_channel = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+            for (; i + 16 <= n; i += 16) {
+                __m128i x[4];
+                for (int k = 0; k < 4; ++k)
+                    x[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * i + 16 * k)), by_channel);
+                const __m128i bg01 = _mm_unpacklo_epi32(x[0], x[1]), bg23 = _mm_unpacklo_epi32(x[2], x[3]);
+                const __m128i ra01 = _mm_unpackhi_epi32(x[0], x[1]), ra23 = _mm_unpackhi_epi32(x[2], x[3]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[2] + i), _mm_unpacklo_epi64(bg01, bg23));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[1] + i), _mm_unpackhi_epi64(bg01, bg23));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[0] + i), _mm_unpacklo_epi64(ra01, ra23));
+            }
+        } else if constexpr (F == PixelFormat::Rgb565 || F == PixelFormat::Rgb555) {
+            constexpr bool k565 = F == PixelFormat::Rgb565;
+            const R m31 = Set16(31), mg = Set16(k565 ? 63 : 31);
+            for (; i + 16 <= n; i += 16) {
+                const R v = Load(px + 2 * i);
+                const R r = k565 ? _mm256_srli_epi16(v, 11) : And(_mm256_srli_epi16(v, 10), m31);
+                const R g = And(_mm256_srli_epi16(v, 5), mg);
+                const R b = And(v, m31);
+                StoreNarrow8(planes[0] + i, r);
+                StoreNarrow8(planes[1] + i, g);
+                StoreNarrow8(planes[2] + i, b);
+            }
+        }
+        using L = FormatLayout<F>;
+        for (; i < n; ++i) {
+            const uint8_t* p = px + i * L::kBpp;
+            const uint32_t v = L::kBpp == 2 ? static_cast<uint32_t>(p[0] | p[1] << 8)
+                                            : static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+            for (int k = 0; k < 3; ++k)
+                planes[k][i] = static_cast<uint8_t>((v >> L::kShift[k]) & ((1u << L::kBits[k]) - 1));
+        }
+    }
+    static R Pick(const uint8_t* plane, const int32_t* base, const uint8_t* idx) {
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx));
+        const __m128i lo = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + base[0])), i);
+        const __m128i hi = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + base[1])), i);
+        return _mm256_cvtepu8_epi16(_mm_blend_epi32(lo, hi, 0xC));
+    }
+    static constexpr bool kGather = true;
+    template <int Scale> static R Gather32(const uint8_t* base, R idx) {
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), idx, Scale);
+    }
+    static R Add32(R a, R b) { return _mm256_add_epi32(a, b); }
+    static R Set32(int v) { return _mm256_set1_epi32(v); }
+    static R MulHi16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    static R Min16(R a, R b) { return _mm256_min_epi16(a, b); }
+    template <int N> static R Srl32(R a) { return _mm256_srli_epi32(a, N); }
+    template <int N> static R Sll32(R a) { return _mm256_slli_epi32(a, N); }
+    // The packs and unpacks work within 128-bit halves; the permutes keep lanes in order.
+    static R Pack32To16(R lo, R hi) {
+        return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    static R Widen16Lo(R a) { return _mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)); }
+    static R Widen16Hi(R a) { return _mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)); }
+    static R WidenMask16Lo(R a) { return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(a)); }
+    static R WidenMask16Hi(R a) { return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(a, 1)); }
+    static void StoreNarrow8(uint8_t* p, R v) {
+        const R packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+    }
     static void Expand3Row(uint8_t* out, const uint8_t* w, int n) {
         const __m128i s0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
         const __m128i s1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
@@ -74,11 +143,15 @@ struct Avx2 {
 };
 
 #include "engine/graphics/blit/simd_rows.inl"
+#include "engine/graphics/blit/bilinear_rows.inl"
 
 }  // namespace
 
 const RowOps& RowOpsAvx2() { return MakeRowOps<Avx2>(); }
 const RowOps& PlainRowOpsAvx2() { return MakePlainRowOps<Avx2>(); }
+const BilinearOps& BilinearOpsAvx2(PixelFormat format, BilinearJob::Mode mode) {
+    return MakeBilinearOps<Avx2>(format, mode);
+}
 
 }  // namespace engine::blit
 
