@@ -176,7 +176,8 @@ void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView
         const int Y = job.sy + static_cast<int>(py >> 16);
         const int fy = static_cast<int>((py >> 8) & 0xFF);
         const SampledRow& top = sampled(Y, Y + 1);
-        const SampledRow& bottom = sampled(Y + 1, Y);
+        // With no row fraction the row below is weighted 0: any sampled row gives its bits.
+        const SampledRow& bottom = fy == 0 ? top : sampled(Y + 1, Y);
         const int out_y = job.y + j;
         uint8_t* drow = dst.Row(out_y) + static_cast<intptr_t>(job.x + i0) * bpp;
         uint8_t* darow = accumulate ? dst_alpha.Row(out_y) + job.x + i0 : nullptr;

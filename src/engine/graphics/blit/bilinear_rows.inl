@@ -266,6 +266,8 @@ void BlendRowV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const Sa
     alignas(32) uint8_t pixels[kN * 4];
     alignas(32) uint8_t alpha[kN];
     for (int i = 0; i < n; i += kN) {
+        // A group whose top-left alpha is 0 throughout leaves every pixel alone.
+        if (V::Mask8(V::Eq16(V::Load(top.a0 + i), V::Zero())) == V::kFull) continue;
         const int m = n - i < kN ? n - i : kN;
         uint8_t* d = dst + i * kBpp;
         uint8_t* da = dst_alpha ? dst_alpha + i : nullptr;
