@@ -22,36 +22,41 @@ constexpr size_t kFastInput = 2 * kGroupInput;
 constexpr size_t kFastOutput = kGroupOutput + 16;
 
 inline void Copy8(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 8); }
-inline void Copy4(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 4); }
 
-// The smallest multiple of d (2..7) that is at least 8: once the first 8 bytes of a
-// reference are written, every later byte equals the byte that far back, so the rest is
-// copied in 8-byte blocks that never read what they write.
-constexpr uint8_t kPeriodStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
-
-// A reference at a distance of 2 to 7, all of it inside the output: its bytes repeat the
-// d bytes before it. Writes 16 or 24 bytes from `to`, as the longer distances do.
+// A reference at a distance of 1 to 7, all of it inside the output: its bytes repeat the d
+// bytes before it. The repeating pattern is built in a register and every 8-byte block of
+// the reference is shifted out of it, so nothing just written is read back (a load that
+// straddles recent stores waits for them). Writes 16 or 24 bytes from `to`, as the longer
+// distances do.
 inline void CopyShortReference(uint8_t* to, size_t d, size_t len) {
     const uint8_t* from = to - d;
-    if (d >= 4) {
-        Copy4(to, from);
-        Copy4(to + 4, from + 4);  // reads up to to + 3, which the first copy wrote
+    uint64_t p;  // bytes i = 0..7 hold from[i mod d] (little-endian)
+    if (d == 1) {
+        p = from[0] * 0x0101010101010101ull;
+    } else if (d == 2) {
+        uint16_t v;
+        std::memcpy(&v, from, 2);
+        p = v * 0x0001000100010001ull;
+    } else if (d == 3) {
+        uint32_t v = 0;
+        std::memcpy(&v, from, 3);
+        p = v | uint64_t{v} << 24 | uint64_t{v} << 48;
     } else {
-        uint64_t v;
-        if (d == 2) {
-            uint16_t p;
-            std::memcpy(&p, from, 2);
-            v = p * 0x0001000100010001ull;
-        } else {
-            uint32_t p = 0;
-            std::memcpy(&p, from, 3);
-            v = p | uint64_t{p} << 24 | uint64_t{p} << 48;
-        }
-        std::memcpy(to, &v, 8);  // little-endian: the pattern's first byte first
+        // 4..7: the d bytes (two 4-byte loads inside them), then the first 8 - d again.
+        uint32_t lo, hi;
+        std::memcpy(&lo, from, 4);
+        std::memcpy(&hi, from + d - 4, 4);
+        const uint64_t bytes = lo | uint64_t{hi} << (8 * (d - 4));
+        p = bytes | bytes << (8 * d);
     }
-    const size_t step = kPeriodStep[d];
-    Copy8(to + 8, to + 8 - step);
-    if (len > 16) Copy8(to + 16, to + 16 - step);
+    // m: the largest multiple of d up to 8; byte j of the pattern equals byte j - m. The
+    // block at phase k (< d) is p >> 8k with its top k bytes refilled from p << 8(m - k).
+    const unsigned m = static_cast<unsigned>(8 / d * d);
+    auto block = [p, m](unsigned k) { return k == 0 ? p : (p >> (8 * k)) | (p << (8 * (m - k))); };
+    const uint64_t b0 = p, b1 = block(static_cast<unsigned>(8 % d)), b2 = block(static_cast<unsigned>(16 % d));
+    std::memcpy(to, &b0, 8);
+    std::memcpy(to + 8, &b1, 8);
+    if (len > 16) std::memcpy(to + 16, &b2, 8);
 }
 
 // Distance back from output position pos to window position p.
@@ -102,9 +107,6 @@ size_t LzssDecode(std::span<const uint8_t> in, std::span<uint8_t> out) {
                 Copy8(to, from);
                 Copy8(to + 8, from + 8);
                 if (len > 16) Copy8(to + 16, from + 16);
-                pos += len;
-            } else if (d == 1) {
-                std::memset(dst + pos, dst[pos - 1], len);
                 pos += len;
             } else {
                 CopyShortReference(dst + pos, d, len);
