@@ -103,6 +103,20 @@ void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView
     const uint64_t step_x = (static_cast<uint64_t>(job.sw) << 16) / static_cast<uint32_t>(job.dw);
     const uint64_t step_y = (static_cast<uint64_t>(job.sh) << 16) / static_cast<uint32_t>(job.dh);
     const int n = i1 - i0;
+    const BilinearOps& ops = BilinearOpsFor(level, dst.format, job.mode);
+    const int O = job.opacity + (job.opacity > 0);
+    const bool accumulate = job.accumulate && !dst_alpha.Empty();
+    const int bpp = dst.Bpp();
+    if (step_x == 0x10000 && step_y == 0x10000) {
+        for (int j = j0; j < j1; ++j) {
+            const int sy = job.sy + j, out_y = job.y + j;
+            ops.blend_row_direct(dst.Row(out_y) + static_cast<intptr_t>(job.x + i0) * bpp,
+                                 accumulate ? dst_alpha.Row(out_y) + job.x + i0 : nullptr,
+                                 src.Row(sy) + static_cast<intptr_t>(job.sx + i0) * bpp,
+                                 src_alpha.Row(sy) + job.sx + i0, n, O);
+        }
+        return;
+    }
     const int padded = (n + kBilinearGroup - 1) / kBilinearGroup * kBilinearGroup;
     // Scratch per thread, grown as needed: the columns, then two sampled rows.
     thread_local std::vector<int32_t> columns;
@@ -158,7 +172,6 @@ void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView
         uint16_t* base = planes + static_cast<size_t>(r) * 5 * padded;
         rows[r] = SampledRow{{base, base + padded, base + 2 * padded}, base + 3 * padded, base + 4 * padded};
     }
-    const BilinearOps& ops = BilinearOpsFor(level, dst.format, job.mode);
     // The slot holding source row y, sampling it into a slot not holding `keep` if needed.
     auto sampled = [&](int y, int keep) -> const SampledRow& {
         for (int r = 0; r < 2; ++r)
@@ -168,9 +181,6 @@ void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView
         row_y[r] = y;
         return rows[r];
     };
-    const int O = job.opacity + (job.opacity > 0);
-    const bool accumulate = job.accumulate && !dst_alpha.Empty();
-    const int bpp = dst.Bpp();
     for (int j = j0; j < j1; ++j) {
         const uint64_t py = step_y * static_cast<uint64_t>(j);
         const int Y = job.sy + static_cast<int>(py >> 16);

@@ -51,6 +51,9 @@ struct BilinearOps {
     /// opacity plus one (Weighted, Additive).
     void (*blend_row)(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top,
                       const SampledRow& bottom, int fy, int n, int O);
+    /// The same at 1:1, straight from the n source pixels at `src` and their alpha.
+    void (*blend_row_direct)(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src,
+                             const uint8_t* src_alpha, int n, int O);
 };
 
 /// The kernels of a vector level (Sse2 or Avx2) for one format and mode.

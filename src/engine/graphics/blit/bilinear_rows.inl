@@ -257,56 +257,124 @@ inline void BlendGroupV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top,
     }
 }
 
+// 24-bit pixels to 32-bit ones and back: 4-byte moves for all but the last pixel.
+inline void Widen24(uint32_t* out, const uint8_t* p, int m) {
+    for (int k = 0; k + 1 < m; ++k) {
+        std::memcpy(out + k, p + 3 * k, 4);
+        out[k] &= 0xFFFFFF;
+    }
+    if (m > 0) out[m - 1] = static_cast<uint32_t>(p[3 * m - 3] | p[3 * m - 2] << 8 | p[3 * m - 1] << 16);
+}
+
+inline void Narrow24(uint8_t* p, const uint32_t* in, int m) {
+    for (int k = 0; k + 1 < m; ++k) std::memcpy(p + 3 * k, in + k, 4);  // the next pixel rewrites byte 4
+    if (m > 0) std::memcpy(p + 3 * m - 3, in + m - 1, 3);
+}
+
+// One group of m (up to kBytes / 2) destination pixels at d; 24-bit pixels and short groups
+// are worked on in a staging group of their own.
+template <class V, PixelFormat F, BilinearJob::Mode Mode>
+inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& top,
+                              const SampledRow& bottom, int i, typename V::R gy, typename V::R fy,
+                              int O) {
+    constexpr int kN = V::kBytes / 2;
+    constexpr int kBpp = FormatLayout<F>::kBpp;
+    if (kBpp != 3 && m == kN) {
+        BlendGroupV<V, F, Mode>(d, da, top, bottom, i, gy, fy, O);
+        return;
+    }
+    alignas(32) uint32_t pixels[kN];
+    alignas(32) uint8_t alpha[kN];
+    if constexpr (kBpp == 3)
+        Widen24(pixels, d, m);
+    else
+        std::memcpy(pixels, d, static_cast<size_t>(m) * kBpp);
+    if (da) std::memcpy(alpha, da, static_cast<size_t>(m));
+    BlendGroupV<V, F, Mode>(reinterpret_cast<uint8_t*>(pixels), da ? alpha : nullptr, top, bottom, i, gy, fy, O);
+    if constexpr (kBpp == 3)
+        Narrow24(d, pixels, m);
+    else
+        std::memcpy(d, pixels, static_cast<size_t>(m) * kBpp);
+    if (da) std::memcpy(da, alpha, static_cast<size_t>(m));
+}
+
 template <class V, PixelFormat F, BilinearJob::Mode Mode>
 void BlendRowV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const SampledRow& bottom,
                int fy, int n, int O) {
     constexpr int kN = V::kBytes / 2;
     constexpr int kBpp = FormatLayout<F>::kBpp;
     const typename V::R fyv = V::Set16(fy), gyv = V::Set16(255 - fy);
-    alignas(32) uint8_t pixels[kN * 4];
-    alignas(32) uint8_t alpha[kN];
     for (int i = 0; i < n; i += kN) {
         // A group whose top-left alpha is 0 throughout leaves every pixel alone.
         if (V::Mask8(V::Eq16(V::Load(top.a0 + i), V::Zero())) == V::kFull) continue;
+        BlendStagedGroupV<V, F, Mode>(dst + i * kBpp, dst_alpha ? dst_alpha + i : nullptr,
+                                      n - i < kN ? n - i : kN, top, bottom, i, gyv, fyv, O);
+    }
+}
+
+// At 1:1 every fraction is 0: a sampled row is each channel times 255 and the alpha itself,
+// and the row below is weighted 0. So the groups are sampled straight from the source row.
+template <class V, PixelFormat F, BilinearJob::Mode Mode>
+void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const uint8_t* src_alpha,
+                     int n, int O) {
+    using R = typename V::R;
+    using L = FormatLayout<F>;
+    constexpr int kN = V::kBytes / 2;
+    constexpr int kQ = V::kBytes / 4;
+    const R k255 = V::Set16(255), z = V::Zero();
+    alignas(32) uint16_t c[3][kN];
+    alignas(32) uint16_t a[kN];
+    alignas(32) uint32_t pixels[kN];
+    alignas(32) uint8_t alpha[kN] = {};
+    const SampledRow row{{c[0], c[1], c[2]}, a, a};
+    for (int i = 0; i < n; i += kN) {
         const int m = n - i < kN ? n - i : kN;
-        uint8_t* d = dst + i * kBpp;
-        uint8_t* da = dst_alpha ? dst_alpha + i : nullptr;
-        // 24-bit pixels, and the last pixels of a row, go through a group of their own.
-        const bool staged = kBpp == 3 || m < kN;
-        if (staged) {
-            if constexpr (kBpp == 3) {
-                for (int k = 0; k < m; ++k) {
-                    const uint32_t v = static_cast<uint32_t>(d[3 * k] | d[3 * k + 1] << 8 | d[3 * k + 2] << 16);
-                    std::memcpy(pixels + 4 * k, &v, 4);
-                }
-            } else {
-                std::memcpy(pixels, d, static_cast<size_t>(m) * kBpp);
-            }
-            if (da) std::memcpy(alpha, da, static_cast<size_t>(m));
+        const uint8_t* ap = src_alpha + i;
+        if (m < kN) {
+            std::memset(alpha, 0, sizeof alpha);
+            std::memcpy(alpha, ap, static_cast<size_t>(m));
+            ap = alpha;
         }
-        BlendGroupV<V, F, Mode>(staged ? pixels : d, da && staged ? alpha : da, top, bottom, i, gyv,
-                                fyv, O);
-        if (staged) {
-            if constexpr (kBpp == 3) {
-                for (int k = 0; k < m; ++k) {
-                    d[3 * k] = pixels[4 * k];
-                    d[3 * k + 1] = pixels[4 * k + 1];
-                    d[3 * k + 2] = pixels[4 * k + 2];
-                }
-            } else {
-                std::memcpy(d, pixels, static_cast<size_t>(m) * kBpp);
-            }
-            if (da) std::memcpy(da, alpha, static_cast<size_t>(m));
+        const R av = V::Widen8(ap);
+        if (V::Mask8(V::Eq16(av, z)) == V::kFull) continue;
+        V::Store(a, av);
+        const uint8_t* sp = src + i * L::kBpp;
+        if (L::kBpp == 3 || m < kN) {
+            if constexpr (L::kBpp == 3)
+                Widen24(pixels, sp, m);
+            else
+                std::memcpy(pixels, sp, static_cast<size_t>(m) * L::kBpp);
+            sp = reinterpret_cast<const uint8_t*>(pixels);
         }
+        R ch[3];
+        if constexpr (L::kBpp == 2) {
+            const R v = V::Load(sp);
+            const R m31 = V::Set16(31);
+            ch[0] = F == PixelFormat::Rgb565 ? V::template Srl16<11>(v) : V::And(V::template Srl16<10>(v), m31);
+            ch[1] = V::And(V::template Srl16<5>(v), V::Set16((1 << L::kBits[1]) - 1));
+            ch[2] = V::And(v, m31);
+        } else {
+            const uint32_t* p = reinterpret_cast<const uint32_t*>(sp);
+            const R lo = V::Load(p), hi = V::Load(p + kQ);
+            ch[0] = Channel16V<V, F, 0>(lo, hi);
+            ch[1] = Channel16V<V, F, 1>(lo, hi);
+            ch[2] = Channel16V<V, F, 2>(lo, hi);
+        }
+        for (int k = 0; k < 3; ++k) V::Store(c[k], V::Mul16(ch[k], k255));
+        BlendStagedGroupV<V, F, Mode>(dst + i * L::kBpp, dst_alpha ? dst_alpha + i : nullptr, m, row, row, 0,
+                                      k255, z, O);
     }
 }
 
 template <class V, PixelFormat F>
 const BilinearOps& BilinearOpsOf(BilinearJob::Mode mode) {
     using M = BilinearJob::Mode;
-    static const BilinearOps alpha = {SampleRowV<V, F>, BlendRowV<V, F, M::Alpha>};
-    static const BilinearOps weighted = {SampleRowV<V, F>, BlendRowV<V, F, M::Weighted>};
-    static const BilinearOps additive = {SampleRowV<V, F>, BlendRowV<V, F, M::Additive>};
+    static const BilinearOps alpha = {SampleRowV<V, F>, BlendRowV<V, F, M::Alpha>,
+                                      BlendRowDirectV<V, F, M::Alpha>};
+    static const BilinearOps weighted = {SampleRowV<V, F>, BlendRowV<V, F, M::Weighted>,
+                                         BlendRowDirectV<V, F, M::Weighted>};
+    static const BilinearOps additive = {SampleRowV<V, F>, BlendRowV<V, F, M::Additive>,
+                                         BlendRowDirectV<V, F, M::Additive>};
     return mode == M::Alpha ? alpha : mode == M::Weighted ? weighted : additive;
 }
 

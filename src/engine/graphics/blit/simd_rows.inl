@@ -75,8 +75,8 @@ void SimdBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int
 }
 
 template <class V>
-void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
-                 bool is565) {
+void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                      bool is565) {
     using R = typename V::R;
     constexpr int kPix = V::kBytes / 2;
     const R z = V::Zero();
@@ -130,7 +130,29 @@ void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w
                            : V::Or(V::template Sll16<10>(r), V::template Sll16<5>(g));
         V::Store(out + i, V::Or(rg, b));
     }
-    Blend16Scalar(out, s, d, w, i, n, is565);
+}
+
+// Whole registers, then the last pixels in a register of their own: every pixel's result
+// depends on that pixel alone, so the bits are those of the scalar formula.
+template <class V>
+void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                 bool is565) {
+    constexpr int kPix = V::kBytes / 2;
+    const int whole = n / kPix * kPix;
+    SimdBlend16Whole<V>(out, s, d, w, whole, is565);
+    const int left = n - whole;
+    if (left == 0) return;
+    alignas(32) uint16_t ts[kPix] = {}, td[kPix] = {};
+    alignas(32) uint8_t ta[kPix] = {};
+    std::memcpy(ts, s + whole, sizeof(uint16_t) * left);
+    std::memcpy(td, d + whole, sizeof(uint16_t) * left);
+    Weight16 tw = w;
+    if (w.alpha) {
+        std::memcpy(ta, w.alpha + whole, static_cast<size_t>(left));
+        tw.alpha = ta;
+    }
+    SimdBlend16Whole<V>(td, ts, td, tw, kPix, is565);
+    std::memcpy(out + whole, td, sizeof(uint16_t) * left);
 }
 
 template <class V>
