@@ -1,8 +1,9 @@
 // The bilinear kernels (bilinear_rows.h), written once over a vector traits class V and
 // compiled once per level, like simd_rows.inl, whose Div255V they use. Besides the traits
 // that file names, V gives: kShuffle (SplitChannels<F>(pixels, n, planes): n pixels to
-// planes of red, green and blue bytes; Pick(plane, base, idx): kBytes / 2 bytes of a plane
-// picked as 16-bit lanes, the first half at base[0] + idx[k], the second at base[1] + idx[k]),
+// planes of red, green and blue bytes; Pick(plane, b0, b1, i0, i1, c0, c1): kBytes / 2 bytes
+// of a plane picked twice as 16-bit lanes, the first half at b0 + i[k], the second at
+// b1 + i[k], with the indexes i0 and i1 from LoadIndex),
 // kGather (Gather32<scale>(base, indices): 32-bit loads at base +
 // scale x index), Set32, Add32, MulHi16 (unsigned high half), Min16, Srl32<n>, Sll32<n>,
 // Pack32To16 (two registers of 32-bit lanes below 32768 to one of 16-bit lanes, in order),
@@ -127,15 +128,15 @@ void SampleRowV(const uint8_t* row, const uint8_t* alpha_row, const BilinearColu
         R al0, al1;
         if constexpr (V::kShuffle) {
             if (cols.near[g]) {
-                const int32_t* b = cols.base + 2 * g;
-                const uint8_t* i0 = cols.idx0 + kN * g;
-                const uint8_t* i1 = cols.idx1 + kN * g;
+                const int b0 = cols.base[2 * g], b1 = cols.base[2 * g + 1];
+                const typename V::Index i0 = V::LoadIndex(cols.idx0 + kN * g);
+                const typename V::Index i1 = V::LoadIndex(cols.idx1 + kN * g);
                 for (int k = 0; k < 3; ++k) {
-                    const R c0 = V::Pick(planes[k], b, i0), c1 = V::Pick(planes[k], b, i1);
+                    R c0, c1;
+                    V::Pick(planes[k], b0, b1, i0, i1, c0, c1);
                     V::Store(out.c[k] + i, V::Add16(V::Mul16(c0, gx), V::Mul16(c1, fx)));
                 }
-                al0 = V::Pick(planes[3], b, i0);
-                al1 = V::Pick(planes[3], b, i1);
+                V::Pick(planes[3], b0, b1, i0, i1, al0, al1);
                 V::Store(out.a + i, V::Add16(Div255V<V>(V::Mul16(al0, gx)), Div255V<V>(V::Mul16(al1, fx))));
                 V::Store(out.a0 + i, al0);
                 continue;

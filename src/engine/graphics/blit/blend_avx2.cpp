@@ -73,6 +73,29 @@ struct Avx2 {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[1] + i), _mm_unpackhi_epi64(bg01, bg23));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[0] + i), _mm_unpacklo_epi64(ra01, ra23));
             }
+        } else if constexpr (F == PixelFormat::Rgb888) {
+            // Three 16-byte loads per 16 pixels; each plane byte is shuffled out of the load
+            // that holds it (masks: byte 3p + channel offset of the 48, or none).
+            static const auto masks = [] {
+                struct Masks { alignas(16) int8_t m[3][3][16]; } t{};
+                for (int c = 0; c < 3; ++c)
+                    for (int k = 0; k < 3; ++k)
+                        for (int p = 0; p < 16; ++p) {
+                            const int b = 3 * p + (2 - c) - 16 * k;  // red is the third byte
+                            t.m[c][k][p] = static_cast<int8_t>(b >= 0 && b < 16 ? b : -128);
+                        }
+                return t;
+            }();
+            for (; i + 16 <= n; i += 16) {
+                __m128i x[3];
+                for (int k = 0; k < 3; ++k) x[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 3 * i + 16 * k));
+                for (int c = 0; c < 3; ++c) {
+                    __m128i v = _mm_setzero_si128();
+                    for (int k = 0; k < 3; ++k)
+                        v = _mm_or_si128(v, _mm_shuffle_epi8(x[k], _mm_load_si128(reinterpret_cast<const __m128i*>(masks.m[c][k]))));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + i), v);
+                }
+            }
         } else if constexpr (F == PixelFormat::Rgb565 || F == PixelFormat::Rgb555) {
             constexpr bool k565 = F == PixelFormat::Rgb565;
             const R m31 = Set16(31), mg = Set16(k565 ? 63 : 31);
@@ -95,11 +118,13 @@ struct Avx2 {
                 planes[k][i] = static_cast<uint8_t>((v >> L::kShift[k]) & ((1u << L::kBits[k]) - 1));
         }
     }
-    static R Pick(const uint8_t* plane, const int32_t* base, const uint8_t* idx) {
-        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx));
-        const __m128i lo = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + base[0])), i);
-        const __m128i hi = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + base[1])), i);
-        return _mm256_cvtepu8_epi16(_mm_blend_epi32(lo, hi, 0xC));
+    using Index = __m128i;
+    static Index LoadIndex(const uint8_t* idx) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx)); }
+    static void Pick(const uint8_t* plane, int b0, int b1, Index i0, Index i1, R& c0, R& c1) {
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + b0));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + b1));
+        c0 = _mm256_cvtepu8_epi16(_mm_blend_epi32(_mm_shuffle_epi8(w0, i0), _mm_shuffle_epi8(w1, i0), 0xC));
+        c1 = _mm256_cvtepu8_epi16(_mm_blend_epi32(_mm_shuffle_epi8(w0, i1), _mm_shuffle_epi8(w1, i1), 0xC));
     }
     static constexpr bool kGather = true;
     template <int Scale> static R Gather32(const uint8_t* base, R idx) {

@@ -51,7 +51,9 @@ struct Sse2 {
     }
     static constexpr bool kShuffle = false;
     template <PixelFormat F> static void SplitChannels(const uint8_t*, int, uint8_t**) {}
-    static R Pick(const uint8_t*, const int32_t*, const uint8_t*) { return Zero(); }
+    using Index = R;
+    static Index LoadIndex(const uint8_t*) { return Zero(); }
+    static void Pick(const uint8_t*, int, int, Index, Index, R&, R&) {}
     static constexpr bool kGather = false;
     template <int Scale> static R Gather32(const uint8_t*, R) { return Zero(); }
     static R Add32(R a, R b) { return _mm_add_epi32(a, b); }
