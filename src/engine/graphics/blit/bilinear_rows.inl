@@ -8,7 +8,8 @@
 // scale x index), Set32, Add32, MulHi16 (unsigned high half), Min16, Srl32<n>, Sll32<n>,
 // Pack32To16 (two registers of 32-bit lanes below 32768 to one of 16-bit lanes, in order),
 // Widen16Lo / Widen16Hi (16-bit lanes to 32-bit, zero-extended, in order), WidenMask16Lo /
-// WidenMask16Hi (the same, sign-extended) and StoreNarrow8 (16-bit lanes below 256 stored
+// WidenMask16Hi (the same, sign-extended), k24 (Widen24Group / Narrow24Group: 16 24-bit
+// pixels to 32-bit ones and back) and StoreNarrow8 (16-bit lanes below 256 stored
 // as kBytes / 2 bytes).
 
 template <class V>
@@ -286,16 +287,24 @@ inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& 
     }
     alignas(32) uint32_t pixels[kN];
     alignas(32) uint8_t alpha[kN];
-    if constexpr (kBpp == 3)
-        Widen24(pixels, d, m);
-    else
+    [[maybe_unused]] const bool whole24 = V::k24 && m == kN;
+    if constexpr (kBpp == 3) {
+        if (whole24)
+            V::Widen24Group(pixels, d);
+        else
+            Widen24(pixels, d, m);
+    } else
         std::memcpy(pixels, d, static_cast<size_t>(m) * kBpp);
     if (da) std::memcpy(alpha, da, static_cast<size_t>(m));
     BlendGroupV<V, F, Mode>(reinterpret_cast<uint8_t*>(pixels), da ? alpha : nullptr, top, bottom, i, gy, fy, O);
-    if constexpr (kBpp == 3)
-        Narrow24(d, pixels, m);
-    else
+    if constexpr (kBpp == 3) {
+        if (whole24)
+            V::Narrow24Group(d, pixels);
+        else
+            Narrow24(d, pixels, m);
+    } else {
         std::memcpy(d, pixels, static_cast<size_t>(m) * kBpp);
+    }
     if (da) std::memcpy(da, alpha, static_cast<size_t>(m));
 }
 
@@ -341,9 +350,12 @@ void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const
         V::Store(a, av);
         const uint8_t* sp = src + i * L::kBpp;
         if (L::kBpp == 3 || m < kN) {
-            if constexpr (L::kBpp == 3)
-                Widen24(pixels, sp, m);
-            else
+            if constexpr (L::kBpp == 3) {
+                if (V::k24 && m == kN)
+                    V::Widen24Group(pixels, sp);
+                else
+                    Widen24(pixels, sp, m);
+            } else
                 std::memcpy(pixels, sp, static_cast<size_t>(m) * L::kBpp);
             sp = reinterpret_cast<const uint8_t*>(pixels);
         }

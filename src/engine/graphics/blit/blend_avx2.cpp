@@ -126,6 +126,31 @@ struct Avx2 {
         c0 = _mm256_cvtepu8_epi16(_mm_blend_epi32(_mm_shuffle_epi8(w0, i0), _mm_shuffle_epi8(w1, i0), 0xC));
         c1 = _mm256_cvtepu8_epi16(_mm_blend_epi32(_mm_shuffle_epi8(w0, i1), _mm_shuffle_epi8(w1, i1), 0xC));
     }
+    // 16 24-bit pixels (48 bytes) to 32-bit ones (top byte 0) and back.
+    static constexpr bool k24 = true;
+    static void Widen24Group(uint32_t* out, const uint8_t* p) {
+        const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        __m128i* o = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(o, _mm_shuffle_epi8(x0, spread));
+        _mm_storeu_si128(o + 1, _mm_shuffle_epi8(_mm_alignr_epi8(x1, x0, 12), spread));
+        _mm_storeu_si128(o + 2, _mm_shuffle_epi8(_mm_alignr_epi8(x2, x1, 8), spread));
+        _mm_storeu_si128(o + 3, _mm_shuffle_epi8(_mm_srli_si128(x2, 4), spread));
+    }
+    static void Narrow24Group(uint8_t* p, const uint32_t* in) {
+        const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        const __m128i* i = reinterpret_cast<const __m128i*>(in);
+        const __m128i g0 = _mm_shuffle_epi8(_mm_loadu_si128(i), pack);
+        const __m128i g1 = _mm_shuffle_epi8(_mm_loadu_si128(i + 1), pack);
+        const __m128i g2 = _mm_shuffle_epi8(_mm_loadu_si128(i + 2), pack);
+        const __m128i g3 = _mm_shuffle_epi8(_mm_loadu_si128(i + 3), pack);
+        __m128i* o = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(o, _mm_or_si128(g0, _mm_slli_si128(g1, 12)));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_srli_si128(g1, 4), _mm_slli_si128(g2, 8)));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_srli_si128(g2, 8), _mm_slli_si128(g3, 4)));
+    }
     static constexpr bool kGather = true;
     template <int Scale> static R Gather32(const uint8_t* base, R idx) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), idx, Scale);

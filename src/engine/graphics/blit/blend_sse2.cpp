@@ -54,6 +54,9 @@ struct Sse2 {
     using Index = R;
     static Index LoadIndex(const uint8_t*) { return Zero(); }
     static void Pick(const uint8_t*, int, int, Index, Index, R&, R&) {}
+    static constexpr bool k24 = false;
+    static void Widen24Group(uint32_t*, const uint8_t*) {}
+    static void Narrow24Group(uint8_t*, const uint32_t*) {}
     static constexpr bool kGather = false;
     template <int Scale> static R Gather32(const uint8_t*, R) { return Zero(); }
     static R Add32(R a, R b) { return _mm_add_epi32(a, b); }
