@@ -170,10 +170,17 @@ inline typename V::R BlendChannelV(typename V::R t, typename V::R b, typename V:
         t = V::template Srl16<8 - Shift>(t);
         b = V::template Srl16<8 - Shift>(b);
     }
-    // t gy + b fy = 256 hi + lo, and m = hi + (lo >> 8): no part overflows 16 bits.
-    const R hi = V::Add16(V::Mul16(V::template Srl16<8>(t), gy), V::Mul16(V::template Srl16<8>(b), fy));
-    const R lo = V::Add16(V::Mul16(V::And(t, m255), gy), V::Mul16(V::And(b, m255), fy));
-    const R m = V::Add16(hi, V::template Srl16<8>(lo));
+    // t gy + b fy = 256 hi + lo, and m = hi + (lo >> 8): no part overflows 16 bits. At
+    // shift 0, t and b are below 256 (255 x 255 >> 8), so hi is 0.
+    R m;
+    const R lo = Shift == 0 ? V::Add16(V::Mul16(t, gy), V::Mul16(b, fy))
+                            : V::Add16(V::Mul16(V::And(t, m255), gy), V::Mul16(V::And(b, m255), fy));
+    if constexpr (Shift == 0) {
+        m = V::template Srl16<8>(lo);
+    } else {
+        const R hi = V::Add16(V::Mul16(V::template Srl16<8>(t), gy), V::Mul16(V::template Srl16<8>(b), fy));
+        m = V::Add16(hi, V::template Srl16<8>(lo));
+    }
     R vh, f;
     if constexpr (Shift >= 8) {
         // v = (t gy + b fy) x 2^Shift >> 16: its low 16 - Shift bits are gone.

@@ -53,7 +53,7 @@ SimdLevel VectorLevel();
 /// Which code computes the results that the SIMD flag does not choose between: the plain
 /// path's blends and the scalers. Vector (the default) runs vector code at VectorLevel(),
 /// bit for bit the same as Scalar, the byte-at-a-time table lookups and pixel loops that
-/// define those results and that tests and benchmarks compare against.
+/// define those results and that the tests hold the vector code against.
 enum class KernelCode { Vector, Scalar };
 void SetKernelCode(KernelCode code);
 KernelCode CurrentKernelCode();
