@@ -1,12 +1,15 @@
 // The archive members' LZSS decoder against zlib's inflate on the same data: a picture as
 // the game stores it (24-bit pixel rows), Shift-JIS text, and a mix of both with machine
-// code. Both decode into a buffer allocated once; the figure is the output rate. At the end
-// the ratio LZSS / inflate is printed per data set.
+// code; real 24-bit bitmaps from the test data; and the sample game's archive members as its
+// builder stored them. Both decode into buffers allocated once; the figure is the output
+// rate. At the end the ratio LZSS / inflate is printed per data set.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/archive/archive.h"
 #include "engine/archive/lzss.h"
+#include "game/resources/archive_slots.h"
 #include "engine/platform/cp932.h"
 
 namespace {
@@ -94,63 +99,141 @@ Bytes Mix() {
     return mix;
 }
 
-struct DataSet {
+// The build folder: LUMO_BUILD_DIR, else the folder above this program's (build/bench/).
+std::filesystem::path BuildDir() {
+    if (const char* dir = std::getenv("LUMO_BUILD_DIR")) return dir;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("build") : exe.parent_path().parent_path();
+}
+
+// One member as stored and decoded; inflate gets the same bytes deflated at level 6.
+struct Chunk {
     Bytes plain, lzss, deflated;
 };
 
-const DataSet& Data(const std::string& name) {
-    static std::map<std::string, DataSet> sets;
-    auto it = sets.find(name);
-    if (it != sets.end()) return it->second;
-    DataSet d;
-    d.plain = name == "picture" ? Picture() : name == "sjis_text" ? ShiftJisText() : Mix();
-    d.lzss = engine::LzssEncode(d.plain);
-    uLongf len = compressBound(d.plain.size());
-    d.deflated.resize(len);
-    compress2(d.deflated.data(), &len, d.plain.data(), d.plain.size(), 6);
-    d.deflated.resize(len);
-    return sets.emplace(name, std::move(d)).first->second;
+Chunk MakeChunk(Bytes plain, Bytes lzss = {}) {
+    Chunk c;
+    c.plain = std::move(plain);
+    c.lzss = lzss.empty() ? engine::LzssEncode(c.plain) : std::move(lzss);
+    uLongf len = compressBound(c.plain.size());
+    c.deflated.resize(len);
+    compress2(c.deflated.data(), &len, c.plain.data(), c.plain.size(), 6);
+    c.deflated.resize(len);
+    return c;
 }
 
-void BM_Lzss(benchmark::State& state, const char* name) {
-    const DataSet& d = Data(name);
-    Bytes out(d.plain.size());
+// Real 24-bit bitmaps from the test data, whole files, as the game stores its pictures.
+std::vector<Chunk> TestDataBitmaps() {
+    std::vector<Chunk> chunks;
+    const auto root = BuildDir() / "testdata";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::follow_directory_symlink, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".bmp" || it->file_size() < 20000) continue;
+        Bytes b = Slurp(it->path().c_str());
+        // "BM", 24 bits per pixel, no compression.
+        if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24 || b[30] != 0) continue;
+        chunks.push_back(MakeChunk(std::move(b)));
+    }
+    return chunks;
+}
+
+// Every member of the sample game's archives, as its builder stored them.
+std::vector<Chunk> GameMembers() {
+    std::vector<Chunk> chunks;
+    for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots) {
+        const auto path = BuildDir() / "demo" / slot.file_name;
+        engine::CArchive archive;
+        archive.SetKey(slot.key);
+        if (!std::filesystem::exists(path) || archive.Open(path) != 1 || !archive.IsCompressed()) continue;
+        const Bytes file = Slurp(path.c_str());
+        for (const engine::ArchiveEntry* e : archive.GetEntries()) {
+            if (!e->usable || e->stored_size == 0 || uint64_t{e->offset} + e->stored_size > file.size()) continue;
+            Bytes stored(file.begin() + e->offset, file.begin() + e->offset + e->stored_size);
+            Bytes plain;
+            if (archive.ReadAll(e->name, plain) != 1) continue;
+            chunks.push_back(MakeChunk(std::move(plain), std::move(stored)));
+        }
+    }
+    return chunks;
+}
+
+std::vector<Chunk> Chunks(const std::string& name) {
+    if (name == "bmp") return TestDataBitmaps();
+    if (name == "game") return GameMembers();
+    Bytes plain = name == "picture" ? Picture() : name == "sjis_text" ? ShiftJisText() : Mix();
+    std::vector<Chunk> one;
+    one.push_back(MakeChunk(std::move(plain)));
+    return one;
+}
+
+const std::vector<Chunk>& Data(const std::string& name) {
+    static std::map<std::string, std::vector<Chunk>> sets;
+    auto it = sets.find(name);
+    if (it == sets.end()) it = sets.emplace(name, Chunks(name)).first;
+    return it->second;
+}
+
+size_t PlainBytes(const std::vector<Chunk>& set) {
+    size_t n = 0;
+    for (const Chunk& c : set) n += c.plain.size();
+    return n;
+}
+
+void BM_Lzss(benchmark::State& state, const std::string& name) {
+    const auto& set = Data(name);
+    std::vector<Bytes> out;
+    size_t stored = 0;
+    for (const Chunk& c : set) out.emplace_back(c.plain.size()), stored += c.lzss.size();
     for (auto _ : state) {
-        const size_t n = engine::LzssDecode(d.lzss, out);
-        benchmark::DoNotOptimize(n);
+        for (size_t k = 0; k < set.size(); ++k) benchmark::DoNotOptimize(engine::LzssDecode(set[k].lzss, out[k]));
         benchmark::ClobberMemory();
     }
-    if (out != d.plain) state.SkipWithError("LZSS output differs");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.plain.size()));
-    state.counters["ratio%"] = 100.0 * d.lzss.size() / d.plain.size();
+    for (size_t k = 0; k < set.size(); ++k)
+        if (out[k] != set[k].plain) state.SkipWithError("LZSS output differs");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PlainBytes(set)));
+    state.counters["ratio%"] = 100.0 * static_cast<double>(stored) / static_cast<double>(PlainBytes(set));
 }
 
-void BM_Inflate(benchmark::State& state, const char* name) {
-    const DataSet& d = Data(name);
-    Bytes out(d.plain.size());
+void BM_Inflate(benchmark::State& state, const std::string& name) {
+    const auto& set = Data(name);
+    std::vector<Bytes> out;
+    size_t stored = 0;
+    for (const Chunk& c : set) out.emplace_back(c.plain.size()), stored += c.deflated.size();
     z_stream zs{};
     inflateInit(&zs);
     for (auto _ : state) {
-        inflateReset(&zs);
-        zs.next_in = const_cast<Bytef*>(d.deflated.data());
-        zs.avail_in = static_cast<uInt>(d.deflated.size());
-        zs.next_out = out.data();
-        zs.avail_out = static_cast<uInt>(out.size());
-        benchmark::DoNotOptimize(inflate(&zs, Z_FINISH));
+        for (size_t k = 0; k < set.size(); ++k) {
+            inflateReset(&zs);
+            zs.next_in = const_cast<Bytef*>(set[k].deflated.data());
+            zs.avail_in = static_cast<uInt>(set[k].deflated.size());
+            zs.next_out = out[k].data();
+            zs.avail_out = static_cast<uInt>(out[k].size());
+            benchmark::DoNotOptimize(inflate(&zs, Z_FINISH));
+        }
         benchmark::ClobberMemory();
     }
     inflateEnd(&zs);
-    if (out != d.plain) state.SkipWithError("inflate output differs");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.plain.size()));
-    state.counters["ratio%"] = 100.0 * d.deflated.size() / d.plain.size();
+    for (size_t k = 0; k < set.size(); ++k)
+        if (out[k] != set[k].plain) state.SkipWithError("inflate output differs");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PlainBytes(set)));
+    state.counters["ratio%"] = 100.0 * static_cast<double>(stored) / static_cast<double>(PlainBytes(set));
 }
 
-BENCHMARK_CAPTURE(BM_Lzss, picture, "picture");
-BENCHMARK_CAPTURE(BM_Inflate, picture, "picture");
-BENCHMARK_CAPTURE(BM_Lzss, sjis_text, "sjis_text");
-BENCHMARK_CAPTURE(BM_Inflate, sjis_text, "sjis_text");
-BENCHMARK_CAPTURE(BM_Lzss, mix, "mix");
-BENCHMARK_CAPTURE(BM_Inflate, mix, "mix");
+// picture, sjis_text and mix are built here; bmp (the test data's 24-bit bitmaps) and game
+// (the sample game's archive members) only when the build folder has them.
+const char* const kSets[] = {"picture", "sjis_text", "mix", "bmp", "game"};
+
+void RegisterAll() {
+    for (const char* set : kSets) {
+        const std::string name = set;
+        if (Data(name).empty()) continue;
+        benchmark::RegisterBenchmark(("BM_Lzss/" + name).c_str(), BM_Lzss, name);
+        benchmark::RegisterBenchmark(("BM_Inflate/" + name).c_str(), BM_Inflate, name);
+    }
+}
 
 // Collects the output rates to print LZSS / inflate per data set after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -163,7 +246,7 @@ public:
         }
     }
     void PrintRatios() const {
-        for (const char* set : {"picture", "sjis_text", "mix"}) {
+        for (const char* set : kSets) {
             auto l = m_rates.find(std::string("BM_Lzss/") + set), z = m_rates.find(std::string("BM_Inflate/") + set);
             if (l != m_rates.end() && z != m_rates.end())
                 std::printf("LZSS / inflate output rate, %-9s: %.2f x\n", set, l->second / z->second);
@@ -177,6 +260,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterAll();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -190,6 +190,10 @@ void RegisterAll() {
             Register("StretchAlphaBlt", f, simd, [](Frame& fr) {
                 fr.dst->StretchAlphaBlt(0, 0, kW, kH, fr.small.get(), 0, 0, 600, 450, 255, 0);
             });
+            // 1:1, as the system buttons are drawn every frame.
+            Register("StretchAlphaBlt1to1", f, simd, [](Frame& fr) {
+                fr.dst->StretchAlphaBlt(100, 75, 600, 450, fr.small.get(), 0, 0, 600, 450, 255, 0);
+            });
             Register("RotateBlt", f, simd, [](Frame& fr) {
                 fr.dst->RotateBlt(120, 90, fr.small.get(), 0, 0, 560, 420, 100, 1024.0f);
             });

@@ -23,6 +23,42 @@ constexpr size_t kFastOutput = kGroupOutput + 16;
 
 inline void Copy8(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 8); }
 
+// A reference at a distance of 1 to 7, all of it inside the output: its bytes repeat the d
+// bytes before it. The repeating pattern is built in a register and every 8-byte block of
+// the reference is shifted out of it, so nothing just written is read back (a load that
+// straddles recent stores waits for them). Writes 16 or 24 bytes from `to`, as the longer
+// distances do.
+inline void CopyShortReference(uint8_t* to, size_t d, size_t len) {
+    const uint8_t* from = to - d;
+    uint64_t p;  // bytes i = 0..7 hold from[i mod d] (little-endian)
+    if (d == 1) {
+        p = from[0] * 0x0101010101010101ull;
+    } else if (d == 2) {
+        uint16_t v;
+        std::memcpy(&v, from, 2);
+        p = v * 0x0001000100010001ull;
+    } else if (d == 3) {
+        uint32_t v = 0;
+        std::memcpy(&v, from, 3);
+        p = v | uint64_t{v} << 24 | uint64_t{v} << 48;
+    } else {
+        // 4..7: the d bytes (two 4-byte loads inside them), then the first 8 - d again.
+        uint32_t lo, hi;
+        std::memcpy(&lo, from, 4);
+        std::memcpy(&hi, from + d - 4, 4);
+        const uint64_t bytes = lo | uint64_t{hi} << (8 * (d - 4));
+        p = bytes | bytes << (8 * d);
+    }
+    // m: the largest multiple of d up to 8; byte j of the pattern equals byte j - m. The
+    // block at phase k (< d) is p >> 8k with its top k bytes refilled from p << 8(m - k).
+    const unsigned m = static_cast<unsigned>(8 / d * d);
+    auto block = [p, m](unsigned k) { return k == 0 ? p : (p >> (8 * k)) | (p << (8 * (m - k))); };
+    const uint64_t b0 = p, b1 = block(static_cast<unsigned>(8 % d)), b2 = block(static_cast<unsigned>(16 % d));
+    std::memcpy(to, &b0, 8);
+    std::memcpy(to + 8, &b1, 8);
+    if (len > 16) std::memcpy(to + 16, &b2, 8);
+}
+
 // Distance back from output position pos to window position p.
 inline size_t Distance(size_t pos, size_t p) {
     size_t d = (kLzssWindowStart + pos - p) & (kLzssWindowSize - 1);
@@ -72,11 +108,9 @@ size_t LzssDecode(std::span<const uint8_t> in, std::span<uint8_t> out) {
                 Copy8(to + 8, from + 8);
                 if (len > 16) Copy8(to + 16, from + 16);
                 pos += len;
-            } else if (d == 1) {
-                std::memset(dst + pos, dst[pos - 1], len);
-                pos += len;
             } else {
-                pos = CopyReference(dst, pos, n, d, len);
+                CopyShortReference(dst + pos, d, len);
+                pos += len;
             }
         }
     }

@@ -2,7 +2,9 @@
 // the encoder's round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +103,55 @@ TEST(ArchiveLzss, FastDecoderAgreesWithWindowDecoder) {
         Bytes want(n, 0x5A), got(n, 0x5A);
         EXPECT_EQ(LzssDecode(part, got), WindowDecode(part, want.data(), n));
         EXPECT_EQ(got, want);
+    }
+}
+
+// Builds a stream item by item: literals and references, eight to a flag byte.
+class StreamBuilder {
+public:
+    void Literal(uint8_t c) { Item(true, {c}); }
+    void Reference(size_t p, size_t len) {
+        Item(false, {static_cast<uint8_t>(p), static_cast<uint8_t>((p >> 4 & 0xF0) | (len - 3))});
+    }
+    const Bytes& Stream() const { return m_out; }
+
+private:
+    void Item(bool literal, std::initializer_list<uint8_t> bytes) {
+        if (m_count % 8 == 0) {
+            m_flag = m_out.size();
+            m_out.push_back(0);
+        }
+        if (literal) m_out[m_flag] = static_cast<uint8_t>(m_out[m_flag] | 1u << (m_count % 8));
+        m_out.insert(m_out.end(), bytes);
+        ++m_count;
+    }
+    Bytes m_out;
+    size_t m_flag = 0, m_count = 0;
+};
+
+// Every distance from 1 to 20 with every length, at output positions from the window's
+// zeroed start (distances reaching before the first byte) to past its first wrap.
+TEST(ArchiveLzss, ShortDistancesDecodeExactlyAtEveryLength) {
+    std::mt19937 rng(5);
+    for (size_t prefix : {size_t{0}, size_t{1}, size_t{5}, size_t{40}, size_t{4090}, size_t{4100}}) {
+        SCOPED_TRACE(prefix);
+        StreamBuilder sb;
+        size_t pos = 0;
+        for (; pos < prefix; ++pos) sb.Literal(static_cast<uint8_t>(rng()));
+        for (size_t d = 1; d <= 20; ++d) {
+            for (size_t len = 3; len <= 18; ++len) {
+                for (int k = 0; k < 3; ++k, ++pos) sb.Literal(static_cast<uint8_t>(rng()));
+                sb.Reference((0xFEE + pos - d) & 0xFFF, len);
+                pos += len;
+            }
+        }
+        for (size_t extra : {size_t{0}, size_t{200}}) {  // with and without room to spare
+            const size_t n = pos + extra;
+            Bytes want(n, 0x5A), got(n, 0x5A);
+            ASSERT_EQ(WindowDecode(sb.Stream(), want.data(), n), pos);
+            EXPECT_EQ(LzssDecode(sb.Stream(), got), pos);
+            EXPECT_EQ(got, want);
+        }
     }
 }
 

@@ -16,27 +16,6 @@ uint16_t* Px16(const PixelView& v, int x, int y) {
 
 uint8_t* Px(const PixelView& v, int x, int y) { return v.Row(y) + x * v.Bpp(); }
 
-// The plain cross-fade of 16-bit pixels weighs `from` by 255 - g; 565 gives `to` one more
-// part than 555 does, so the two formats drift apart by at most one step.
-void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g,
-                  bool is565) {
-    const int gf = 255 - g, gt = is565 ? g + 1 : g;
-    for (int i = 0; i < n; ++i) {
-        const int f = from[i], t = to[i];
-        if (is565) {
-            const int r = ((f >> 11) * gf + (t >> 11) * gt) >> 8;
-            const int gr = (((f >> 5) & 63) * gf + ((t >> 5) & 63) * gt) >> 8;
-            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
-            out[i] = static_cast<uint16_t>(r << 11 | gr << 5 | b);
-        } else {
-            const int r = (((f >> 10) & 31) * gf + ((t >> 10) & 31) * gt) >> 8;
-            const int gr = (((f >> 5) & 31) * gf + ((t >> 5) & 31) * gt) >> 8;
-            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
-            out[i] = static_cast<uint16_t>(r << 10 | gr << 5 | b);
-        }
-    }
-}
-
 // Blends one row of 24- or 32-bit pixels: s over d into out with per-pixel weights.
 void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8_t* d,
                   const uint8_t* w, int n, int bpp, std::vector<uint8_t>& rep) {
@@ -44,7 +23,7 @@ void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8
         ops.blend_px4(out, s, d, w, n);
         return;
     }
-    for (int i = 0; i < n; ++i) rep[3 * i] = rep[3 * i + 1] = rep[3 * i + 2] = w[i];
+    ops.expand3(rep.data(), w, n);
     ops.blend_bytes(out, s, d, rep.data(), 3 * n);
 }
 
@@ -65,7 +44,7 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
     }
     const int bpp = dst.Bpp();
     std::vector<uint8_t> weights(opacity >= 0 ? c.w : 0);
-    std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w : 0);
+    std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w + 1 : 0);
     for (int j = 0; j < c.h; ++j) {
         const uint8_t* a = alpha.Row(c.sy + j) + c.sx;
         if (opacity >= 0) {
@@ -88,8 +67,10 @@ void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelVi
             uint16_t* out = Px16(dst, c.dx, y);
             const uint16_t* f = Px16(from, c.dx, y);
             const uint16_t* t = Px16(to, c.sx, ty);
+            // The plain cross-fade weighs `from` by 255 - g; 565 gives `to` one more part than
+            // 555 does, so the two formats drift apart by at most one step.
             if (level == SimdLevel::Plain)
-                PlainCross16(out, f, t, c.w, rate, is565);
+                ops.cross16(out, f, t, c.w, rate, is565);
             else
                 ops.blend16(out, t, f, Weight16{nullptr, -1, rate}, c.w, is565);
         } else {
@@ -103,7 +84,7 @@ void MaskBlendPixels(const PixelView& dst, const PixelView& from, const PixelVie
                      const uint8_t* mask, int mask_pitch, int w, int h, SimdLevel level) {
     const RowOps& ops = RowOpsFor(level);
     const int bpp = dst.Bpp();
-    std::vector<uint8_t> rep(bpp == 3 ? 3 * w : 0);
+    std::vector<uint8_t> rep(bpp == 3 ? 3 * w + 1 : 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* m = mask + static_cast<intptr_t>(y) * mask_pitch;
         if (Is16(dst.format)) {

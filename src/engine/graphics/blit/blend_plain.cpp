@@ -1,11 +1,13 @@
-// The plain row kernels: one pixel or byte at a time through the tables, and the table of
-// row operations for each SIMD level.
+// The plain row kernels as they are defined, one pixel or byte at a time through the tables
+// (the reference for their vector code), and the table of row operations for each level.
 #include "engine/graphics/blit/blend_rows.h"
 
 namespace engine::blit {
 
 const RowOps& RowOpsSse2();
 const RowOps& RowOpsAvx2();
+const RowOps& PlainRowOpsSse2();
+const RowOps& PlainRowOpsAvx2();
 
 namespace {
 
@@ -28,8 +30,7 @@ void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 
 
 void PlainBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
                      int nbytes) {
-    for (int i = 0; i < nbytes; ++i)
-        out[i] = static_cast<uint8_t>(T1[w[i]][s[i]] + T2[w[i]][d[i]]);
+    TableBlendTail(out, s, d, w, 0, nbytes);
 }
 
 void PlainBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
@@ -64,14 +65,23 @@ void PlainOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) {
     OpacityWeightsScalar(out, a, 0, n, O);
 }
 
-const RowOps kPlainOps = {PlainBlend16, PlainBlendBytes, PlainBlendPx4, PlainBlendConst,
-                          PlainOpacityWeights};
+void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g,
+                  bool is565) {
+    Cross16Scalar(out, from, to, 0, n, g, is565);
+}
+
+void PlainExpand3(uint8_t* out, const uint8_t* w, int n) { Expand3Scalar(out, w, 0, n); }
+
+const RowOps kPlainOps = {PlainBlend16,        PlainBlendBytes, PlainBlendPx4, PlainBlendConst,
+                          PlainOpacityWeights, PlainCross16,    PlainExpand3};
 
 }  // namespace
 
 const RowOps& RowOpsFor(SimdLevel level) {
     switch (level) {
-    case SimdLevel::Plain: return kPlainOps;
+    case SimdLevel::Plain:
+        if (CurrentKernelCode() == KernelCode::Scalar) return kPlainOps;
+        return VectorLevel() == SimdLevel::Avx2 ? PlainRowOpsAvx2() : PlainRowOpsSse2();
     case SimdLevel::Avx2:
         if (SimdLevelSupported(SimdLevel::Avx2)) return RowOpsAvx2();
         return RowOpsSse2();

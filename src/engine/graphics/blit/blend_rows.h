@@ -36,9 +36,18 @@ struct RowOps {
     void (*blend_const)(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int nbytes);
     /// The weights of a blend with opacity O (0..256): min(255, O x (a + (a > 0)) >> 8).
     void (*opacity_weights)(uint8_t* out, const uint8_t* a, int n, int O);
+    /// The plain path's 16-bit cross-fade: each channel (f x (255 - g) + t x g') >> 8 with
+    /// g' = g + 1 on 565 and g on 555 (g 1..254).
+    void (*cross16)(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g,
+                    bool is565);
+    /// Each of n weights written three times (one per byte of a 24-bit pixel); `out` holds
+    /// 3 x n + 1 bytes (the last one may be overwritten).
+    void (*expand3)(uint8_t* out, const uint8_t* w, int n);
 };
 
-/// The operations of `level` (a level the processor does not run falls back to Sse2).
+/// The operations of `level` (a level the processor does not run falls back to Sse2). The
+/// plain level's operations run as vector code at VectorLevel(), bit for bit the same as
+/// their table lookups, unless the kernel code is Scalar.
 const RowOps& RowOpsFor(SimdLevel level);
 
 // The scalar formulas, shared by every level.
@@ -103,6 +112,36 @@ inline void BlendBytesTail(uint8_t* out, const uint8_t* s, const uint8_t* d, con
     int i = from;
     for (; i + 8 <= nbytes; i += 8) BlendBlock8(out + i, s + i, d + i, w + i);
     for (; i < nbytes; ++i) out[i] = static_cast<uint8_t>(T1[w[i]][s[i]] + T2[w[i]][d[i]]);
+}
+
+/// T1[w][s] + T2[w][d] for bytes from `from` on.
+inline void TableBlendTail(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
+                           int from, int nbytes) {
+    for (int i = from; i < nbytes; ++i)
+        out[i] = static_cast<uint8_t>(T1[w[i]][s[i]] + T2[w[i]][d[i]]);
+}
+
+inline void Cross16Scalar(uint16_t* out, const uint16_t* from, const uint16_t* to, int start,
+                          int n, int g, bool is565) {
+    const int gf = 255 - g, gt = is565 ? g + 1 : g;
+    for (int i = start; i < n; ++i) {
+        const int f = from[i], t = to[i];
+        if (is565) {
+            const int r = ((f >> 11) * gf + (t >> 11) * gt) >> 8;
+            const int gr = (((f >> 5) & 63) * gf + ((t >> 5) & 63) * gt) >> 8;
+            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
+            out[i] = static_cast<uint16_t>(r << 11 | gr << 5 | b);
+        } else {
+            const int r = (((f >> 10) & 31) * gf + ((t >> 10) & 31) * gt) >> 8;
+            const int gr = (((f >> 5) & 31) * gf + ((t >> 5) & 31) * gt) >> 8;
+            const int b = ((f & 31) * gf + (t & 31) * gt) >> 8;
+            out[i] = static_cast<uint16_t>(r << 10 | gr << 5 | b);
+        }
+    }
+}
+
+inline void Expand3Scalar(uint8_t* out, const uint8_t* w, int from, int n) {
+    for (int i = from; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = w[i];
 }
 
 inline void BlendConstTail(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int from,

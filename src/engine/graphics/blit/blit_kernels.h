@@ -41,7 +41,8 @@ struct BilinearJob {
     int opacity = 255;                   ///< 1..255 (Weighted, Additive)
     bool accumulate = false;             ///< add the interpolated alpha into dst_alpha
 };
-/// Returns false when nothing was inside the destination.
+/// Returns false when nothing was inside the destination. The result does not depend on
+/// `level`: CodeLevel(level) chooses the pixel loop or the vector kernels.
 bool BilinearBlend(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src,
                    const PlaneView& src_alpha, const BilinearJob& job, SimdLevel level);
 
@@ -68,8 +69,9 @@ void PlaneToPixels(const PixelView& dst, const PlaneView& plane, const ClippedCo
 
 /// Rotated and scaled copy of the source rectangle (inside the source surface) about its
 /// centre placed at (x + sw / 2, y + sh / 2). `alpha` empty: key colour skipped, others
-/// copied; else blended with it. scale is in 1024ths (at least 4).
+/// copied; else blended with it. scale is in 1024ths (at least 4). The result does not
+/// depend on `level` (CodeLevel chooses the loop).
 void RotatePixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha, int x,
-                  int y, int sx, int sy, int sw, int sh, int angle, float scale);
+                  int y, int sx, int sy, int sw, int sh, int angle, float scale, SimdLevel level);
 
 }  // namespace engine::blit

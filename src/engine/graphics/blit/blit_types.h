@@ -50,4 +50,15 @@ void SetVectorLevel(SimdLevel level);
 /// The vector level the members take while the SIMD flag is on.
 SimdLevel VectorLevel();
 
+/// Which code computes the results that the SIMD flag does not choose between: the plain
+/// path's blends and the scalers. Vector (the default) runs vector code at VectorLevel(),
+/// bit for bit the same as Scalar, the byte-at-a-time table lookups and pixel loops that
+/// define those results and that the tests hold the vector code against.
+enum class KernelCode { Vector, Scalar };
+void SetKernelCode(KernelCode code);
+KernelCode CurrentKernelCode();
+/// The level a kernel whose results do not depend on the level runs at: Plain (its scalar
+/// loop) when the kernel code is Scalar, else `level`, or VectorLevel() for Plain.
+SimdLevel CodeLevel(SimdLevel level);
+
 }  // namespace engine::blit

@@ -20,6 +20,7 @@ SimdLevel BestSimdLevel() {
 
 namespace {
 SimdLevel g_vector_level = SimdLevel::Plain;  // Plain: the best one
+KernelCode g_kernel_code = KernelCode::Vector;
 }  // namespace
 
 void SetVectorLevel(SimdLevel level) {
@@ -28,6 +29,15 @@ void SetVectorLevel(SimdLevel level) {
 
 SimdLevel VectorLevel() {
     return g_vector_level == SimdLevel::Plain ? BestSimdLevel() : g_vector_level;
+}
+
+void SetKernelCode(KernelCode code) { g_kernel_code = code; }
+
+KernelCode CurrentKernelCode() { return g_kernel_code; }
+
+SimdLevel CodeLevel(SimdLevel level) {
+    if (g_kernel_code == KernelCode::Scalar) return SimdLevel::Plain;
+    return level == SimdLevel::Plain ? VectorLevel() : level;
 }
 
 }  // namespace engine::blit

@@ -5,7 +5,8 @@
 // V gives: R (register), kBytes, kFull (movemask of an all-true compare), Load, Store,
 // Zero, Ones, Set16, Set8, Lo8, Hi8, Pack16, Mul16, Add16, Sub16, Srl16<n>, Sll16<n>,
 // And, Or, AndNot, Eq8, Eq16, Gt16, Mask8, All64 (per 64-bit lane: all bytes true),
-// Widen8 (kBytes/2 bytes to 16-bit lanes) and Expand4 (kBytes/4 bytes, each to 4 bytes).
+// Widen8 (kBytes/2 bytes to 16-bit lanes), Expand4 (kBytes/4 bytes, each to 4 bytes) and
+// Expand3Row (a row of weights, each to 3 bytes, as RowOps::expand3).
 
 template <class V>
 inline typename V::R BlendBytesV(typename V::R s, typename V::R d, typename V::R w) {
@@ -74,8 +75,8 @@ void SimdBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int
 }
 
 template <class V>
-void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
-                 bool is565) {
+void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                      bool is565) {
     using R = typename V::R;
     constexpr int kPix = V::kBytes / 2;
     const R z = V::Zero();
@@ -129,7 +130,29 @@ void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w
                            : V::Or(V::template Sll16<10>(r), V::template Sll16<5>(g));
         V::Store(out + i, V::Or(rg, b));
     }
-    Blend16Scalar(out, s, d, w, i, n, is565);
+}
+
+// Whole registers, then the last pixels in a register of their own: every pixel's result
+// depends on that pixel alone, so the bits are those of the scalar formula.
+template <class V>
+void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
+                 bool is565) {
+    constexpr int kPix = V::kBytes / 2;
+    const int whole = n / kPix * kPix;
+    SimdBlend16Whole<V>(out, s, d, w, whole, is565);
+    const int left = n - whole;
+    if (left == 0) return;
+    alignas(32) uint16_t ts[kPix] = {}, td[kPix] = {};
+    alignas(32) uint8_t ta[kPix] = {};
+    std::memcpy(ts, s + whole, sizeof(uint16_t) * left);
+    std::memcpy(td, d + whole, sizeof(uint16_t) * left);
+    Weight16 tw = w;
+    if (w.alpha) {
+        std::memcpy(ta, w.alpha + whole, static_cast<size_t>(left));
+        tw.alpha = ta;
+    }
+    SimdBlend16Whole<V>(td, ts, td, tw, kPix, is565);
+    std::memcpy(out + whole, td, sizeof(uint16_t) * left);
 }
 
 template <class V>
@@ -154,9 +177,104 @@ void SimdOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) {
     OpacityWeightsScalar(out, a, i, n, O);
 }
 
+// The plain path's operations: the tables' floor(v x a / 255) and its complement computed
+// in 16-bit lanes, as (x + 1 + (x >> 8)) >> 8, which is exact for every x up to 255 x 255.
+
+template <class V>
+inline typename V::R Div255V(typename V::R x) {
+    return V::template Srl16<8>(V::Add16(V::Add16(x, V::Set16(1)), V::template Srl16<8>(x)));
+}
+
+// T1[w][s] + T2[w][d] = s w / 255 + d - d w / 255 (floored quotients), per 16-bit lane.
+template <class V>
+inline typename V::R TableBlend16V(typename V::R s, typename V::R d, typename V::R w) {
+    return V::Sub16(V::Add16(Div255V<V>(V::Mul16(s, w)), d), Div255V<V>(V::Mul16(d, w)));
+}
+
+// The same per byte.
+template <class V>
+inline typename V::R TableBlendV(typename V::R s, typename V::R d, typename V::R w) {
+    const typename V::R z = V::Zero();
+    return V::Pack16(TableBlend16V<V>(V::Lo8(s, z), V::Lo8(d, z), V::Lo8(w, z)),
+                     TableBlend16V<V>(V::Hi8(s, z), V::Hi8(d, z), V::Hi8(w, z)));
+}
+
+template <class V>
+void TableBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
+                     int nbytes) {
+    int i = 0;
+    for (; i + V::kBytes <= nbytes; i += V::kBytes)
+        V::Store(out + i, TableBlendV<V>(V::Load(s + i), V::Load(d + i), V::Load(w + i)));
+    TableBlendTail(out, s, d, w, i, nbytes);
+}
+
+template <class V>
+void TableBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int npix) {
+    constexpr int kPix = V::kBytes / 4;
+    int i = 0;
+    for (; i + kPix <= npix; i += kPix)
+        V::Store(out + 4 * i, TableBlendV<V>(V::Load(s + 4 * i), V::Load(d + 4 * i), V::Expand4(w + i)));
+    for (; i < npix; ++i) {
+        const uint8_t a = w[i];
+        for (int k = 4 * i; k < 4 * i + 4; ++k)
+            out[k] = static_cast<uint8_t>(T1[a][s[k]] + T2[a][d[k]]);
+    }
+}
+
+template <class V>
+void TableBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int nbytes) {
+    const typename V::R w = V::Set8(g);
+    int i = 0;
+    for (; i + V::kBytes <= nbytes; i += V::kBytes)
+        V::Store(out + i, TableBlendV<V>(V::Load(s + i), V::Load(d + i), w));
+    for (; i < nbytes; ++i) out[i] = static_cast<uint8_t>(T1[g][s[i]] + T2[g][d[i]]);
+}
+
+template <class V>
+inline typename V::R Mix16V(typename V::R f, typename V::R t, typename V::R gf, typename V::R gt) {
+    return V::template Srl16<8>(V::Add16(V::Mul16(f, gf), V::Mul16(t, gt)));
+}
+
+template <class V>
+void Cross16V(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g, bool is565) {
+    using R = typename V::R;
+    constexpr int kPix = V::kBytes / 2;
+    const R gf = V::Set16(255 - g), gt = V::Set16(is565 ? g + 1 : g);
+    const R m63 = V::Set16(63), m31 = V::Set16(31);
+    int i = 0;
+    for (; i + kPix <= n; i += kPix) {
+        const R f = V::Load(from + i), t = V::Load(to + i);
+        R res;
+        if (is565) {
+            const R r = Mix16V<V>(V::template Srl16<11>(f), V::template Srl16<11>(t), gf, gt);
+            const R gr = Mix16V<V>(V::And(V::template Srl16<5>(f), m63), V::And(V::template Srl16<5>(t), m63), gf, gt);
+            const R b = Mix16V<V>(V::And(f, m31), V::And(t, m31), gf, gt);
+            res = V::Or(V::Or(V::template Sll16<11>(r), V::template Sll16<5>(gr)), b);
+        } else {
+            const R r = Mix16V<V>(V::And(V::template Srl16<10>(f), m31), V::And(V::template Srl16<10>(t), m31), gf, gt);
+            const R gr = Mix16V<V>(V::And(V::template Srl16<5>(f), m31), V::And(V::template Srl16<5>(t), m31), gf, gt);
+            const R b = Mix16V<V>(V::And(f, m31), V::And(t, m31), gf, gt);
+            res = V::Or(V::Or(V::template Sll16<10>(r), V::template Sll16<5>(gr)), b);
+        }
+        V::Store(out + i, res);
+    }
+    Cross16Scalar(out, from, to, i, n, g, is565);
+}
+
 template <class V>
 const RowOps& MakeRowOps() {
-    static const RowOps ops = {SimdBlend16<V>, SimdBlendBytes<V>, SimdBlendPx4<V>,
-                               SimdBlendConst<V>, SimdOpacityWeights<V>};
+    static const RowOps ops = {SimdBlend16<V>,        SimdBlendBytes<V>, SimdBlendPx4<V>,
+                               SimdBlendConst<V>,     SimdOpacityWeights<V>, Cross16V<V>,
+                               V::Expand3Row};
+    return ops;
+}
+
+// The plain path: the 16-bit blend and the opacity weights are the same formulas on both
+// paths; the byte blends follow the tables everywhere, without the block rules.
+template <class V>
+const RowOps& MakePlainRowOps() {
+    static const RowOps ops = {SimdBlend16<V>,         TableBlendBytes<V>, TableBlendPx4<V>,
+                               TableBlendConst<V>,     SimdOpacityWeights<V>, Cross16V<V>,
+                               V::Expand3Row};
     return ops;
 }

@@ -102,7 +102,8 @@ int CDirectDrawSurface::RotateBlt(int x, int y, CDirectDrawSurface* source, int 
     if (const int rc = blit::PrepareTwo(*this, source, "RotateBlt", nullptr, dst, src)) return rc;
     if (source == this) return 4;
     if (!CutToSource(src, sx, sy, sw, sh)) return 3;
-    blit::RotatePixels(dst, src, blit::PlaneOf(alpha), x, y, sx, sy, sw, sh, angle, scale);
+    blit::RotatePixels(dst, src, blit::PlaneOf(alpha), x, y, sx, sy, sw, sh, angle, scale,
+                       blit::CurrentLevel());
     return 0;
 }
 
