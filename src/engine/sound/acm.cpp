@@ -67,6 +67,8 @@ int CAcm::ReadMp3Header(const uint8_t*& image, uint32_t& size, platform::WaveFor
     PutLe16(format.extra, 1);
     PutLe16(format.extra, kMp3CodecDelay);
     if (std::memcmp(image + size - kId3v1Size, "TAG", 3) == 0) size -= kId3v1Size;
+    // What the tag leaves must still hold the frame header the converter starts past.
+    if (size < 4) return 5;
     return 0;
 }
 

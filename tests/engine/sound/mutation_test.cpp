@@ -2,6 +2,7 @@
 // does at length): nothing may crash, hang or read outside its input.
 #include <gtest/gtest.h>
 
+#include "engine/sound/acm.h"
 #include "engine/sound/sound_test_support.h"
 #include "engine/sound/sound_trace.h"
 #include "platform/audio/audio_test_support.h"
@@ -64,6 +65,17 @@ TEST(SoundMutation, MutatedFilesFailCleanly) {
         }
     }
     base::SetLogThreshold(base::LogLevel::Info);
+}
+
+// Found by the fuzzer: a frame header whose last 128 bytes begin with "TAG" left less than a
+// header once the tag was taken off, and the converter was handed a size that wrapped around.
+TEST(SoundMutation, AFileThatIsAlmostAllItsTagIsRefused) {
+    std::vector<uint8_t> v(130, 0);
+    v[0] = v[1] = 0xFF;
+    v[2] = 'T', v[3] = 'A', v[4] = 'G';
+    sound_fuzz::ExerciseSoundImage(v.data(), v.size());
+    engine::CAcm acm;
+    EXPECT_NE(acm.Open(v.data(), static_cast<uint32_t>(v.size())), 0);
 }
 
 }  // namespace
