@@ -147,3 +147,16 @@ TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TitleFlow, ReturnEndsTheLogoMovie) {
+    const fs::path dir = CopyOfDemo("title_return");
+    const ProgramResult r = RunTitle(dir, "20 key Return\n", 60);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(logo\.mpg: stopped after ([0-9]+) pictures)"))) << r.err;
+    EXPECT_LT(std::stoi(m[1]), 20);   // of its 60: Return ended it at once
+}
+
+}  // namespace
