@@ -19,8 +19,8 @@
 
 #include "engine/archive/archive.h"
 #include "engine/archive/lzss.h"
-#include "game/resources/archive_slots.h"
 #include "engine/platform/cp932.h"
+#include "game/resources/archive_slots.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ Bytes PngPixels(const char* path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path)) return {};
-    image.format = PNG_FORMAT_BGR;   // what a 24-bit bitmap holds
+    image.format = PNG_FORMAT_BGR;  // what a 24-bit bitmap holds
     Bytes pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
     return pixels;
@@ -59,8 +59,9 @@ Bytes SyntheticPicture() {
 }
 
 Bytes Picture() {
-    for (const char* path : {"/usr/share/doc/valgrind/html/images/dh-tree.png", "/usr/share/info/gnupg-module-overview.png",
-                             "/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"}) {
+    for (const char* path :
+         {"/usr/share/doc/valgrind/html/images/dh-tree.png", "/usr/share/info/gnupg-module-overview.png",
+          "/usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png"}) {
         Bytes px = PngPixels(path);
         if (!px.empty()) return px;
     }
@@ -74,9 +75,10 @@ Bytes ShiftJisText() {
     text.insert(text.end(), sjis.begin(), sjis.end());
     if (text.size() < 1000) {
         // "これは台本の一行です。" repeated with a counter, as a stand-in.
-        const std::string line = platform::Utf8ToCp932("\xe3\x81\x93\xe3\x82\x8c\xe3\x81\xaf\xe5\x8f\xb0\xe6\x9c\xac"
-                                                       "\xe3\x81\xae\xe4\xb8\x80\xe8\xa1\x8c\xe3\x81\xa7\xe3\x81\x99"
-                                                       "\xe3\x80\x82");
+        const std::string line = platform::Utf8ToCp932(
+            "\xe3\x81\x93\xe3\x82\x8c\xe3\x81\xaf\xe5\x8f\xb0\xe6\x9c\xac"
+            "\xe3\x81\xae\xe4\xb8\x80\xe8\xa1\x8c\xe3\x81\xa7\xe3\x81\x99"
+            "\xe3\x80\x82");
         for (int i = 0; i < 3000; ++i) {
             const std::string l = line + std::to_string(i) + "\r\n<KW>\r\n";
             text.insert(text.end(), l.begin(), l.end());
@@ -85,7 +87,8 @@ Bytes ShiftJisText() {
     // A scenario is a few hundred kilobytes; repeat the sample with small changes to get there.
     Bytes out;
     for (int copy = 0; out.size() < 400000; ++copy)
-        for (size_t i = 0; i < text.size(); ++i) out.push_back(i % 997 == 0 ? static_cast<uint8_t>('0' + copy % 10) : text[i]);
+        for (size_t i = 0; i < text.size(); ++i)
+            out.push_back(i % 997 == 0 ? static_cast<uint8_t>('0' + copy % 10) : text[i]);
     return out;
 }
 

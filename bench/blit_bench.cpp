@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,8 +92,7 @@ void Register(const std::string& name, PixelFormatCode f, bool simd, Op op, bool
             op(fr);
             benchmark::ClobberMemory();
         }
-        state.SetBytesProcessed(state.iterations() * int64_t{kW} * kH *
-                                engine::BytesPerPixel(f));
+        state.SetBytesProcessed(state.iterations() * int64_t{kW} * kH * engine::BytesPerPixel(f));
     })->Unit(benchmark::kMicrosecond);
 }
 
@@ -125,8 +124,8 @@ void Pixman(const std::string& name, PixelFormatCode f, int pixman_op) {
         pixman_image_t* dst = Wrap(*fr.dst, px);
         pixman_image_t* src = Wrap(*fr.src, px);
         engine::CAlphaPlane& plane = fr.src->GetAlphaPlane();
-        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kW, kH,
-                                                        reinterpret_cast<uint32_t*>(plane.GetData()), kW);
+        pixman_image_t* mask =
+            pixman_image_create_bits(PIXMAN_a8, kW, kH, reinterpret_cast<uint32_t*>(plane.GetData()), kW);
         const pixman_color_t half = {0, 0, 0, 0x8000};
         pixman_image_t* solid = pixman_image_create_solid_fill(&half);
         // A premultiplied picture with alpha for the scaler.
@@ -156,8 +155,8 @@ void Pixman(const std::string& name, PixelFormatCode f, int pixman_op) {
 #endif
 
 void RegisterAll() {
-    const PixelFormatCode formats[] = {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555,
-                                       PixelFormatCode::Rgb888, PixelFormatCode::Argb8888};
+    const PixelFormatCode formats[] = {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555, PixelFormatCode::Rgb888,
+                                       PixelFormatCode::Argb8888};
     for (PixelFormatCode f : formats) {
         Memcpy(f);
 #ifdef LUMO_BENCH_PIXMAN
@@ -173,30 +172,26 @@ void RegisterAll() {
             Register("Blt1", f, simd, [](Frame& fr) { fr.dst->Blt(0, 0, kW, kH, fr.src.get(), 0, 0, 1); });
             Register("InnerAlphaBlt", f, simd,
                      [](Frame& fr) { fr.dst->InnerAlphaBlt(0, 0, kW, kH, fr.src.get(), 0, 0); });
-            Register("InnerAlphaBltPartial", f, simd,
-                     [](Frame& fr) { fr.dst->InnerAlphaBlt(0, 0, kW, kH, fr.src.get(), 0, 0); }, true);
+            Register(
+                "InnerAlphaBltPartial", f, simd,
+                [](Frame& fr) { fr.dst->InnerAlphaBlt(0, 0, kW, kH, fr.src.get(), 0, 0); }, true);
             Register("BitBltAlpha", f, simd,
                      [](Frame& fr) { fr.dst->BitBltAlpha(0, 0, kW, kH, fr.src.get(), 0, 0, 160); });
-            Register("CrossBlend", f, simd, [](Frame& fr) {
-                fr.dst->CrossBlend(fr.dst.get(), 0, 0, kW, kH, fr.src.get(), 0, 0, 128);
-            });
-            Register("MaskBlend", f, simd, [](Frame& fr) {
-                fr.dst->MaskBlend(fr.dst.get(), fr.src.get(), fr.mask.data(), fr.mask.size());
-            });
-            Register("ZoomBlt", f, simd, [](Frame& fr) {
-                fr.dst->ZoomBlt(0, 0, fr.small.get(), 0, 0, 600, 450, 1366, 200, 0);
-            });
+            Register("CrossBlend", f, simd,
+                     [](Frame& fr) { fr.dst->CrossBlend(fr.dst.get(), 0, 0, kW, kH, fr.src.get(), 0, 0, 128); });
+            Register("MaskBlend", f, simd,
+                     [](Frame& fr) { fr.dst->MaskBlend(fr.dst.get(), fr.src.get(), fr.mask.data(), fr.mask.size()); });
+            Register("ZoomBlt", f, simd,
+                     [](Frame& fr) { fr.dst->ZoomBlt(0, 0, fr.small.get(), 0, 0, 600, 450, 1366, 200, 0); });
             Register("ZoomAlphaBlt", f, simd, [](Frame& fr) { fr.dst->ZoomAlphaBlt(0, 0, fr.small.get(), 1366); });
-            Register("StretchAlphaBlt", f, simd, [](Frame& fr) {
-                fr.dst->StretchAlphaBlt(0, 0, kW, kH, fr.small.get(), 0, 0, 600, 450, 255, 0);
-            });
+            Register("StretchAlphaBlt", f, simd,
+                     [](Frame& fr) { fr.dst->StretchAlphaBlt(0, 0, kW, kH, fr.small.get(), 0, 0, 600, 450, 255, 0); });
             // 1:1, as the system buttons are drawn every frame.
             Register("StretchAlphaBlt1to1", f, simd, [](Frame& fr) {
                 fr.dst->StretchAlphaBlt(100, 75, 600, 450, fr.small.get(), 0, 0, 600, 450, 255, 0);
             });
-            Register("RotateBlt", f, simd, [](Frame& fr) {
-                fr.dst->RotateBlt(120, 90, fr.small.get(), 0, 0, 560, 420, 100, 1024.0f);
-            });
+            Register("RotateBlt", f, simd,
+                     [](Frame& fr) { fr.dst->RotateBlt(120, 90, fr.small.get(), 0, 0, 560, 420, 100, 1024.0f); });
         }
     }
 }

@@ -111,7 +111,7 @@ void Register(const std::string& name, PixelFormatCode f, bool simd, Starter sta
         const uint32_t at = start(p);
         w.clock.sleep_ms(at);
         engine::CTask* task = w.tasks.GetHead()->GetNext();
-        task->Run(1);   // the first frame catches up with everything before `at`
+        task->Run(1);  // the first frame catches up with everything before `at`
         double total = 0;
         for (auto _ : state) {
             const auto t0 = Clock::now();

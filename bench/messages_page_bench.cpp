@@ -54,7 +54,8 @@ struct Page {
         area.Create(800, 600, engine::kDdsCapsSystemMemory, format);
         screen.Create(800, 600, engine::kDdsCapsSystemMemory, format);
         // Twelve lines of typical text: 30 characters each, wrapped by the engine.
-        const std::string line = platform::Utf8ToCp932("「ねえ、今日の放課後は空いてる？　駅前に新しい店ができたんだって」");
+        const std::string line =
+            platform::Utf8ToCp932("「ねえ、今日の放課後は空いてる？　駅前に新しい店ができたんだって」");
         for (int i = 0; i < 12; ++i) text.AppendText(*page, line.data(), static_cast<int>(line.size()));
     }
 };
@@ -64,7 +65,7 @@ const PixelFormatCode kFormats[] = {PixelFormatCode::Rgb565, PixelFormatCode::Rg
 
 void BM_RenderPage(benchmark::State& state) {
     Page p(kFormats[state.range(0)]);
-    p.text.RenderPage(*p.page, p.area, false, true);   // fills the glyph cache
+    p.text.RenderPage(*p.page, p.area, false, true);  // fills the glyph cache
     long pages = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

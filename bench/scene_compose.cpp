@@ -135,8 +135,8 @@ void Memcpy(PixelFormatCode f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (PixelFormatCode f : {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555, PixelFormatCode::Rgb888,
-                              PixelFormatCode::Argb8888}) {
+    for (PixelFormatCode f :
+         {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555, PixelFormatCode::Rgb888, PixelFormatCode::Argb8888}) {
         Memcpy(f);
         Register(f, true);
         Register(f, false);

@@ -23,7 +23,8 @@ std::vector<float> Music(int channels) {
     std::vector<float> s(static_cast<size_t>(kSeconds * kRate) * channels);
     for (size_t i = 0; i < s.size() / channels; ++i)
         for (int c = 0; c < channels; ++c)
-            s[i * channels + c] = static_cast<float>(0.3 * std::sin(i * (0.031 + 0.01 * c)) + 0.2 * std::sin(i * 0.0071));
+            s[i * channels + c] =
+                static_cast<float>(0.3 * std::sin(i * (0.031 + 0.01 * c)) + 0.2 * std::sin(i * 0.0071));
     return s;
 }
 
@@ -91,7 +92,7 @@ void BM_DecodeOggVorbis(benchmark::State& state) {
     decoder.OpenInPlace(ogg.data(), static_cast<uint32_t>(ogg.size()));
     double seconds = 0;
     for (auto _ : state) {
-        decoder.Read(pcm.data(), static_cast<uint32_t>(pcm.size()), 1);   // one second, looping
+        decoder.Read(pcm.data(), static_cast<uint32_t>(pcm.size()), 1);  // one second, looping
         seconds += 1.0;
     }
     state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
@@ -119,7 +120,7 @@ void BM_DecodeMp3Stream(benchmark::State& state) {
     std::vector<uint8_t> pcm(kRate * 4 / 2);
     double seconds = 0;
     for (auto _ : state) {
-        decoder.CopyPcm(pcm.data(), static_cast<uint32_t>(pcm.size()), 1);   // half a second, looping
+        decoder.CopyPcm(pcm.data(), static_cast<uint32_t>(pcm.size()), 1);  // half a second, looping
         seconds += 0.5;
     }
     state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);

@@ -43,8 +43,9 @@ struct Scene {
     int DrawLine(int y, int x = 10) {
         int glyphs = 0;
         for (const auto& ch : game::CTextRenderer::SplitText(Line(), 0, renderer.GetCharWidth())) {
-            const std::string one = ch.code > 0xFF ? std::string{static_cast<char>(ch.code >> 8), static_cast<char>(ch.code)}
-                                                   : std::string(1, static_cast<char>(ch.code));
+            const std::string one = ch.code > 0xFF
+                                        ? std::string{static_cast<char>(ch.code >> 8), static_cast<char>(ch.code)}
+                                        : std::string(1, static_cast<char>(ch.code));
             renderer.SetPosition(x + ch.x, y);
             renderer.DrawMessageText(layer, one);
             ++glyphs;
@@ -74,7 +75,7 @@ double FreeTypeGlyphsPerSecond(int size) {
 void BM_MessageTextSmooth(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Scene scene(size);
-    scene.DrawLine(100);   // the first pass fills the glyph cache
+    scene.DrawLine(100);  // the first pass fills the glyph cache
     long glyphs = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) glyphs += scene.DrawLine(100);
@@ -91,7 +92,8 @@ void BM_FreeTypeGlyphs(benchmark::State& state) {
     const auto chars = game::CTextRenderer::SplitText(Line(), 0, size);
     long glyphs = 0;
     for (auto _ : state) {
-        for (const auto& ch : chars) benchmark::DoNotOptimize(Fonts().RasterizeGlyph({face, 2 * size, 1000, 0, ch.code}));
+        for (const auto& ch : chars)
+            benchmark::DoNotOptimize(Fonts().RasterizeGlyph({face, 2 * size, 1000, 0, ch.code}));
         glyphs += static_cast<long>(chars.size());
     }
     Fonts().SetCacheEnabled(true);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/archive/archive.h"
 #include "engine/archive/lzss.h"
-#include "base/log.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int FuzzArchiveReader(const uint8_t* data, size_t size) {
         for (const engine::ArchiveEntry* e : arc.GetEntries()) {
             uint32_t listed = 0;
             if (!arc.GetSize(e->name, listed)) continue;
-            if (listed > 64u << 20) std::abort();   // never more than the file can justify
+            if (listed > 64u << 20) std::abort();  // never more than the file can justify
             for (int pass = 0; pass < 2; ++pass) {
                 std::vector<uint8_t> out;
                 if (arc.ReadAll(e->name, out) && out.size() != listed) std::abort();
@@ -80,7 +80,7 @@ int FuzzLzssDecode(const uint8_t* data, size_t size) {
     const size_t written = engine::LzssDecode({data, size}, out);
     if (written > n) std::abort();
     for (size_t i = written; i < n; ++i)
-        if (out[i] != 0xA5) std::abort();   // bytes not reached keep their contents
+        if (out[i] != 0xA5) std::abort();  // bytes not reached keep their contents
 
     for (auto effort : {engine::LzssEffort::Fast, engine::LzssEffort::Best}) {
         const std::vector<uint8_t> packed = engine::LzssEncode({data, size}, effort);

@@ -77,10 +77,14 @@ SeedSet MakeFileReaderSeeds(const std::filesystem::path& demo_dir, const std::ve
         int slot;
         const char* name;
     } members[] = {
-        {"eye_definition", kData, "eye_haru.dat"},  {"system_buttons", kSystem, "system1.lib"},
-        {"key_bindings", kSystem, "system2.lib"},   {"name_table", kData, "name.csv"},
-        {"icon_list", kData, "iconlist.csv"},       {"abbreviations", kData, "省略.csv"},
-        {"event_cg_list", kData, "イベントＣＧリスト.csv"}, {"option_file", kData, "variable.csv"},
+        {"eye_definition", kData, "eye_haru.dat"},
+        {"system_buttons", kSystem, "system1.lib"},
+        {"key_bindings", kSystem, "system2.lib"},
+        {"name_table", kData, "name.csv"},
+        {"icon_list", kData, "iconlist.csv"},
+        {"abbreviations", kData, "省略.csv"},
+        {"event_cg_list", kData, "イベントＣＧリスト.csv"},
+        {"option_file", kData, "variable.csv"},
     };
     for (const auto& m : members) {
         std::vector<uint8_t> bytes = arcs.Read(m.slot, m.name);
@@ -89,12 +93,13 @@ SeedSet MakeFileReaderSeeds(const std::filesystem::path& demo_dir, const std::ve
     AddSaves(arcs, seeds);
 
     game::CReadFlags flags;
-    flags.SetReader([&arcs](const char* name, int, std::vector<uint8_t>& out) { return arcs.slots[0].ReadAll(name, out) == 1; });
+    flags.SetReader(
+        [&arcs](const char* name, int, std::vector<uint8_t>& out) { return arcs.slots[0].ReadAll(name, out) == 1; });
     flags.Build(arcs.slots[0]);
     seeds["read_flags"].push_back(flags.Serialize());
     // The record layout of the target's own two scripts (3 pages and a choice, a page and a choice).
-    seeds["read_flags"].push_back({0, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1,
-                                   1, 0, 0, 0, 1, 1, 0, 0, 0, 0});
+    seeds["read_flags"].push_back(
+        {0, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0});
 
     if (!movie.empty()) {
         seeds["movie_stream"].push_back(movie);

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/clock.h"
 #include "base/log.h"
+#include "engine/input/clock.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/platform/movie/movie_stream.h"
 #include "engine/task/listener_list.h"
 #include "engine/task/task_manager.h"
-#include "game/task/key_config.h"
 #include "game/message/icon_table.h"
 #include "game/message/message_page.h"
 #include "game/message/name_table.h"
@@ -21,11 +20,12 @@
 #include "game/resources/event_cg_list.h"
 #include "game/save/game_state.h"
 #include "game/save/read_flags.h"
+#include "game/scene/abbreviation_table.h"
 #include "game/scene/eye_animation.h"
 #include "game/screens/system_button_manager.h"
-#include "game/scene/abbreviation_table.h"
 #include "game/script/game_main.h"
 #include "game/script/system_data.h"
+#include "game/task/key_config.h"
 
 namespace fuzz {
 namespace {
@@ -34,7 +34,8 @@ using game::CScriptParser;
 
 bool Terminated(const char* field, std::size_t size) { return std::memchr(field, 0, size) != nullptr; }
 
-const std::string kVariables = "h\r\nINT,a,1,-10,10\r\nSTR,s,text\r\nINT,G_b,2,0,5\r\nSTR,g_t,x\r\nINT,g_scene_mode,0,0,1\r\n";
+const std::string kVariables =
+    "h\r\nINT,a,1,-10,10\r\nSTR,s,text\r\nINT,G_b,2,0,5\r\nSTR,g_t,x\r\nINT,g_scene_mode,0,0,1\r\n";
 
 game::CVariableStore MakeStore() {
     game::CVariableStore store;
@@ -247,8 +248,7 @@ void FuzzUnmask(const uint8_t* data, std::size_t size) {
     // Masking and unmasking give the movie back, byte for byte.
     if (const auto masked = game::MaskMovie(rest, key)) {
         const auto back = game::UnmaskMovie(*masked, key);
-        VERIFY(back && back->size() == rest.size() &&
-               std::equal(rest.begin(), rest.end(), back->begin()));
+        VERIFY(back && back->size() == rest.size() && std::equal(rest.begin(), rest.end(), back->begin()));
     }
 }
 

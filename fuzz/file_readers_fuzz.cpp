@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzz::FileReaderTarget* target = [] {
-        base::SetLogThreshold(base::LogLevel::Error);   // damaged input is logged at every turn
+        base::SetLogThreshold(base::LogLevel::Error);  // damaged input is logged at every turn
         return fuzz::FindFileReaderTarget(LUMO_FUZZ_TARGET);
     }();
     VERIFY(target != nullptr);

@@ -1,9 +1,9 @@
 // The decoding entry shared by the image fuzz target and its unit-test run.
 #include "graphics_decode.h"
 
+#include "base/log.h"
 #include "engine/graphics/dib.h"
 #include "engine/graphics/direct_draw_surface.h"
-#include "base/log.h"
 
 namespace fuzz_graphics {
 namespace {
@@ -35,8 +35,7 @@ void DecodeImageBytes(const uint8_t* data, size_t size) {
         CheckDecoded(dib, dib.DecodeFromMemory(data, size, is_bmp));
     }
     constexpr engine::PixelFormatCode kCodes[] = {engine::PixelFormatCode::Rgb565, engine::PixelFormatCode::Rgb555,
-                                                  engine::PixelFormatCode::Rgb888,
-                                                  engine::PixelFormatCode::Argb8888};
+                                                  engine::PixelFormatCode::Rgb888, engine::PixelFormatCode::Argb8888};
     for (auto code : kCodes) {
         engine::CDirectDrawSurface surface;
         const char* name = code == engine::PixelFormatCode::Rgb565 || code == engine::PixelFormatCode::Rgb888

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/clock.h"
 #include "base/log.h"
+#include "engine/input/clock.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/task/listener_list.h"
 #include "engine/task/task_manager.h"

@@ -19,8 +19,7 @@ namespace {
 using game::CScriptParser;
 
 game::CVariableStore MakeStore() {
-    static const std::string csv =
-        "h\r\nINT,a,1,-10,10\r\nSTR,s,text\r\nINT,G_b,2,0,5\r\nSTR,g_t,x\r\n";
+    static const std::string csv = "h\r\nINT,a,1,-10,10\r\nSTR,s,text\r\nINT,G_b,2,0,5\r\nSTR,g_t,x\r\n";
     game::CVariableStore store;
     store.LoadFromBytes({csv.begin(), csv.end()});
     return store;
@@ -93,8 +92,7 @@ void RunFlow(const std::vector<char>& script, game::CVariableStore& store) {
     const std::size_t max_steps = script.size() + 64;
     for (std::size_t step = 0; step < max_steps && context.ReadNextChunk(chunk, false); ++step) {
         if (CScriptParser::IsTextChunk(chunk)) continue;
-        char name[CScriptParser::kArgumentSize], a0[CScriptParser::kArgumentSize],
-            a1[CScriptParser::kArgumentSize];
+        char name[CScriptParser::kArgumentSize], a0[CScriptParser::kArgumentSize], a1[CScriptParser::kArgumentSize];
         CScriptParser::GetTagName(chunk, name);
         CScriptParser::GetTagArg(chunk, 0, a0);
         CScriptParser::GetTagArg(chunk, 1, a1);

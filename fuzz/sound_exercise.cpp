@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/platform/audio/audio_converter.h"
-#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/audio/wave_reader.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/sound/acm.h"
 #include "engine/sound/mp3.h"
 #include "engine/sound/ogg_vorbis.h"

@@ -16,7 +16,7 @@ LogLevel InitialThreshold() {
 
 LogLevel g_threshold = InitialThreshold();
 LogTextConverter g_converter = nullptr;
-std::mutex g_log_mutex;   // the sound refill thread logs too
+std::mutex g_log_mutex;  // the sound refill thread logs too
 
 const char* LevelTag(LogLevel level) {
     switch (level) {

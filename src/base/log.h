@@ -13,8 +13,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 /// Writes "lumo[channel] message" to stderr (levels below the threshold are dropped).
 /// `format` is printf-style; a message that is not UTF-8 (a name in the game's Shift-JIS) goes
 /// through the converter of SetLogTextConverter first.
-void Log(LogLevel level, const char* channel, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void Log(LogLevel level, const char* channel, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void LogV(LogLevel level, const char* channel, const char* format, va_list args);
 
 /// Turns a message that is not valid UTF-8 into UTF-8 for the terminal; null (the default) writes
@@ -38,5 +37,4 @@ LogLevel GetLogThreshold();
 #define LOG_INFO(channel, ...) ::base::Log(::base::LogLevel::Info, channel, __VA_ARGS__)
 #define LOG_WARN(channel, ...) ::base::Log(::base::LogLevel::Warning, channel, __VA_ARGS__)
 #define LOG_ERROR(channel, ...) ::base::Log(::base::LogLevel::Error, channel, __VA_ARGS__)
-#define VERIFY(expr) \
-    ((expr) ? static_cast<void>(0) : ::base::VerifyFailed(#expr, __FILE__, __LINE__))
+#define VERIFY(expr) ((expr) ? static_cast<void>(0) : ::base::VerifyFailed(#expr, __FILE__, __LINE__))

@@ -55,7 +55,7 @@ std::string KeyInput(const char* arrow, Point rest) {
 struct Route {
     const char* name;
     std::string input;
-    std::vector<const char*> lines;   // in this order in the log
+    std::vector<const char*> lines;  // in this order in the log
 };
 
 TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
@@ -63,15 +63,14 @@ TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
         {"mouse: river, bookshop, house",
          MouseInput({kRiver, kShop, kHouse}),
          {"choice shown: 2 entries", "choice taken: 0 川沿いを歩く", "script text: 川沿いの道",
-          "choice shown: 3 entries (special list)", "choice taken: 0 本屋", "script text: 本屋で",
-          "mask choice shown", "mask region taken: 0", "script text: 家の窓に",
-          "いっしょに歩けてよかった", "choice taken: 0 また一緒に桜を見ようと約束する", "script text: 桜の花びらが",
-          "return to title"}},
+          "choice shown: 3 entries (special list)", "choice taken: 0 本屋", "script text: 本屋で", "mask choice shown",
+          "mask region taken: 0", "script text: 家の窓に", "いっしょに歩けてよかった",
+          "choice taken: 0 また一緒に桜を見ようと約束する", "script text: 桜の花びらが", "return to title"}},
         {"mouse: town, park, tree",
          MouseInput({kTown, kPark, kTree}),
          {"choice taken: 1 町を通る", "script text: 町の通り", "choice taken: 1 公園", "script text: 公園のベンチで",
-          "mask region taken: 1", "script text: 大きな木が", "「また明日ね。」", "choice taken: 1 空へ手紙を飛ばそうと誘う",
-          "script text: 紙ひこうきは", "return to title"}},
+          "mask region taken: 1", "script text: 大きな木が", "「また明日ね。」",
+          "choice taken: 1 空へ手紙を飛ばそうと誘う", "script text: 紙ひこうきは", "return to title"}},
         {"keys Down and Return: river, bookshop, tower",
          KeyInput("Down", kTower),
          {"choice taken: 0 川沿いを歩く", "choice taken: 0 本屋", "mask region taken: 2", "script text: 時計塔の鐘が",
@@ -87,8 +86,8 @@ TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
         const fs::path dir = CopyOfDemo("choices_" + std::to_string(run++));
         std::ofstream(dir / "input.txt") << route.input;
         ProgramRun p;
-        p.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--input", (dir / "input.txt").string(),
-                  "--frames", "3000", dir.string()};
+        p.args = {LumoProgram().string(),       "--headless", "--new-game", "--trace-script", "--input",
+                  (dir / "input.txt").string(), "--frames",   "3000",       dir.string()};
         p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
         p.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
         const ProgramResult r = RunProgram(p);

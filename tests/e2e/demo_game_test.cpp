@@ -37,14 +37,14 @@ TEST(DemoGame, AMissingArchiveIsLoggedAndTheGameGoesOn) {
     const fs::path dir = CopyOfDemo("demo_missing");
     fs::remove(dir / "snd.arc");
     auto r = RunDemo(dir, {"--frames", "10"});
-    ASSERT_EQ(r.exit_code, 5) << r.err;   // a headless run that logged errors says so
+    ASSERT_EQ(r.exit_code, 5) << r.err;  // a headless run that logged errors says so
     EXPECT_NE(r.err.find("ended after 10 frames"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the game logged"), std::string::npos) << r.err;
     const std::string log = ReadFile(dir / "GameErrorLog.txt");
     const std::string line = platform::Utf8ToCp932("[×]アーカイブデータがありませんでした");
     EXPECT_NE(log.find(line), std::string::npos) << platform::Cp932ToUtf8(log);
     EXPECT_NE(log.find("snd.arc"), std::string::npos);
-    EXPECT_EQ(log.find("msg.arc"), std::string::npos);   // only the missing one
+    EXPECT_EQ(log.find("msg.arc"), std::string::npos);  // only the missing one
 }
 
 TEST(DemoGame, FirstPictureMatchesItsGoldenInEveryPixelFormat) {

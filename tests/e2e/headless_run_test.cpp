@@ -51,15 +51,15 @@ TEST(HeadlessRun, ConfirmedCloseRequestEndsTheLoopAndShutsDown) {
     auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "1000"}, dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("ended after 1000 frames"), std::string::npos) << r.err;   // it ended by itself
+    EXPECT_EQ(r.err.find("ended after 1000 frames"), std::string::npos) << r.err;  // it ended by itself
 }
 
 TEST(HeadlessRun, TwoRunsGiveByteIdenticalCaptures) {
     const fs::path dir = CopyOfDemo("e2e_repeat");
     std::ofstream(dir / "input.txt") << "3 click left 100 100\n5 key Return\n";
     for (const char* name : {"a", "b"}) {
-        auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "12", "--capture",
-                       "10:" + (dir / (std::string(name) + ".png")).string()},
+        auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "12",
+                       "--capture", "10:" + (dir / (std::string(name) + ".png")).string()},
                       dir);
         ASSERT_EQ(r.exit_code, 0) << r.err;
     }
@@ -106,7 +106,7 @@ TEST(HeadlessRun, FoldersAndFifosInPlaceOfFilesNeitherAbortNorBlock) {
         }
         std::ofstream(dir / "input.txt") << "10 close\n25 key Left\n30 key Return\n";
         auto r = Lumo({"--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames", "300"}, dir);
-        EXPECT_EQ(r.exit_code, 5) << r.err;   // what was refused is in GameErrorLog.txt
+        EXPECT_EQ(r.exit_code, 5) << r.err;  // what was refused is in GameErrorLog.txt
         EXPECT_NE(r.err.find("shut down"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.fifo ? "is not a regular file" : "is a folder"), std::string::npos) << r.err;
     }
@@ -138,7 +138,7 @@ TEST(StartupChecks, ASecondCopyOrTheLauncherIsRefusedBeforeAnyWindow) {
 
 TEST(StartupChecks, AHeadlessRunGoesOnBesideAGamePlayedInAWindow) {
     const fs::path dir = CopyOfDemo("e2e_beside");
-    const int fd = HoldLock(dir, "Marble_Reziz_app");   // the game the player has open
+    const int fd = HoldLock(dir, "Marble_Reziz_app");  // the game the player has open
     ASSERT_GE(fd, 0);
     auto r = Lumo({"--headless", "--new-game", "--frames", "30"}, dir);
     close(fd);
@@ -156,12 +156,13 @@ TEST(StartupChecks, AFolderWithoutAGameIsNamedAndLeftUntouched) {
     EXPECT_NE(r.err.find("ゲームが見つかりません"), std::string::npos) << r.err;
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"run"});   // no "sys", no log
+    EXPECT_EQ(left, std::vector<std::string>{"run"});  // no "sys", no log
 }
 
 TEST(HeadlessRun, AFrameToCaptureThatIsNeverShownFailsTheRun) {
     const fs::path dir = CopyOfDemo("e2e_late_capture");
-    auto r = Lumo({"--headless", "--new-game", "--frames", "10", "--capture", "20:" + (dir / "late.png").string()}, dir);
+    auto r =
+        Lumo({"--headless", "--new-game", "--frames", "10", "--capture", "20:" + (dir / "late.png").string()}, dir);
     EXPECT_EQ(r.exit_code, 6) << r.err;
     EXPECT_NE(r.err.find("frame 20 was never shown"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "late.png"));
@@ -215,7 +216,7 @@ TEST(RealWindow, OpensAt800x600UnderXvfbAndClosesOnRequest) {
         RunningProgram game(run);
         if (game.WaitForErr("window shown, client area 800 x 600", std::chrono::milliseconds(3000))) {
             shown = true;
-            game.Signal(SIGTERM);   // the session ending: the game ends without asking
+            game.Signal(SIGTERM);  // the session ending: the game ends without asking
             auto r = game.Wait(std::chrono::milliseconds(10000));
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_NE(r.err.find("video driver: x11"), std::string::npos) << r.err;

@@ -19,8 +19,8 @@ ProgramResult RunGame(const fs::path& dir, const std::string& input, int frames,
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless"};
     run.args.insert(run.args.end(), extra.begin(), extra.end());
-    run.args.insert(run.args.end(), {"--input", (dir / "input.txt").string(), "--frames", std::to_string(frames),
-                                     dir.string()});
+    run.args.insert(run.args.end(),
+                    {"--input", (dir / "input.txt").string(), "--frames", std::to_string(frames), dir.string()});
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     return RunProgram(run);

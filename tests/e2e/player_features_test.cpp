@@ -48,8 +48,16 @@ TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
         const fs::path dir = CopyOfDemo(c.name);
         std::ofstream(dir / "input.txt") << "100 key print\n";
         ProgramRun run;
-        run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "110", "--input",
-                    (dir / "input.txt").string(), "--capture", "101:" + (dir / "capture.png").string(), dir.string()};
+        run.args = {LumoProgram().string(),
+                    "--headless",
+                    "--new-game",
+                    "--frames",
+                    "110",
+                    "--input",
+                    (dir / "input.txt").string(),
+                    "--capture",
+                    "101:" + (dir / "capture.png").string(),
+                    dir.string()};
         run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_PICTURES_DIR"};
         run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
         if (c.pictures_dir) run.set_env["XDG_PICTURES_DIR"] = (dir / "pictures").string();
@@ -93,8 +101,9 @@ TEST(TextHook, WritesTheConversationsPagesAsTheScriptHasThem) {
         for (int frame : {485, 500, 540, 590, 640, 690, 740, 780}) input << frame << " click left 400 300\n";
     }
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "850", "--text-hook", "stdout",
-                "--input", (dir / "input.txt").string(), dir.string()};
+    run.args = {
+        LumoProgram().string(),       "--headless", "--new-game", "--frames", "850", "--text-hook", "stdout", "--input",
+        (dir / "input.txt").string(), dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     const ProgramResult r = RunProgram(run);
@@ -106,13 +115,13 @@ TEST(TextHook, WritesTheConversationsPagesAsTheScriptHasThem) {
 
 TEST(WindowTitle, ShowsTheGamesNameAndTheLastError) {
     const fs::path dir = CopyOfDemo("title_error");
-    fs::remove(dir / "snd.arc");   // a content error: the sound archive is missing
+    fs::remove(dir / "snd.arc");  // a content error: the sound archive is missing
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "30", dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     const ProgramResult r = RunProgram(run);
-    ASSERT_EQ(r.exit_code, 5) << r.err;   // the error is in GameErrorLog.txt
+    ASSERT_EQ(r.exit_code, 5) << r.err;  // the error is in GameErrorLog.txt
     std::string log = platform::Cp932ToUtf8(ReadFile(dir / "GameErrorLog.txt"));
     while (!log.empty() && (log.back() == '\n' || log.back() == '\r')) log.pop_back();
     const std::string last_line = log.substr(log.rfind('\n') + 1);

@@ -23,10 +23,10 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 struct Route {
-    const char* name;              // the input file and the goldens' prefix
-    std::vector<int> captures;     // frames compared with goldens
-    std::vector<const char*> lines;   // in this order in the trace
-    int music_until;               // the frame the ending card is loaded, when the music begins to fade
+    const char* name;                // the input file and the goldens' prefix
+    std::vector<int> captures;       // frames compared with goldens
+    std::vector<const char*> lines;  // in this order in the trace
+    int music_until;                 // the frame the ending card is loaded, when the music begins to fade
 };
 
 // The samples of the mixed sound (16-bit stereo at 44.1 kHz), both channels in a row.
@@ -34,7 +34,9 @@ std::vector<int16_t> ReadWaveSamples(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> out;
-    auto u32 = [&b](size_t at) { return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24; };
+    auto u32 = [&b](size_t at) {
+        return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
+    };
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = u32(at + 4);
         if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) == "data") {
@@ -51,23 +53,24 @@ TEST(Playthrough, EachEndingIsReachedWithItsPicturesAndMusicAllTheWay) {
     const Route routes[] = {
         {"promise",
          {914, 1019, 1124, 1739, 2444, 2519, 2654},
-         {"choice taken: 0 川沿いを歩く", "choice taken: 0 本屋", "mask region taken: 0", "<ImageMovieLoad scene.bmp, Loop>",
-          "choice taken: 0 また一緒に桜を見ようと約束する", "<Mov g_extra, 1>", "return to title"},
+         {"choice taken: 0 川沿いを歩く", "choice taken: 0 本屋", "mask region taken: 0",
+          "<ImageMovieLoad scene.bmp, Loop>", "choice taken: 0 また一緒に桜を見ようと約束する", "<Mov g_extra, 1>",
+          "return to title"},
          2534},
         {"letter",
          {2489, 2624},
-         {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1", "choice taken: 1 空へ手紙を飛ばそうと誘う",
-          "<Mov g_extra, 1>", "return to title"},
+         {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1",
+          "choice taken: 1 空へ手紙を飛ばそうと誘う", "<Mov g_extra, 1>", "return to title"},
          2504},
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         const fs::path dir = CopyOfDemo(std::string("playthrough_") + route.name);
-        ASSERT_TRUE(fs::exists(dir / "movie"));   // the scene movie, beside the archives
+        ASSERT_TRUE(fs::exists(dir / "movie"));  // the scene movie, beside the archives
         const fs::path input = SourceDir() / "tests/e2e/playthrough" / (std::string(route.name) + ".txt");
         ProgramRun p;
-        p.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--input", input.string(),
-                  "--frames", "4000", "--audio-out", (dir / "out.wav").string()};
+        p.args = {LumoProgram().string(), "--headless", "--new-game", "--trace-script", "--input",
+                  input.string(),         "--frames",   "4000",       "--audio-out",    (dir / "out.wav").string()};
         for (int f : route.captures) {
             p.args.push_back("--capture");
             p.args.push_back(std::to_string(f) + ":" + (dir / ("f" + std::to_string(f) + ".png")).string());
@@ -78,7 +81,7 @@ TEST(Playthrough, EachEndingIsReachedWithItsPicturesAndMusicAllTheWay) {
         const ProgramResult r = RunProgram(p);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         EXPECT_FALSE(fs::exists(dir / "GameErrorLog.txt"));
-        EXPECT_EQ(r.err.find("message box"), std::string::npos) << r.err;   // the movie was there
+        EXPECT_EQ(r.err.find("message box"), std::string::npos) << r.err;  // the movie was there
 
         size_t at = 0;
         for (const char* line : route.lines) {

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <fstream>
 #include <random>
-#include <thread>
 #include <regex>
+#include <thread>
 
 #include "support/run_program.h"
 #include "support/test_support.h"
@@ -25,14 +25,15 @@ constexpr const char* kNo = "469 328";
 
 struct GameRun {
     ProgramResult result;
-    int frames = -1;   // frames shown before the end, -1 when the line is missing
+    int frames = -1;  // frames shown before the end, -1 when the line is missing
 };
 
 GameRun RunWithInput(const fs::path& dir, const std::string& input, int max_frames) {
     std::ofstream(dir / "input.txt") << input;
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames",
-                std::to_string(max_frames), dir.string()};
+    run.args = {
+        LumoProgram().string(),     "--headless", "--new-game", "--input", (dir / "input.txt").string(), "--frames",
+        std::to_string(max_frames), dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     GameRun r;
@@ -56,10 +57,8 @@ TEST(QuitDialog, YesEndsTheGameAndWritesTheSettings) {
 TEST(QuitDialog, NoKeepsTheGameRunningAndASecondCloseWhileAskingChangesNothing) {
     const fs::path dir = CopyOfDemo("quit_no");
     // Closed twice, answered no: the game runs on. Asked again later, answered yes: it ends.
-    const GameRun r = RunWithInput(dir,
-                               std::string("10 close\n15 close\n30 click left ") + kNo + "\n60 close\n80 click left " +
-                                   kYes + "\n",
-                               300);
+    const GameRun r = RunWithInput(
+        dir, std::string("10 close\n15 close\n30 click left ") + kNo + "\n60 close\n80 click left " + kYes + "\n", 300);
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
     EXPECT_GT(r.frames, 80) << r.result.err;
     EXPECT_LT(r.frames, 110) << r.result.err;
@@ -83,7 +82,8 @@ TEST(QuitDialog, TheBarsQuickSaveButtonAsksItsOwnQuestionFirst) {
     // The quick save button of the sample game's bar lies at (370 + 282, 414 + 2), 44 x 22. Its
     // question is up when the close request comes, so the close asks nothing and the "yes"
     // answers the quick save: the game runs to the last frame.
-    const GameRun r = RunWithInput(dir, std::string("10 click left 674 427\n20 close\n30 click left ") + kYes + "\n", 90);
+    const GameRun r =
+        RunWithInput(dir, std::string("10 click left 674 427\n20 close\n30 click left ") + kYes + "\n", 90);
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
     EXPECT_EQ(r.frames, 90) << r.result.err;
 }
@@ -113,7 +113,7 @@ TEST(QuitDialog, LosingTheFocusInFullScreenStoresTheWindowMode) {
 
     const GameRun r = RunWithInput(dir, "10 activate 0\n" + quit, 300);
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
-    EXPECT_EQ(StoredOption(option_dat, 5), 1);   // back in the window, and the setting says so
+    EXPECT_EQ(StoredOption(option_dat, 5), 1);  // back in the window, and the setting says so
 }
 
 TEST(QuitDialog, SaveDirKeepsTheSettingsAndSavesOutOfTheGameFolder) {
@@ -121,14 +121,14 @@ TEST(QuitDialog, SaveDirKeepsTheSettingsAndSavesOutOfTheGameFolder) {
     const fs::path mine = ScratchDir("save_dir_player");
     std::ofstream(dir / "input.txt") << "10 close\n30 click left " << kYes << "\n";
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--new-game", "--save-dir", mine.string(), "--input",
-                (dir / "input.txt").string(), "--frames", "300", dir.string()};
+    run.args = {LumoProgram().string(),       "--headless", "--new-game", "--save-dir", mine.string(), "--input",
+                (dir / "input.txt").string(), "--frames",   "300",        dir.string()};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     const ProgramResult r = RunProgram(run);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::exists(mine / "sys" / "option.dat"));
     EXPECT_TRUE(fs::exists(mine / "sys" / "kidoku.dat"));
-    EXPECT_FALSE(fs::exists(dir / "sys"));   // nothing of the player's beside the archives
+    EXPECT_FALSE(fs::exists(dir / "sys"));  // nothing of the player's beside the archives
 
     run.args = {LumoProgram().string(), "--where", "--save-dir", mine.string(), dir.string()};
     const ProgramResult where = RunProgram(run);
@@ -142,8 +142,8 @@ TEST(QuitDialog, TheSaveInspectorReadsWhatTheGameWrote) {
     std::ofstream(dir / "input.txt") << "480 key F4\n495 key Left\n500 key Return\n520 close\n540 click left " << kYes
                                      << "\n";
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(),
-                "--frames", "700", dir.string()};
+    run.args = {LumoProgram().string(),       "--headless", "--new-game", "--input",
+                (dir / "input.txt").string(), "--frames",   "700",        dir.string()};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     ASSERT_EQ(RunProgram(run).exit_code, 0);
     const fs::path tool = LumoProgram().parent_path() / "lumo-save";
@@ -153,7 +153,7 @@ TEST(QuitDialog, TheSaveInspectorReadsWhatTheGameWrote) {
     run.args = {tool.string(), "show", save.string()};
     const ProgramResult show = RunProgram(run);
     EXPECT_EQ(show.exit_code, 0) << show.err;
-    EXPECT_NE(show.out.find("script: talk.txt at"), std::string::npos) << show.out;   // called from main.txt
+    EXPECT_NE(show.out.find("script: talk.txt at"), std::string::npos) << show.out;  // called from main.txt
     EXPECT_NE(show.out.find("1 calls deep"), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("image layers: 10, zoom views: 5, sound channels: 10"), std::string::npos) << show.out;
 
@@ -180,8 +180,9 @@ TEST(QuitDialog, AnOptionChangedOnTheScreenIsKeptAcrossARestart) {
     const fs::path dir = CopyOfDemo("options_kept");
     // F3 opens the options over a page; "カット" (cut effects, at (312, 290), 96 x 26) is chosen,
     // the right button closes the screen, and the game is quit.
-    ASSERT_EQ(RunWithInput(dir, std::string("500 key F3\n530 click left 360 303\n545 click right 400 300\n") +
-                                    "580 close\n600 click left " + kYes + "\n",
+    ASSERT_EQ(RunWithInput(dir,
+                           std::string("500 key F3\n530 click left 360 303\n545 click right 400 300\n") +
+                               "580 close\n600 click left " + kYes + "\n",
                            700)
                   .result.exit_code,
               0);
@@ -216,8 +217,8 @@ TEST(QuitDialog, ASaveKilledAtAnyMomentLeavesAWholeOldOrNewFile) {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         ProgramRun run;
-        run.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "input.txt").string(),
-                    "--frames", "20000", dir.string()};
+        run.args = {LumoProgram().string(),       "--headless", "--new-game", "--input",
+                    (dir / "input.txt").string(), "--frames",   "20000",      dir.string()};
         run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
         RunningProgram game(run);
         if (!game.WaitForErr("saved saveq.sav", std::chrono::seconds(60))) continue;

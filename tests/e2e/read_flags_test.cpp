@@ -29,18 +29,19 @@ constexpr int kTyping = 480, kBacklogShown = 600, kBackInPlay = 660;
 // One run of the program in `dir` for `frames` frames with the input lines and a capture
 // at each frame of `shots` into "<run>_<frame>.png".
 ProgramResult RunGame(const fs::path& dir, const char* run, int frames, const std::vector<std::string>& input,
-                  const std::vector<int>& shots) {
+                      const std::vector<int>& shots) {
     const fs::path input_file = dir / (std::string(run) + "_input.txt");
     {
         std::ofstream out(input_file);
         for (const std::string& line : input) out << line << "\n";
     }
     ProgramRun r;
-    r.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", "8888", "--frames", std::to_string(frames),
-              "--input", input_file.string()};
+    r.args = {LumoProgram().string(), "--headless", "--new-game",       "--pixel-format", "8888", "--frames",
+              std::to_string(frames), "--input",    input_file.string()};
     for (int shot : shots) {
         r.args.push_back("--capture");
-        r.args.push_back(std::to_string(shot) + ":" + (dir / (std::string(run) + "_" + std::to_string(shot) + ".png")).string());
+        r.args.push_back(std::to_string(shot) + ":" +
+                         (dir / (std::string(run) + "_" + std::to_string(shot) + ".png")).string());
     }
     r.args.push_back(dir.string());
     r.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};

@@ -51,11 +51,12 @@ ProgramResult RunGame(const fs::path& dir, const char* run, int frames, const st
         for (const std::string& line : input) out << line << "\n";
     }
     ProgramRun r;
-    r.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", "8888", "--frames", std::to_string(frames),
-              "--input", input_file.string()};
+    r.args = {LumoProgram().string(), "--headless", "--new-game",       "--pixel-format", "8888", "--frames",
+              std::to_string(frames), "--input",    input_file.string()};
     for (int shot : shots) {
         r.args.push_back("--capture");
-        r.args.push_back(std::to_string(shot) + ":" + (dir / (std::string(run) + std::to_string(shot) + ".png")).string());
+        r.args.push_back(std::to_string(shot) + ":" +
+                         (dir / (std::string(run) + std::to_string(shot) + ".png")).string());
     }
     r.args.push_back(dir.string());
     r.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
@@ -93,7 +94,7 @@ TEST(QuickSave, ASecondRunLoadsThePageTheFirstSaved) {
     ASSERT_GT(bytes.size(), 37332u);
     EXPECT_EQ(std::string(bytes.c_str() + 37300), "talk.txt");
     EXPECT_NE(bytes[36900], '\0');
-    EXPECT_NE(std::memcmp(bytes.data() + 36900, "\x81\x79", 2), 0);   // no 【 of a speaker
+    EXPECT_NE(std::memcmp(bytes.data() + 36900, "\x81\x79", 2), 0);  // no 【 of a speaker
     bool thumbnail_drawn = false;
     for (std::size_t i = 0; i < 36864 && !thumbnail_drawn; ++i) thumbnail_drawn = bytes[i] != '\0';
     EXPECT_TRUE(thumbnail_drawn) << "the thumbnail is black";

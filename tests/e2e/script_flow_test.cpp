@@ -93,7 +93,7 @@ TEST(ScriptFlow, LabelsCallsBranchesAndWaitsRunInOrderToTheEnd) {
         "script text: こんにちは",
         "script tag: <KW>",
         "script tag: <JumpR sub.txt, call>",
-        "script text: \\nin sub",   // the page holds text: the line break stays, written "\n"
+        "script text: \\nin sub",  // the page holds text: the line break stays, written "\n"
         "script tag: <Inc visited>",
         "script tag: <Return>",
         "script text: \\nback in main",

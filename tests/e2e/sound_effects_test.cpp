@@ -43,12 +43,28 @@ std::vector<uint8_t> Bmp24(F pixel) {
     const uint32_t image = kW * kH * 3;
     std::vector<uint8_t> b;
     b.reserve(54 + image);
-    auto u16 = [&b](uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto u16 = [&b](uint32_t v) {
+        for (int i = 0; i < 2; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u32 = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
     b.push_back('B');
     b.push_back('M');
-    u32(54 + image); u32(0); u32(54);
-    u32(40); u32(kW); u32(kH); u16(1); u16(24); u32(0); u32(image); u32(2835); u32(2835); u32(0); u32(0);
+    u32(54 + image);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(kW);
+    u32(kH);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(image);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     for (int y = kH - 1; y >= 0; --y)
         for (int x = 0; x < kW; ++x) {
             const Rgb p = pixel(x, y);
@@ -64,12 +80,28 @@ std::vector<uint8_t> ConstantWave(double seconds, int16_t value) {
     const uint32_t frames = static_cast<uint32_t>(seconds * 44100), data = frames * 4;
     std::vector<uint8_t> w;
     w.reserve(44 + data);
-    auto u16 = [&w](uint32_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto tag = [&w](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i])); };
-    tag("RIFF"); u32(36 + data); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(2); u32(44100); u32(44100 * 4); u16(4); u16(16);
-    tag("data"); u32(data);
+    auto u16 = [&w](uint32_t v) {
+        for (int i = 0; i < 2; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&w](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    tag("data");
+    u32(data);
     for (uint32_t i = 0; i < frames * 2; ++i) u16(static_cast<uint16_t>(value));
     return w;
 }
@@ -100,7 +132,9 @@ fs::path BuildGame(const std::string& name) {
     ArchiveBuilder(kContentKey).add("main.txt", main_txt).write(dir / "msg.arc");
     ArchiveBuilder(kContentKey).add("a.bmp", Bmp24(PictureA)).add("b.bmp", Bmp24(PictureB)).write(dir / "gra.arc");
     // The music is shorter than its play, so it loops; the voice does not.
-    ArchiveBuilder(kContentKey).add("bgm.wav", ConstantWave(0.5, 6000)).add("voice.wav", ConstantWave(6.0, 5000))
+    ArchiveBuilder(kContentKey)
+        .add("bgm.wav", ConstantWave(0.5, 6000))
+        .add("voice.wav", ConstantWave(6.0, 5000))
         .write(dir / "snd.arc");
     ArchiveBuilder(kContentKey).add("variable.csv", variables).write(dir / "dat.arc");
     ArchiveBuilder(kSystemKey).add("system2.lib", KeyBindings()).write(dir / "system.arc");
@@ -119,8 +153,15 @@ GameRun RunGame(const std::string& name) {
     GameRun r;
     r.dir = BuildGame(name);
     ProgramRun p;
-    p.args = {LumoProgram().string(), "--headless", "--new-game", "--frames", "160", "--input", (r.dir / "input.txt").string(),
-              "--audio-out", (r.dir / "out.wav").string()};
+    p.args = {LumoProgram().string(),
+              "--headless",
+              "--new-game",
+              "--frames",
+              "160",
+              "--input",
+              (r.dir / "input.txt").string(),
+              "--audio-out",
+              (r.dir / "out.wav").string()};
     for (int f : kCaptures) {
         p.args.push_back("--capture");
         p.args.push_back(std::to_string(f) + ":" + (r.dir / ("f" + std::to_string(f) + ".png")).string());
@@ -208,7 +249,9 @@ std::vector<std::pair<int, int>> ReadStereoWave(const fs::path& file) {
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::pair<int, int>> out;
     if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF") return out;
-    auto u32 = [&b](size_t at) { return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24; };
+    auto u32 = [&b](size_t at) {
+        return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
+    };
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = u32(at + 4);
         if (std::string(b.begin() + at, b.begin() + at + 4) == "data") {

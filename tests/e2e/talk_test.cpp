@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 // fades in over the next nine. A click is a move, a press and a release, one per frame, so the
 // interpreter acts on it three frames after its frame.
 constexpr const char* kClicks[] = {
-    "485",   // while the first page is still typing: the page is completed at once
-    "500",   // the completed page advances: Haru, with ruby
-    "540",   // Aki, with a star
-    "590",   // colour and size
-    "640",   // centred
-    "690",   // right-aligned
-    "740",   // vertical writing
-    "780",   // numbers and strings
+    "485",  // while the first page is still typing: the page is completed at once
+    "500",  // the completed page advances: Haru, with ruby
+    "540",  // Aki, with a star
+    "590",  // colour and size
+    "640",  // centred
+    "690",  // right-aligned
+    "740",  // vertical writing
+    "780",  // numbers and strings
 };
 // Then the mouse goes to the top of the screen, and the system bar slides down over the scene.
 constexpr const char* kBarMove = "800 move 400 10";
@@ -43,8 +43,9 @@ constexpr Shot kShots[] = {
     {492, "the same page completed by the click, with the click icon"},
     {535, "Haru's plate, ruby over the colour name, the click icon"},
     {775, "a page in vertical writing, its first column at the right"},
-    {845, "Aki's plate, the date and the day from variables, separators in both widths, a note icon; the "
-          "system bar open at the top, and no click icon while it is open"},
+    {845,
+     "Aki's plate, the date and the day from variables, separators in both widths, a note icon; the "
+     "system bar open at the top, and no click icon while it is open"},
 };
 
 TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
@@ -55,8 +56,9 @@ TEST(Talk, ClickingThroughTheConversationMatchesItsGoldenPictures) {
         input << kBarMove << "\n";
     }
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--new-game", "--pixel-format", "8888", "--frames", "850",
-                "--input", (dir / "input.txt").string()};
+    run.args = {
+        LumoProgram().string(),      "--headless", "--new-game", "--pixel-format", "8888", "--frames", "850", "--input",
+        (dir / "input.txt").string()};
     for (const Shot& s : kShots) {
         run.args.push_back("--capture");
         run.args.push_back(std::to_string(s.frame) + ":" + (dir / (std::to_string(s.frame) + ".png")).string());

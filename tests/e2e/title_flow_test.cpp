@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 ProgramResult RunTitle(const fs::path& dir, const std::string& input, int frames) {
     std::ofstream(dir / "input.txt") << input;
     ProgramRun run;
-    run.args = {LumoProgram().string(), "--headless", "--trace-script", "--input", (dir / "input.txt").string(),
-                "--frames", std::to_string(frames), dir.string()};
+    run.args = {LumoProgram().string(),       "--headless", "--trace-script",       "--input",
+                (dir / "input.txt").string(), "--frames",   std::to_string(frames), dir.string()};
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     fs::create_directories(dir / "run");
@@ -34,14 +34,13 @@ TEST(TitleFlow, TheLogoThenTheTitleThenANewGameThatFadesInFromIt) {
     // Nothing but the opening for five seconds: no script runs before the player chooses.
     const ProgramResult idle = RunTitle(dir, "", 150);
     ASSERT_EQ(idle.exit_code, 0) << idle.err;
-    EXPECT_NE(idle.err.find("movie\\logo.mpg: 800x600"), std::string::npos) << idle.err;   // it played
+    EXPECT_NE(idle.err.find("movie\\logo.mpg: 800x600"), std::string::npos) << idle.err;  // it played
     EXPECT_EQ(idle.err.find("script text"), std::string::npos) << idle.err;
 
     // The prompt's click brings the menu; the card starts the play, whose first chunk runs only
     // after the second of the opening fade.
-    const ProgramResult play =
-        RunTitle(dir, std::string("165 click left 400 300\n200 move ") + kNewGame + "\n215 click left " + kNewGame + "\n",
-                 330);
+    const ProgramResult play = RunTitle(
+        dir, std::string("165 click left 400 300\n200 move ") + kNewGame + "\n215 click left " + kNewGame + "\n", 330);
     ASSERT_EQ(play.exit_code, 0) << play.err;
     EXPECT_NE(play.err.find("script tag"), std::string::npos) << play.err;
     EXPECT_NE(play.err.find("ended after 330 frames"), std::string::npos) << play.err;
@@ -50,9 +49,10 @@ TEST(TitleFlow, TheLogoThenTheTitleThenANewGameThatFadesInFromIt) {
 TEST(TitleFlow, AClickDuringTheLogoSkipsToTheTitle) {
     const fs::path dir = CopyOfDemo("title_skip");
     // Skipped at frame 20, the title fades in at once instead of after the logo's two seconds.
-    const ProgramResult r = RunTitle(
-        dir, std::string("20 click left 400 300\n140 click left 400 300\n175 move ") + kNewGame + "\n190 click left " + kNewGame + "\n",
-        300);
+    const ProgramResult r = RunTitle(dir,
+                                     std::string("20 click left 400 300\n140 click left 400 300\n175 move ") +
+                                         kNewGame + "\n190 click left " + kNewGame + "\n",
+                                     300);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("script tag"), std::string::npos) << r.err;
 }
@@ -69,8 +69,8 @@ TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
     std::ofstream(dir / "play.txt") << "500 key F1\n530 click left 245 135\n540 click left 245 135\n"
                                        "560 click left 342 328\n600 click right 400 300\n";
     ProgramRun play;
-    play.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "play.txt").string(),
-                 "--frames", "640", dir.string()};
+    play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
+                 (dir / "play.txt").string(), "--frames",   "640",        dir.string()};
     play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     fs::create_directories(dir / "run");
@@ -94,8 +94,9 @@ TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
 namespace {
 
 // The extras card ("おまけ", in the middle of the row once "g_extra" is 1) and its album card.
-constexpr const char* kToAlbum = "165 click left 400 300\n200 move 400 500\n215 click left 400 500\n"
-                                 "250 move 160 500\n265 click left 160 500\n";
+constexpr const char* kToAlbum =
+    "165 click left 400 300\n200 move 400 500\n215 click left 400 500\n"
+    "250 move 160 500\n265 click left 160 500\n";
 
 TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
     const fs::path dir = CopyOfDemo("title_extras");
@@ -105,8 +106,13 @@ TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
 
     // One route played to its ending sets the global "g_extra" in "option.dat".
     ProgramRun route;
-    route.args = {LumoProgram().string(), "--headless", "--new-game", "--input",
-                  (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(), "--frames", "4000",
+    route.args = {LumoProgram().string(),
+                  "--headless",
+                  "--new-game",
+                  "--input",
+                  (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(),
+                  "--frames",
+                  "4000",
                   dir.string()};
     route.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     route.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
@@ -133,8 +139,8 @@ TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
     }
     to_choice.close();
     ProgramRun play;
-    play.args = {LumoProgram().string(), "--headless", "--new-game", "--input", (dir / "play.txt").string(),
-                 "--frames", "950", dir.string()};
+    play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
+                 (dir / "play.txt").string(), "--frames",   "950",        dir.string()};
     play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     ASSERT_EQ(RunProgram(play).exit_code, 0);
@@ -156,7 +162,7 @@ TEST(TitleFlow, ReturnEndsTheLogoMovie) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(logo\.mpg: stopped after ([0-9]+) pictures)"))) << r.err;
-    EXPECT_LT(std::stoi(m[1]), 20);   // of its 60: Return ended it at once
+    EXPECT_LT(std::stoi(m[1]), 20);  // of its 60: Return ended it at once
 }
 
 }  // namespace

@@ -54,23 +54,20 @@ const std::map<std::string, int> kFloors = {
     {"game/script", 15},
     {"game/save", 16},
     {"game/app", 17},
-    {"", 20},   // src/main.cpp
+    {"", 20},  // src/main.cpp
 };
 
-// Outside headers (by the start of their names) that one folder alone may include (the platform layer's backends and codecs).
+// Outside headers (by the start of their names) that one folder alone may include (the platform layer's backends and
+// codecs).
 struct PrivateLibrary {
     const char* prefix;
     const char* folder;
 };
 constexpr PrivateLibrary kPrivateLibraries[] = {
-    {"SDL", "engine/platform/sdl"},
-    {"mpg123.h", "engine/platform/audio"},
-    {"ft2build.h", "engine/platform/fonts"},
-    {"freetype/", "engine/platform/fonts"},
-    {"fontconfig/", "engine/platform/fonts"},
-    {"hb.h", "engine/platform/fonts"},
-    {"hb-", "engine/platform/fonts"},
-    {"libav", "engine/platform/movie"},
+    {"SDL", "engine/platform/sdl"},           {"mpg123.h", "engine/platform/audio"},
+    {"ft2build.h", "engine/platform/fonts"},  {"freetype/", "engine/platform/fonts"},
+    {"fontconfig/", "engine/platform/fonts"}, {"hb.h", "engine/platform/fonts"},
+    {"hb-", "engine/platform/fonts"},         {"libav", "engine/platform/movie"},
     {"libsw", "engine/platform/movie"},
 };
 
@@ -104,7 +101,7 @@ Graph IncludeGraph() {
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             const fs::path target = Src() / m[1].str();
-            if (!fs::exists(target)) continue;   // a header beside the file, or a system one
+            if (!fs::exists(target)) continue;  // a header beside the file, or a system one
             const std::string from = FolderOf(file), to = FolderOf(target);
             if (from != to) graph[from].emplace(to, fs::relative(file, Src()).generic_string());
         }
@@ -149,7 +146,7 @@ int FloorOf(const std::string& folder) {
 
 // A cycle as "a -> b -> a", or empty.
 std::string FindCycle(const std::map<std::string, std::set<std::string>>& edges) {
-    std::map<std::string, int> state;   // 1 on the path, 2 done
+    std::map<std::string, int> state;  // 1 on the path, 2 done
     std::vector<std::string> path;
     std::string found;
     std::function<bool(const std::string&)> visit = [&](const std::string& node) {
@@ -159,8 +156,7 @@ std::string FindCycle(const std::map<std::string, std::set<std::string>>& edges)
         if (it != edges.end())
             for (const std::string& next : it->second) {
                 if (state[next] == 1) {
-                    for (auto p = std::find(path.begin(), path.end(), next); p != path.end(); ++p)
-                        found += *p + " -> ";
+                    for (auto p = std::find(path.begin(), path.end(), next); p != path.end(); ++p) found += *p + " -> ";
                     found += next;
                     return true;
                 }
@@ -202,7 +198,7 @@ TEST(Floors, ModuleDependenciesPointDownWithoutCyclesAndCoverTheIncludes) {
     for (const auto& [name, module] : modules)
         for (const std::string& dep : module.deps) {
             auto it = modules.find(dep);
-            if (it == modules.end()) continue;   // an outside library
+            if (it == modules.end()) continue;  // an outside library
             edges[name].insert(dep);
             EXPECT_LE(FloorOf(it->second.folder), FloorOf(module.folder))
                 << name << " depends on " << dep << ", a floor above it";
@@ -212,21 +208,20 @@ TEST(Floors, ModuleDependenciesPointDownWithoutCyclesAndCoverTheIncludes) {
     // What a folder includes from another folder must be reachable through its dependencies,
     // or the program links only by the luck of the link order.
     std::function<void(const std::string&, std::set<std::string>&)> reach = [&](const std::string& m,
-                                                                              std::set<std::string>& seen) {
+                                                                                std::set<std::string>& seen) {
         for (const std::string& dep : edges[m])
             if (seen.insert(dep).second) reach(dep, seen);
     };
     for (const auto& [from, targets] : IncludeGraph()) {
         auto self = module_of_folder.find(from);
-        if (self == module_of_folder.end()) continue;   // src/main.cpp links everything
+        if (self == module_of_folder.end()) continue;  // src/main.cpp links everything
         std::set<std::string> reachable;
         reach(self->second, reachable);
         for (const auto& [to, example] : targets) {
             auto target = module_of_folder.find(to);
             if (target == module_of_folder.end()) continue;
-            EXPECT_TRUE(reachable.count(target->second))
-                << example << " includes from src/" << to << " but " << self->second << " does not depend on "
-                << target->second;
+            EXPECT_TRUE(reachable.count(target->second)) << example << " includes from src/" << to << " but "
+                                                         << self->second << " does not depend on " << target->second;
         }
     }
 }

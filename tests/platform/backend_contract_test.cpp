@@ -23,7 +23,7 @@ constexpr int kFloodMoves = 5000;
 // Each kind also sends kFloodMoves pointer moves (to x = 1..kFloodMoves, y = 9) and then a left
 // click at (3, 4), all before the next pump, as a player's device would during a slow frame.
 struct HeadlessKind {
-    static constexpr int kLastMoveX = 3;   // a scripted click moves the pointer to its place first
+    static constexpr int kLastMoveX = 3;  // a scripted click moves the pointer to its place first
     static std::unique_ptr<Backend> Make(const Options& o, std::string& e) {
         return headless::CreateHeadlessBackend(o, e);
     }
@@ -41,14 +41,14 @@ struct HeadlessKind {
 struct SdlDummyKind {
     static constexpr int kLastMoveX = kFloodMoves;
     static std::unique_ptr<Backend> Make(const Options& o, std::string& e) {
-        setenv("SDL_VIDEO_DRIVER", "dummy", 1);   // SDL's dummy driver: no display needed
+        setenv("SDL_VIDEO_DRIVER", "dummy", 1);  // SDL's dummy driver: no display needed
         return sdl::CreateSdlBackend(o, e);
     }
     static std::unique_ptr<Backend> MakeFlooded(const Options& o, std::string& e) {
         auto b = Make(o, e);
         if (!b || !b->display->create("lumo", 800, 600)) return b;
         SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);   // the window's own appearance
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own appearance
         SDL_Event ev{};
         for (int x = 1; x <= kFloodMoves; ++x) {
             ev = {};
@@ -116,15 +116,14 @@ TYPED_TEST(BackendContract, PumpWithNothingPendingPostsNothing) {
     // SDL may report the window's own appearance; nothing else may arrive unasked.
     while (auto m = q.get()) {
         if (m->message == WM_QUIT) FAIL() << "quit without a request";
-        EXPECT_TRUE(m->message == WM_PAINT || m->message == WM_ACTIVATEAPP || m->message == WM_MOUSEMOVE)
-            << m->message;
+        EXPECT_TRUE(m->message == WM_PAINT || m->message == WM_ACTIVATEAPP || m->message == WM_MOUSEMOVE) << m->message;
     }
 }
 
 // The main loop takes one message a frame: after a flood of moves the click must still act at
 // once. The moves reach the queue as one, before the button, where the click happened.
 TYPED_TEST(BackendContract, AClickAfterAFloodOfMovesActsWithinTwoFrames) {
-    this->backend.reset();   // one backend at a time: SDL shuts its events down with the old one
+    this->backend.reset();  // one backend at a time: SDL shuts its events down with the old one
     this->backend = TypeParam::MakeFlooded(this->options, this->error);
     ASSERT_TRUE(this->backend) << this->error;
     EventQueue q;
@@ -135,7 +134,7 @@ TYPED_TEST(BackendContract, AClickAfterAFloodOfMovesActsWithinTwoFrames) {
         if (m->message == WM_PAINT || m->message == WM_ACTIVATEAPP) continue;
         got.push_back(*m);
     }
-    ASSERT_EQ(got.size(), 3u);   // frame 0 the move, frame 1 the press, frame 2 the release
+    ASSERT_EQ(got.size(), 3u);  // frame 0 the move, frame 1 the press, frame 2 the release
     EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
     EXPECT_EQ(LoWord(got[0].lParam), TypeParam::kLastMoveX);
     EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);

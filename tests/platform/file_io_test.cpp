@@ -27,7 +27,7 @@ TEST(ReadRegularFile, OnlyRegularFilesWithinTheLimitAreRead) {
     const fs::path dir = testing_support::ScratchDir("file_io_read");
     Write(dir / "ten", "0123456789");
     fs::create_directories(dir / "folder");
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);   // no writer: a blocking open would wait for ever
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);  // no writer: a blocking open would wait for ever
     fs::create_symlink("/dev/zero", dir / "endless");
     fs::create_symlink(dir / "ten", dir / "link_to_ten");
     struct Case {
@@ -38,7 +38,7 @@ TEST(ReadRegularFile, OnlyRegularFilesWithinTheLimitAreRead) {
     };
     const Case cases[] = {
         {"ten", 10, FileError::None, 10},
-        {"link_to_ten", 10, FileError::None, 10},   // a link to a regular file is that file
+        {"link_to_ten", 10, FileError::None, 10},  // a link to a regular file is that file
         {"ten", 9, FileError::TooLarge, 0},
         {"missing", 10, FileError::Missing, 0},
         {"folder", 10, FileError::NotRegular, 0},
@@ -97,9 +97,9 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     fs::create_directories(dir / "kidoku.dat");
     EXPECT_FALSE(ReplaceFile(dir / "kidoku.dat", {'x'}, error));
     EXPECT_TRUE(fs::is_directory(dir / "kidoku.dat"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);   // nothing new
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // nothing new
 
-    if (geteuid() != 0) {   // root writes into read-only folders
+    if (geteuid() != 0) {  // root writes into read-only folders
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(ReplaceFile(dir / "option.dat", {'n', 'e', 'w'}, error));
         fs::permissions(dir, fs::perms::owner_all);

@@ -26,7 +26,7 @@ TEST(EventQueue, QuitComesOnlyAfterTheQueuedMessages) {
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->message, WM_QUIT);
     EXPECT_EQ(quit->wParam, 3u);
-    EXPECT_TRUE(q.peek());   // the quit request stays until the loop ends
+    EXPECT_TRUE(q.peek());  // the quit request stays until the loop ends
 }
 
 TEST(EventQueue, RemoveTakesEveryMessageWithTheId) {
@@ -56,7 +56,8 @@ TEST(EventQueue, FloodsMergeAndEverythingElseKeepsItsOrder) {
     };
     const Case cases[] = {
         {"moves merge into the newest", {move(1), move(2), move(3)}, {move(3)}},
-        {"a move before a button keeps its place", {move(1), down, move(2), up, move(3), move(4)},
+        {"a move before a button keeps its place",
+         {move(1), down, move(2), up, move(3), move(4)},
          {move(1), down, move(2), up, move(4)}},
         {"a key between moves does not hold the move back", {move(1), key, move(2)}, {move(2), key}},
         {"wheel notches add up", {wheel(-1), wheel(-1), wheel(-2)}, {wheel(-4)}},
@@ -64,9 +65,9 @@ TEST(EventQueue, FloodsMergeAndEverythingElseKeepsItsOrder) {
         {"another key state stays apart", {wheel(1), wheel(1, MK_SHIFT)}, {wheel(1), wheel(1, MK_SHIFT)}},
         {"notches past the 16-bit field stay apart", {wheel(200), wheel(100)}, {wheel(200), wheel(100)}},
         {"only turns next to each other add up", {wheel(1), move(1), wheel(1)}, {wheel(1), move(1), wheel(1)}},
-        {"auto-repeat counts up", {key, repeat, repeat, repeat},
-         {key, {WM_KEYDOWN, VK_RETURN, 3 | (LPARAM(1) << 30)}}},
-        {"a repeat of another key stays apart", {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}},
+        {"auto-repeat counts up", {key, repeat, repeat, repeat}, {key, {WM_KEYDOWN, VK_RETURN, 3 | (LPARAM(1) << 30)}}},
+        {"a repeat of another key stays apart",
+         {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}},
          {repeat, {WM_KEYDOWN, VK_SPACE, repeat.lParam}}},
     };
     for (const Case& c : cases) {
@@ -94,7 +95,7 @@ TEST(VirtualClock, MovesOnlyWhenSleepingAndFiresTimersAtTheirTime) {
     const uint32_t cancelled = clock.set_timer(200, [&] { fired.push_back(9999); });
     clock.set_timer(100, [&] {
         fired.push_back(clock.now_ms() - start);
-        clock.set_timer(100, [&] { fired.push_back(clock.now_ms() - start); });   // a timer set from a timer
+        clock.set_timer(100, [&] { fired.push_back(clock.now_ms() - start); });  // a timer set from a timer
     });
     EXPECT_TRUE(clock.cancel_timer(cancelled));
     EXPECT_FALSE(clock.cancel_timer(cancelled));
@@ -119,12 +120,12 @@ TEST(InputScript, EventsByFrameAndAnswers) {
         error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->events.size(), 5u);
-    EXPECT_EQ(script->events[0].frame, 5u);   // sorted by frame
+    EXPECT_EQ(script->events[0].frame, 5u);  // sorted by frame
     ASSERT_EQ(script->events[0].messages.size(), 2u);
     EXPECT_EQ(script->events[0].messages[0].message, WM_KEYDOWN);
     EXPECT_EQ(script->events[0].messages[1].message, WM_KEYUP);
     EXPECT_EQ(WheelDelta(script->events[1].messages[0].wParam), -240);
-    const auto& click = script->events[2].messages;   // move, press and release in one frame
+    const auto& click = script->events[2].messages;  // move, press and release in one frame
     ASSERT_EQ(click.size(), 3u);
     EXPECT_EQ(click[0].message, WM_MOUSEMOVE);
     EXPECT_EQ(click[1].message, WM_LBUTTONDOWN);
@@ -157,12 +158,12 @@ TEST(CrtRand, SameSequenceAsTheOriginalPlatform) {
 TEST(Cp932, RoundTripsAndMapsThePlatformSingleBytes) {
     const std::string utf8 = "マーブル！！ＡＢ表示ｶﾅ\\~";
     const std::string sjis = Utf8ToCp932(utf8);
-    EXPECT_EQ(sjis.substr(0, 2), "\x83\x7D");   // マ
+    EXPECT_EQ(sjis.substr(0, 2), "\x83\x7D");  // マ
     EXPECT_EQ(Cp932ToUtf8(sjis), utf8);
     EXPECT_EQ(Cp932ToUtf8("\x80\xA0\xFD"), "\u0080\u00A0\uF8F0");
     EXPECT_EQ(Utf8ToCp932("\u00A0"), "\xA0");
     EXPECT_EQ(Cp932CharToUtf32(0x82A0), U'あ');
-    EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\uFFFD");   // a lone lead byte at the end
+    EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\uFFFD");  // a lone lead byte at the end
     EXPECT_TRUE(IsCp932LeadByte(0x81) && IsCp932LeadByte(0xFC) && !IsCp932LeadByte(0xA0));
 }
 
@@ -177,9 +178,9 @@ TEST(Log, ShiftJisNamesReachTheTerminalAsUtf8) {
     const Case cases[] = {
         {"ascii", "plain", true},
         {"utf-8", "ファイル", true},
-        {"shift-jis", "\x83\x74\x83\x40\x83\x43\x83\x8b", false},    // ファイル
-        {"trail byte 0x5C", "\x95\x5c.bmp", false},                  // 表.bmp
-        {"half-width katakana", "\xb6\xc5", false},                   // ｶﾅ
+        {"shift-jis", "\x83\x74\x83\x40\x83\x43\x83\x8b", false},  // ファイル
+        {"trail byte 0x5C", "\x95\x5c.bmp", false},                // 表.bmp
+        {"half-width katakana", "\xb6\xc5", false},                // ｶﾅ
         {"overlong", "\xc0\xaf", false},
         {"surrogate", "\xed\xa0\x80", false},
         {"cut short", "\xe3\x81", false},

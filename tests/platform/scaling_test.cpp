@@ -103,10 +103,14 @@ TEST(Scaling, PointsMapToFramePixelsAndTheBarsHitNothing) {
 
 TEST(Scaling, AWarpedPointerLandsOnThePixelItWasSentTo) {
     const Viewport views[] = {
-        View(ScaleMode::Smooth, 800, 600),          View(ScaleMode::Smooth, 1000, 600),
-        View(ScaleMode::Smooth, 1366, 768),         View(ScaleMode::Integer, 1920, 1080),
-        View(ScaleMode::Integer, 1920, 1200),       View(ScaleMode::Sharp, 2560, 1440),
-        View(ScaleMode::Sharp, 1280, 1024),         View(ScaleMode::Integer, 800, 600, 1600, 1200),
+        View(ScaleMode::Smooth, 800, 600),
+        View(ScaleMode::Smooth, 1000, 600),
+        View(ScaleMode::Smooth, 1366, 768),
+        View(ScaleMode::Integer, 1920, 1080),
+        View(ScaleMode::Integer, 1920, 1200),
+        View(ScaleMode::Sharp, 2560, 1440),
+        View(ScaleMode::Sharp, 1280, 1024),
+        View(ScaleMode::Integer, 800, 600, 1600, 1200),
         View(ScaleMode::Smooth, 1001, 601, 2002, 1202),
     };
     for (const Viewport& v : views) {
@@ -142,11 +146,11 @@ TEST(Scaling, ModesParseAndCycle) {
 TEST(WindowMemory, KeepsModeAndSizeAndIgnoresWhatItCannotUse) {
     const std::filesystem::path file = testing::TempDir() + "lumo_window_memory/window.conf";
     std::filesystem::remove_all(file.parent_path());
-    EXPECT_FALSE(LoadWindowMemory(file).scale);   // no file: nothing known
+    EXPECT_FALSE(LoadWindowMemory(file).scale);  // no file: nothing known
     WindowMemory m;
     m.scale = ScaleMode::Integer;
     m.width = 1600, m.height = 1200;
-    ASSERT_TRUE(SaveWindowMemory(file, m));   // the folder is made too
+    ASSERT_TRUE(SaveWindowMemory(file, m));  // the folder is made too
     WindowMemory back = LoadWindowMemory(file);
     EXPECT_EQ(back.scale, ScaleMode::Integer);
     EXPECT_EQ(back.width, 1600);
@@ -172,7 +176,7 @@ TEST(WindowMemory, KeepsModeAndSizeAndIgnoresWhatItCannotUse) {
         EXPECT_EQ(back.width, c.width);
     }
     std::filesystem::remove_all(file.parent_path());
-    std::filesystem::create_directories(file);   // a folder where the file should be
+    std::filesystem::create_directories(file);  // a folder where the file should be
     EXPECT_FALSE(LoadWindowMemory(file).scale);
 }
 

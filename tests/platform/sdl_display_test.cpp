@@ -62,12 +62,12 @@ TEST(SdlScaledWindow, PressesArriveAsPicturePixelsAndTheBarsHitNothing) {
     EXPECT_EQ(PressesAt(*b, {{0, 0}, {799, 599}}), (std::vector<LPARAM>{MakeLParam(0, 0), MakeLParam(799, 599)}));
 
     ASSERT_TRUE(b->display->set_scale_mode(ScaleMode::Integer));
-    b->display->set_client_size(1920, 1080);   // as the player's resizing would
+    b->display->set_client_size(1920, 1080);  // as the player's resizing would
     Present(*b->display);
     // One whole multiple, centred: the picture spans 560..1359 x 240..839.
     EXPECT_EQ(PressesAt(*b, {{560, 240}, {1359, 839}, {559, 500}, {1360, 500}, {700, 100}}),
-              (std::vector<LPARAM>{MakeLParam(0, 0), MakeLParam(799, 599), MakeLParam(-1, 260),
-                                   MakeLParam(800, 260), MakeLParam(140, -140)}));
+              (std::vector<LPARAM>{MakeLParam(0, 0), MakeLParam(799, 599), MakeLParam(-1, 260), MakeLParam(800, 260),
+                                   MakeLParam(140, -140)}));
     b->display->destroy();
 }
 
@@ -100,7 +100,7 @@ TEST(SdlScaledWindow, TheNextRunGetsTheModeAndSizeTheWindowWasLeftAt) {
     EXPECT_EQ(m.width, 1200);
     EXPECT_EQ(m.height, 900);
     {
-        Options options;   // no --scale: the remembered mode and size
+        Options options;  // no --scale: the remembered mode and size
         auto b = MakeSdl(options);
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->display->create("lumo", 800, 600));

@@ -54,8 +54,7 @@ bool UpdateRequested() {
     fs::create_directories(out_dir, ec);
     if (!actual_png.empty())
         fs::copy_file(actual_png, out_dir / "actual.png", fs::copy_options::overwrite_existing, ec);
-    else
-        platform::WritePngRgb(out_dir / "actual.png", got.data(), actual.width, actual.height);
+    else platform::WritePngRgb(out_dir / "actual.png", got.data(), actual.width, actual.height);
     platform::WritePngRgb(out_dir / "diff.png", diff.data(), actual.width, actual.height);
     char where[160];
     const size_t i = first * 3;

@@ -41,11 +41,12 @@ TEST(Golden, MismatchCountsBadPixelsNamesTheFirstAndLeavesActualAndDiff) {
 
     RgbImage actual = Ramp();
     SetPixel(actual, 4, 2, 1, 2, 3);
-    SetPixel(actual, 2, 1, 0xFF, 0, 0);   // pixel 7: the golden has #702FC1 (16*7, 40+7, 200-7)
+    SetPixel(actual, 2, 1, 0xFF, 0, 0);  // pixel 7: the golden has #702FC1 (16*7, 40+7, 200-7)
     const auto result = MatchesGolden(actual, dir, "ramp.png", dir / "out");
     ASSERT_FALSE(result);
-    EXPECT_NE(std::string(result.message()).find("2 pixels differ from ramp.png, first at (2, 1): expected "
-                                                 "#702FC1, actual #FF0000"),
+    EXPECT_NE(std::string(result.message())
+                  .find("2 pixels differ from ramp.png, first at (2, 1): expected "
+                        "#702FC1, actual #FF0000"),
               std::string::npos)
         << result.message();
 
@@ -57,10 +58,8 @@ TEST(Golden, MismatchCountsBadPixelsNamesTheFirstAndLeavesActualAndDiff) {
         const bool bad = i == 7 || i == 14;
         const uint8_t* d = &diff.rgb[i * 3];
         const uint8_t* a = &actual.rgb[i * 3];
-        if (bad)
-            EXPECT_TRUE(d[0] == 255 && d[1] == 0 && d[2] == 0);
-        else
-            EXPECT_TRUE(d[0] == a[0] / 4 && d[1] == a[1] / 4 && d[2] == a[2] / 4);
+        if (bad) EXPECT_TRUE(d[0] == 255 && d[1] == 0 && d[2] == 0);
+        else EXPECT_TRUE(d[0] == a[0] / 4 && d[1] == a[1] / 4 && d[2] == a[2] / 4);
     }
 }
 

@@ -9,16 +9,16 @@
 namespace testing_support {
 
 struct ProgramResult {
-    int exit_code = -1;      // -1 when it did not end normally (signal, time-out)
+    int exit_code = -1;  // -1 when it did not end normally (signal, time-out)
     bool timed_out = false;
     std::string out, err;
 };
 
 struct ProgramRun {
-    std::vector<std::string> args;                  // args[0] is the program path
-    std::map<std::string, std::string> set_env;    // added or replaced
+    std::vector<std::string> args;               // args[0] is the program path
+    std::map<std::string, std::string> set_env;  // added or replaced
     std::vector<std::string> unset_env;
-    std::filesystem::path working_dir;              // empty: the test's own
+    std::filesystem::path working_dir;  // empty: the test's own
     std::chrono::milliseconds timeout{60000};
 };
 

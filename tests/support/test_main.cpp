@@ -18,7 +18,7 @@ public:
     void OnTestStart(const ::testing::TestInfo& test) override {
         std::string name = std::string(test.test_suite_name()) + "." + test.name();
         for (char& c : name)
-            if (c == '/') c = '_';   // typed and parameterised tests have slashes in their names
+            if (c == '/') c = '_';  // typed and parameterised tests have slashes in their names
         const std::filesystem::path dir = m_root / name;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

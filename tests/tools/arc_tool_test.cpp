@@ -69,7 +69,8 @@ size_t CopyMachineFiles(const fs::path& to, size_t limit) {
             if (!it->is_regular_file(fe) || it->is_symlink(fe) || it->file_size(fe) >= 64 * 1024) continue;
             std::string name = "f" + std::to_string(1000 + n).substr(1) + "_";
             for (char c : it->path().filename().string())
-                if (name.size() < 31 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) name += c;
+                if (name.size() < 31 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'))
+                    name += c;
             if (fs::copy_file(it->path(), to / name, fe)) ++n;
         }
     }
@@ -114,7 +115,7 @@ TEST(ArcTool, PackListExtractRoundTripOnMachineFiles) {
 TEST(ArcTool, KeysNamesAndChosenMembers) {
     const fs::path dir = Scratch();
     fs::create_directories(dir / "in");
-    Spit(dir / "in" / "\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\x88\xe3\x83\xab.txt", "title");   // "タイトル.txt"
+    Spit(dir / "in" / "\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\x88\xe3\x83\xab.txt", "title");  // "タイトル.txt"
     Spit(dir / "in" / "Readme.TXT", "readme");
 
     // system.arc takes the system key from its name; the tool's reader and the game's agree.
@@ -123,7 +124,7 @@ TEST(ArcTool, KeysNamesAndChosenMembers) {
     arc.SetKey(game::kSystemArchiveKey);
     ASSERT_EQ(arc.Open(dir / "system.arc"), 1);
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(arc.ReadAll("\x83\x5e\x83\x43\x83\x67\x83\x8b.txt", bytes), 1);   // Shift-JIS inside
+    ASSERT_EQ(arc.ReadAll("\x83\x5e\x83\x43\x83\x67\x83\x8b.txt", bytes), 1);  // Shift-JIS inside
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "title");
     arc.SetKey(game::kArchiveKey);
     ASSERT_EQ(arc.Open(dir / "system.arc"), 1);
@@ -155,7 +156,7 @@ TEST(ArcTool, ExitCodesAScriptCanTest) {
     struct Case {
         std::string args;
         int status;
-        const char* says;   // a part of the output
+        const char* says;  // a part of the output
     };
     const Case cases[] = {
         {"--help", 0, "usage:"},
@@ -226,11 +227,11 @@ TEST(ArcTool, InputsThatAreNoFilesAreRefusedWithoutHanging) {
 
 TEST(ArcTool, LibTablesRoundTrip) {
     const fs::path dir = Scratch();
-    Spit(dir / "plain.txt", "A,\x8c\x88\x92\xe8\r\n");   // "A,決定" CR LF
+    Spit(dir / "plain.txt", "A,\x8c\x88\x92\xe8\r\n");  // "A,決定" CR LF
     ASSERT_EQ(RunArc("lib encode " + Q(dir / "plain.txt") + " " + Q(dir / "system2.lib")).status, 0);
     const std::vector<uint8_t> encoded = Slurp(dir / "system2.lib");
     ASSERT_EQ(encoded.size(), 8u);
-    EXPECT_EQ(encoded[0], static_cast<uint8_t>('A' + 0x83));   // every byte up by the key's first byte
+    EXPECT_EQ(encoded[0], static_cast<uint8_t>('A' + 0x83));  // every byte up by the key's first byte
     EXPECT_EQ(encoded[6], static_cast<uint8_t>('\r' + 0x83));
     ASSERT_EQ(RunArc("lib decode " + Q(dir / "system2.lib") + " " + Q(dir / "back.txt")).status, 0);
     EXPECT_EQ(Slurp(dir / "back.txt"), Slurp(dir / "plain.txt"));

@@ -45,7 +45,8 @@ std::vector<Row> CommandRows(const std::string& guide) {
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -58,7 +59,7 @@ TEST(AuthoringGuide, ListsEveryCommandOfTheTableInItsOrderWithAnExample) {
     for (size_t i = 0; i < game::kCommandCount; ++i) {
         SCOPED_TRACE(table[i].name);
         EXPECT_EQ(rows[i].name, table[i].name);
-        EXPECT_EQ(rows[i].cells, 5u);   // four cells: none left empty by a stray bar
+        EXPECT_EQ(rows[i].cells, 5u);  // four cells: none left empty by a stray bar
         // The example runs this command: it opens with the tag (the closing tags and KW may
         // follow text).
         const std::string tag = "<" + std::string(table[i].name);

@@ -22,16 +22,16 @@ TEST(DemoBuilder, ConvertsTextToShiftJisWithCrLf) {
         const char* name;
         std::string in;
         std::optional<std::string> want;
-        const char* error = "";   // how the message begins
+        const char* error = "";  // how the message begins
     };
     const Case cases[] = {
         {"line ends", "a\nb\n", "a\r\nb\r\n"},
         {"CR LF kept as one line end", "a\r\nb", "a\r\nb"},
-        {"kanji", "\xe6\xb1\xba\xe5\xae\x9a\n", "\x8c\x88\x92\xe8\r\n"},   // "決定"
-        {"full-width digits", "\xef\xbc\x91", "\x82\x50"},                  // "１"
+        {"kanji", "\xe6\xb1\xba\xe5\xae\x9a\n", "\x8c\x88\x92\xe8\r\n"},  // "決定"
+        {"full-width digits", "\xef\xbc\x91", "\x82\x50"},                // "１"
         {"not UTF-8", "ok\n\xff\n", std::nullopt, "line 2:"},
         {"cut sequence", "\xe6\xb1", std::nullopt, "line 1:"},
-        {"no Shift-JIS form", "ok\n\xc3\xa9", std::nullopt, "line 2:"},     // "é"
+        {"no Shift-JIS form", "ok\n\xc3\xa9", std::nullopt, "line 2:"},  // "é"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +56,7 @@ struct BuiltDemo : ::testing::Test {
 TEST_F(BuiltDemo, KeyBindingsBindTheSlotsAPlayerExpects) {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(loc->ReadResource("system2.lib", game::kSlotSystem, bytes), 1);
-    game::TextTable table(std::move(bytes), "system2.lib");   // unscrambles
+    game::TextTable table(std::move(bytes), "system2.lib");  // unscrambles
     ASSERT_TRUE(table.SkipLine());
     std::vector<std::string> commands;
     char line[game::kTableLineSize];
@@ -68,24 +68,24 @@ TEST_F(BuiltDemo, KeyBindingsBindTheSlotsAPlayerExpects) {
     ASSERT_EQ(commands.size(), 36u);
     EXPECT_TRUE(table.AtEnd());
     // Shift-JIS command names.
-    const std::string kDecide = "\x8c\x88\x92\xe8";                                  // 決定
-    const std::string kCancel = "\x8e\xe6\x8f\xc1";                                  // 取消
-    const std::string kHide = "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xc1\x8b\x8e";   // ウィンドウ消去
-    const std::string kSkip = "\x83\x58\x83\x4c\x83\x62\x83\x76";                    // スキップ
-    const std::string kQuit = "\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9";            // ゲーム終了
-    const std::string kSave = "\x83\x5a\x81\x5b\x83\x75";                            // セーブ
-    const std::string kLogUp = "\x97\x9a\x97\xf0\x8f\xe3\x82\xd6";                   // 履歴上へ
-    EXPECT_EQ(commands[0], kLogUp);   // wheel away from the player
+    const std::string kDecide = "\x8c\x88\x92\xe8";                                        // 決定
+    const std::string kCancel = "\x8e\xe6\x8f\xc1";                                        // 取消
+    const std::string kHide = "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f\xc1\x8b\x8e";  // ウィンドウ消去
+    const std::string kSkip = "\x83\x58\x83\x4c\x83\x62\x83\x76";                          // スキップ
+    const std::string kQuit = "\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9";                  // ゲーム終了
+    const std::string kSave = "\x83\x5a\x81\x5b\x83\x75";                                  // セーブ
+    const std::string kLogUp = "\x97\x9a\x97\xf0\x8f\xe3\x82\xd6";                         // 履歴上へ
+    EXPECT_EQ(commands[0], kLogUp);                                                        // wheel away from the player
     EXPECT_EQ(commands[1], "");
-    EXPECT_EQ(commands[2], kDecide);   // left button
-    EXPECT_EQ(commands[3], kCancel);   // right button
-    EXPECT_EQ(commands[4], kDecide);   // Return and the wheel towards the player
-    EXPECT_EQ(commands[5], kHide);     // Space
-    EXPECT_EQ(commands[6], kSkip);     // Ctrl
-    EXPECT_EQ(commands[9], kHide);     // Delete and the middle button
-    EXPECT_EQ(commands[15], kQuit);    // Esc
-    EXPECT_EQ(commands[16], kSave);    // F1
-    EXPECT_EQ(commands[28], kSave);    // S
+    EXPECT_EQ(commands[2], kDecide);  // left button
+    EXPECT_EQ(commands[3], kCancel);  // right button
+    EXPECT_EQ(commands[4], kDecide);  // Return and the wheel towards the player
+    EXPECT_EQ(commands[5], kHide);    // Space
+    EXPECT_EQ(commands[6], kSkip);    // Ctrl
+    EXPECT_EQ(commands[9], kHide);    // Delete and the middle button
+    EXPECT_EQ(commands[15], kQuit);   // Esc
+    EXPECT_EQ(commands[16], kSave);   // F1
+    EXPECT_EQ(commands[28], kSave);   // S
 }
 
 TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
@@ -94,7 +94,7 @@ TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     // The list names the pictures the story loads, so that loading one marks it seen.
     EXPECT_EQ(cgs.count(), 6);
     EXPECT_EQ(cgs.FindEventCg("EV_HARU_02.BMP"), 1);
-    EXPECT_EQ(cgs.FindEventCg("ev_fortune.bmp"), 5);   // the extras album's pictures
+    EXPECT_EQ(cgs.FindEventCg("ev_fortune.bmp"), 5);  // the extras album's pictures
     for (int i = 0; i < cgs.count(); ++i) {
         const std::string name = cgs.name(i);
         EXPECT_EQ(loc->ResourceExists(name.c_str(), game::kSlotImage), 1) << name;
@@ -105,7 +105,7 @@ TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     const std::string text(csv.begin(), csv.end());
     EXPECT_NE(text.find("INT,g_scene_mode,0,0,1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("\n\n"), std::string::npos);
-    EXPECT_EQ(loc->ResourceExists("\x8f\xc8\x97\xaa.csv", game::kSlotData), 1);   // 省略.csv
+    EXPECT_EQ(loc->ResourceExists("\x8f\xc8\x97\xaa.csv", game::kSlotData), 1);  // 省略.csv
     EXPECT_EQ(loc->ResourceExists("main.txt", game::kSlotScript), 1);
 
     // The button sheet: a 32-bit bitmap (opaque alpha, as the bar draws through it) of 4 looks x 44

@@ -29,7 +29,8 @@ constexpr std::size_t kMaxInputSize = UINT32_MAX;
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& out) {
     const platform::FileError error = platform::ReadRegularFile(path, kMaxInputSize, out);
     if (error == platform::FileError::None) return true;
-    std::fprintf(stderr, "lumo-arc: %s %s\n", path.c_str(), platform::DescribeFileError(error, path, kMaxInputSize).c_str());
+    std::fprintf(stderr, "lumo-arc: %s %s\n", path.c_str(),
+                 platform::DescribeFileError(error, path, kMaxInputSize).c_str());
     return false;
 }
 
@@ -39,8 +40,7 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (fd < 0) {
         if (errno == ELOOP)
             std::fprintf(stderr, "lumo-arc: %s is a symbolic link; nothing is written through it\n", path.c_str());
-        else
-            std::fprintf(stderr, "lumo-arc: %s: %s\n", path.c_str(), std::strerror(errno));
+        else std::fprintf(stderr, "lumo-arc: %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     std::size_t done = 0;
@@ -176,7 +176,7 @@ int List(const ArchiveOptions& options) {
 int Extract(const ExtractOptions& options) {
     engine::CArchive arc;
     if (const int code = OpenArchive(options, arc)) return code;
-    std::vector<std::string> names;   // Shift-JIS
+    std::vector<std::string> names;  // Shift-JIS
     int result = kExitOk;
     if (options.members.empty()) {
         const std::vector<const engine::ArchiveEntry*> entries = ReadableEntries(arc);
@@ -213,10 +213,8 @@ int Extract(const ExtractOptions& options) {
 int Lib(bool encode, const fs::path& in, const fs::path& out) {
     std::vector<uint8_t> bytes;
     if (!ReadFile(in, bytes)) return 1;
-    if (encode)
-        game::Scramble(bytes.data(), bytes.size());
-    else
-        game::Unscramble(bytes.data(), bytes.size());
+    if (encode) game::Scramble(bytes.data(), bytes.size());
+    else game::Unscramble(bytes.data(), bytes.size());
     if (!WriteFile(out, bytes)) {
         std::fprintf(stderr, "lumo-arc: %s: cannot be written\n", out.c_str());
         return 1;

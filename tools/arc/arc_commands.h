@@ -11,9 +11,9 @@ namespace arc_tool {
 /// The exit codes of lumo-arc.
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFailure = 1,    ///< a file could not be read or written, a member is missing or unreadable
-    kExitUsage = 2,      ///< an unknown command or option, or arguments missing
-    kExitWrongKey = 3,   ///< the archive's directory does not read with the key: no member can be read
+    kExitFailure = 1,   ///< a file could not be read or written, a member is missing or unreadable
+    kExitUsage = 2,     ///< an unknown command or option, or arguments missing
+    kExitWrongKey = 3,  ///< the archive's directory does not read with the key: no member can be read
 };
 
 struct ArchiveOptions {
@@ -24,8 +24,8 @@ struct ArchiveOptions {
 };
 
 struct PackOptions : ArchiveOptions {
-    bool stored = false;   ///< members as they are instead of LZSS
-    bool fast = false;     ///< quicker, slightly larger LZSS
+    bool stored = false;  ///< members as they are instead of LZSS
+    bool fast = false;    ///< quicker, slightly larger LZSS
     /// Folders (their regular files, not recursing) and single files, in the given order;
     /// the files of a folder are taken in name order.
     std::vector<std::filesystem::path> inputs;
@@ -33,7 +33,7 @@ struct PackOptions : ArchiveOptions {
 
 struct ExtractOptions : ArchiveOptions {
     std::filesystem::path out_dir = ".";
-    std::vector<std::string> members;   ///< UTF-8 names; empty = every member
+    std::vector<std::string> members;  ///< UTF-8 names; empty = every member
 };
 
 /// The key for an archive: the explicit one, else the key of the slot whose file name the

@@ -47,7 +47,8 @@ std::vector<uint8_t> Frame() {
     l.Rect(kTrackX - 1, kTrackTop - 2, 8, kTrackBottom - kTrackTop + 4, 0x000010, 200);
     for (int k = 1; k < 4; ++k) {
         const int y = kBandTop + kBandStep * k - 6;
-        for (int x = 16; x < 730; ++x) l.Set(x, y, 0x8090B0, static_cast<uint8_t>(40 + 80 * std::min(x - 16, 729 - x) / 357));
+        for (int x = 16; x < 730; ++x)
+            l.Set(x, y, 0x8090B0, static_cast<uint8_t>(40 + 80 * std::min(x - 16, 729 - x) / 357));
     }
     // "LOG" in blocks at the left of the title strip.
     const char* glyphs[3] = {"10000100001000010000111110", "01110100011000110001011100", "01111100001011110001011110"};
@@ -76,7 +77,7 @@ void Button(Layer& l, int ox, int oy, int look, int dir, int count) {
             if (d < 11.5) l.Set(ox + x, oy + y, d > 10.0 ? 0xE8F0FF : fill[look], 255);
         }
     const uint32_t ink = look == 2 ? 0xB0C0E0 : 0xFFFFFF;
-    if (count == 0) {   // the close cross
+    if (count == 0) {  // the close cross
         for (int i = 6; i < 18; ++i) {
             l.Rect(ox + i, oy + i, 2, 2, ink, 255);
             l.Rect(ox + 23 - i - 1, oy + i, 2, 2, ink, 255);
@@ -97,12 +98,15 @@ void Button(Layer& l, int ox, int oy, int look, int dir, int count) {
 // track's dot at (0, 72).
 std::vector<uint8_t> Parts() {
     Layer l(144, 76);
-    struct Kind { int x, dir, count; };
+    struct Kind {
+        int x, dir, count;
+    };
     const Kind kinds[] = {{0, 1, 1}, {24, 1, 2}, {48, -1, 1}, {72, -1, 2}, {120, 0, 0}};
     for (const Kind& k : kinds)
         for (int look = 0; look < 3; ++look) Button(l, k.x, 24 * look, look, k.dir, k.count);
     for (int y = 2; y < 22; ++y)
-        for (int x = 4; x < 20; ++x) l.Set(96 + x, y, (x == 4 || x == 19 || y == 2 || y == 21) ? 0xFFFFFF : 0xF0C040, 255);
+        for (int x = 4; x < 20; ++x)
+            l.Set(96 + x, y, (x == 4 || x == 19 || y == 2 || y == 21) ? 0xFFFFFF : 0xF0C040, 255);
     l.Rect(0, 72, 2, 3, 0xC8D8F0, 255);
     return l.Bmp();
 }
@@ -124,7 +128,7 @@ std::vector<uint8_t> NameButtons(platform::Fonts* fonts) {
                     const bool edge = x == 1 || y == 1 || x == kW - 2 || y == kH - 2;
                     l.Set(ox + x, oy + y, edge ? 0xF0F0F0 : Mix(base, 0x000000, y * 3), 235);
                 }
-            if (look != 2) {   // the speaker mark: a box and a cone at the right end
+            if (look != 2) {  // the speaker mark: a box and a cone at the right end
                 l.Rect(ox + kW - 30, oy + 12, 5, 8, 0xFFFFF0, 255);
                 for (int i = 0; i < 6; ++i) l.Rect(ox + kW - 25 + i, oy + 12 - i, 1, 8 + 2 * i, 0xFFFFF0, 255);
             }
@@ -153,7 +157,8 @@ void AddBacklogPictures(std::vector<GeneratedAsset>& assets) {
     assets.push_back({slot, "log_mask.bmp", Mask()});
     assets.push_back({slot, "log_parts.bmp", Parts()});
     const auto fonts = platform::CreateSystemFonts();
-    assets.push_back({slot, "log_nameparts.bmp", NameButtons(fonts->HorizontalFaces().empty() ? nullptr : fonts.get())});
+    assets.push_back(
+        {slot, "log_nameparts.bmp", NameButtons(fonts->HorizontalFaces().empty() ? nullptr : fonts.get())});
 }
 
 }  // namespace demo_builder

@@ -49,7 +49,7 @@ std::optional<std::string> ToGameText(std::string_view utf8, std::string& error)
     int line = 1;
     for (size_t i = 0; i < utf8.size();) {
         const char c = utf8[i];
-        if (c == '\r') {   // CR LF in the source is taken as LF
+        if (c == '\r') {  // CR LF in the source is taken as LF
             ++i;
             continue;
         }

@@ -13,7 +13,7 @@ namespace demo_builder {
 namespace {
 
 constexpr int kW = 800, kH = 600;
-constexpr uint32_t kKeyGreen = 0x00FF00;   // skipped by keyed and rotated copies
+constexpr uint32_t kKeyGreen = 0x00FF00;  // skipped by keyed and rotated copies
 
 uint32_t GreyOf(int v) {
     const auto g = static_cast<uint32_t>(std::clamp(v, 0, 255));
@@ -59,11 +59,11 @@ std::vector<uint8_t> PatternStrip() {
     Canvas c(kCell * kFrames, kCell, 0x000000);
     std::vector<uint8_t> alpha(static_cast<size_t>(c.w) * c.h, 255);
     for (int f = 0; f < kFrames; ++f) {
-        const double r = f * 72.0 / (kFrames - 1);   // 72 > half the diagonal: the last frame is clear
+        const double r = f * 72.0 / (kFrames - 1);  // 72 > half the diagonal: the last frame is clear
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 const double d = std::hypot(x + 0.5 - kCell / 2.0, y + 0.5 - kCell / 2.0);
-                const double edge = std::clamp(d - r, 0.0, 2.0) / 2.0;   // 2 pixels of soft edge
+                const double edge = std::clamp(d - r, 0.0, 2.0) / 2.0;  // 2 pixels of soft edge
                 alpha[static_cast<size_t>(y) * c.w + f * kCell + x] = static_cast<uint8_t>(edge * 255.0);
             }
     }

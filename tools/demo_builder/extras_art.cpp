@@ -36,7 +36,7 @@ Canvas StarrySky() {
         c.Set(x, y, Mix(0xFFFFFF, 0x8090C0, static_cast<int>(next() % 160)));
     }
     c.Disc(610, 170, 46, 0xFFF4C8);
-    c.Disc(630, 160, 42, 0x0E1230);   // a crescent
+    c.Disc(630, 160, 42, 0x0E1230);  // a crescent
     c.Hill(1020, 40, 0.008, 0.6, 0x281C38);
     c.Hill(1080, 30, 0.013, 2.0, 0x140E20);
     return c;
@@ -46,7 +46,7 @@ Canvas Fortune() {
     Canvas c(800, 600, 0);
     c.VerticalGradient(0, 600, 0x180C28, 0x3C1C40);
     for (int r = 260; r > 0; r -= 20) c.Disc(400, 330, r, Mix(0x3C1C40, 0xC89050, (260 - r) * 256 / 400));
-    c.Rect(150, 470, 500, 130, 0x2A1420);   // the table
+    c.Rect(150, 470, 500, 130, 0x2A1420);  // the table
     for (int k = 0; k < 3; ++k) {
         const int x = 250 + k * 110;
         c.Rect(x, 410, 80, 120, 0xE8D8B0);
@@ -63,7 +63,8 @@ Canvas FromMadeBmp(const std::vector<GeneratedAsset>& assets, const char* name) 
     for (const GeneratedAsset& a : assets) {
         if (a.cp932_name != name || a.bytes.size() < 54) continue;
         auto u32 = [&a](size_t at) {
-            return static_cast<uint32_t>(a.bytes[at] | a.bytes[at + 1] << 8 | a.bytes[at + 2] << 16 | a.bytes[at + 3] << 24);
+            return static_cast<uint32_t>(a.bytes[at] | a.bytes[at + 1] << 8 | a.bytes[at + 2] << 16 |
+                                         a.bytes[at + 3] << 24);
         };
         const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
         const size_t pitch = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
@@ -120,7 +121,8 @@ std::vector<uint8_t> Parts(CaptionWriter& w, const ModeLook& m) {
     for (int look = 0; look < 3; ++look) {
         for (int page = 0; page < 6; ++page)
             Button(s, w, page * 40, look * 28, 40, 28, look, std::to_string(page + 1), 16, kGold);
-        for (int b = 0; b < 3; ++b) Button(s, w, 240 + look * 120, b * 36, 120, 36, look, modes[b], 18, kModes[b].accent);
+        for (int b = 0; b < 3; ++b)
+            Button(s, w, 240 + look * 120, b * 36, 120, 36, look, modes[b], 18, kModes[b].accent);
         Button(s, w, 240 + look * 120, 108, 120, 36, look, "戻る", 18, 0x5870A0);
     }
     // A locked entry: a dark plate with a question mark.

@@ -79,17 +79,17 @@ static void AppendBmpHeaders(std::vector<uint8_t>& b, int width, int height, uin
     b.reserve(54 + image);
     b.push_back('B');
     b.push_back('M');
-    PutLe32(b, 54 + image);   // file size
-    PutLe32(b, 0);            // reserved
-    PutLe32(b, 54);           // offset of the pixels
-    PutLe32(b, 40);           // BITMAPINFOHEADER
+    PutLe32(b, 54 + image);  // file size
+    PutLe32(b, 0);           // reserved
+    PutLe32(b, 54);          // offset of the pixels
+    PutLe32(b, 40);          // BITMAPINFOHEADER
     PutLe32(b, static_cast<uint32_t>(width));
-    PutLe32(b, static_cast<uint32_t>(height));   // positive: bottom-up rows
-    PutLe16(b, 1);            // planes
-    PutLe16(b, bits);         // bits per pixel
-    PutLe32(b, 0);            // no compression
+    PutLe32(b, static_cast<uint32_t>(height));  // positive: bottom-up rows
+    PutLe16(b, 1);                              // planes
+    PutLe16(b, bits);                           // bits per pixel
+    PutLe32(b, 0);                              // no compression
     PutLe32(b, image);
-    PutLe32(b, 2835);         // 72 dpi
+    PutLe32(b, 2835);  // 72 dpi
     PutLe32(b, 2835);
     PutLe32(b, 0);
     PutLe32(b, 0);
@@ -104,9 +104,9 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, const std::vector<uint32
         const size_t row_start = b.size();
         for (int x = 0; x < width; ++x) {
             const uint32_t p = rgb[static_cast<size_t>(y) * width + x];
-            b.push_back(static_cast<uint8_t>(p));         // blue
-            b.push_back(static_cast<uint8_t>(p >> 8));    // green
-            b.push_back(static_cast<uint8_t>(p >> 16));   // red
+            b.push_back(static_cast<uint8_t>(p));        // blue
+            b.push_back(static_cast<uint8_t>(p >> 8));   // green
+            b.push_back(static_cast<uint8_t>(p >> 16));  // red
         }
         while (b.size() - row_start < stride) b.push_back(0);
     }

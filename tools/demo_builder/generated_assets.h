@@ -8,9 +8,9 @@
 namespace demo_builder {
 
 struct GeneratedAsset {
-    int slot;                     ///< archive slot (1 pictures, 2 sounds, ...)
-    std::string cp932_name;       ///< member name
-    std::vector<uint8_t> bytes;   ///< the whole file
+    int slot;                    ///< archive slot (1 pictures, 2 sounds, ...)
+    std::string cp932_name;      ///< member name
+    std::vector<uint8_t> bytes;  ///< the whole file
 };
 
 /// Every generated asset, in a fixed order (the build is reproducible byte for byte).

@@ -107,21 +107,21 @@ std::vector<uint8_t> SaveLoadFrame(CaptionWriter& w, bool load) {
 }
 
 // The digits 0-9, 4 x 7 pixels each, rows top-down.
-constexpr const char* kDigits[10] = {
-    "0110100110011001100110010110", "0010011000100010001000100111", "0110100100010010010010001111",
-    "1110000100010110000100011110", "0010011010101010111100100010", "1111100011100001000110010110",
-    "0110100010001110100110010110", "1111000100010010001001000100", "0110100110010110100110010110",
-    "0110100110010111000100010110"};
+constexpr const char* kDigits[10] = {"0110100110011001100110010110", "0010011000100010001000100111",
+                                     "0110100100010010010010001111", "1110000100010110000100011110",
+                                     "0010011010101010111100100010", "1111100011100001000110010110",
+                                     "0110100010001110100110010110", "1111000100010010001001000100",
+                                     "0110100110010110100110010110", "0110100110010111000100010110"};
 
 std::vector<uint8_t> SaveLoadParts(CaptionWriter& w) {
     Sheet s(520, 400);
     const uint32_t save = 0x3C8CA8, load = 0xB06848;
     for (int look = 0; look < 4; ++look) {
         const int l = look == 3 ? 0 : look;
-        Button(s, w, look * 120, 0, 120, 36, l, "セーブ", 20, save);          // row 1
-        Button(s, w, look * 120, 36, 120, 36, l, "ロード", 20, load);         // row 2
-        Button(s, w, look * 100, 72, 100, 32, l, "削除", 18, 0xA04850);       // row 3
-        Button(s, w, look * 100, 104, 100, 32, l, "戻る", 18, 0x5870A0);      // row 4
+        Button(s, w, look * 120, 0, 120, 36, l, "セーブ", 20, save);      // row 1
+        Button(s, w, look * 120, 36, 120, 36, l, "ロード", 20, load);     // row 2
+        Button(s, w, look * 100, 72, 100, 32, l, "削除", 18, 0xA04850);   // row 3
+        Button(s, w, look * 100, 104, 100, 32, l, "戻る", 18, 0x5870A0);  // row 4
     }
     // Page buttons 1-10, 40 x 28: normal at y 141, hover at 169, pressed at 230.
     const int page_y[3] = {141, 169, 230};
@@ -167,9 +167,9 @@ struct Label {
     int x, y;
 };
 constexpr Label kLabels[] = {
-    {"文字の速さ", 44, 92},   {"オート待ち", 44, 132},  {"未読スキップ", 44, 172}, {"選択肢でスキップ", 44, 212},
-    {"画面モード", 44, 252},  {"画面効果", 44, 292},    {"背景の動き", 44, 332},   {"確認の表示", 44, 372},
-    {"選択肢へ移動", 44, 412}, {"音楽", 452, 92},       {"効果音", 452, 132},      {"声　ハル", 452, 172},
+    {"文字の速さ", 44, 92},    {"オート待ち", 44, 132},  {"未読スキップ", 44, 172}, {"選択肢でスキップ", 44, 212},
+    {"画面モード", 44, 252},   {"画面効果", 44, 292},    {"背景の動き", 44, 332},   {"確認の表示", 44, 372},
+    {"選択肢へ移動", 44, 412}, {"音楽", 452, 92},        {"効果音", 452, 132},      {"声　ハル", 452, 172},
     {"声　アキ", 452, 212},    {"右クリック", 452, 272}, {"窓の濃さ", 452, 332},
 };
 
@@ -191,8 +191,8 @@ std::vector<uint8_t> ConfigFrame(CaptionWriter& w) {
 }
 
 // Switch captions in row order 11-24, then the choice of three (49-51), then the buttons (63-66).
-constexpr const char* kSwitches[14] = {"全て", "既読のみ", "続ける", "止める", "ウィンドウ", "フル画面", "通常",
-                                        "カット",  "動かす", "止める", "表示する", "省く", "移動する", "しない"};
+constexpr const char* kSwitches[14] = {"全て",   "既読のみ", "続ける", "止める",   "ウィンドウ", "フル画面", "通常",
+                                       "カット", "動かす",   "止める", "表示する", "省く",       "移動する", "しない"};
 constexpr const char* kChoices[3] = {"セーブ", "スキップ", "窓消し"};
 constexpr const char* kButtons[4] = {"初期設定", "タイトルへ", "ゲーム終了", "閉じる"};
 
@@ -216,9 +216,11 @@ std::vector<uint8_t> ConfigParts(CaptionWriter& w) {
         Segment(s, look * 16, 48, 16, 24, look);  // window opacity
     }
     for (int k = 0; k < 14; ++k)
-        for (int look = 0; look < 3; ++look) Button(s, w, look * 96, 72 + k * 26, 96, 26, look, kSwitches[k], 15, 0x3C8CA8);
+        for (int look = 0; look < 3; ++look)
+            Button(s, w, look * 96, 72 + k * 26, 96, 26, look, kSwitches[k], 15, 0x3C8CA8);
     for (int k = 0; k < 3; ++k)
-        for (int look = 0; look < 3; ++look) Button(s, w, look * 66, 436 + k * 26, 66, 26, look, kChoices[k], 14, 0x3C8CA8);
+        for (int look = 0; look < 3; ++look)
+            Button(s, w, look * 66, 436 + k * 26, 66, 26, look, kChoices[k], 14, 0x3C8CA8);
     for (int k = 0; k < 4; ++k)
         for (int look = 0; look < 3; ++look)
             Button(s, w, look * 140, 514 + k * 40, 140, 40, look, kButtons[k], 18, k == 2 ? 0xA04850 : 0x5870A0);

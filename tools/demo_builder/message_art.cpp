@@ -54,11 +54,11 @@ std::vector<uint8_t> WindowFrame() {
             const double in = OutsideRounded(x - 4, y - 4, kWinW - 8, kWinH - 8, kRadius - 4);
             if (out > 0.0) continue;
             if (in > 1.5) {
-                l.Set(x, y, 0xE8F0FF, 255);   // the outer line
+                l.Set(x, y, 0xE8F0FF, 255);  // the outer line
             } else if (in > 0.0) {
-                l.Set(x, y, 0x304068, 255);   // a dark inner edge
+                l.Set(x, y, 0x304068, 255);  // a dark inner edge
             } else {
-                l.Set(x, y, 0x101830, 72);    // a faint tint over the backdrop
+                l.Set(x, y, 0x101830, 72);  // a faint tint over the backdrop
             }
         }
     }
@@ -130,7 +130,8 @@ std::vector<uint8_t> NamePlates(platform::Fonts* fonts) {
         if (fonts == nullptr) continue;
         const std::string name = platform::Utf8ToCp932(names[p]);
         for (size_t i = 0; i + 1 < name.size(); i += 2) {
-            const uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(name[i]) << 8 | static_cast<uint8_t>(name[i + 1]));
+            const uint16_t code =
+                static_cast<uint16_t>(static_cast<uint8_t>(name[i]) << 8 | static_cast<uint8_t>(name[i + 1]));
             const platform::GlyphBitmap* g = fonts->RasterizeGlyph({face, 22, 700, 0, code});
             if (g == nullptr) continue;
             const int ox = 14 + static_cast<int>(i / 2) * 24, oy = top + 7;
@@ -151,7 +152,7 @@ std::vector<uint8_t> ClickIcon() {
             const int y = 6 + drop[f] + row;
             for (int x = row; x < 15 - row; ++x) l.Set(16 * f + x, y, row == 0 ? 0xFFFFFF : 0xF0C040, 255);
         }
-        for (int x = 3; x < 12; ++x) l.Set(16 * f + x, 18 + drop[f] / 2, 0x806020, 160);   // a soft shadow
+        for (int x = 3; x < 12; ++x) l.Set(16 * f + x, 18 + drop[f] / 2, 0x806020, 160);  // a soft shadow
     }
     return l.Bmp();
 }
@@ -164,17 +165,17 @@ std::vector<uint8_t> Icon(int which) {
             const double u = (x + 0.5 - 22) / 20, v = (y + 0.5 - 22) / 20;
             bool in = false;
             uint32_t colour = 0;
-            if (which == 0) {   // a heart
+            if (which == 0) {  // a heart
                 const double q = u * u + (-v - std::sqrt(std::abs(u)) * 0.6) * (-v - std::sqrt(std::abs(u)) * 0.6);
                 in = q < 0.8;
                 colour = 0xE04060;
-            } else if (which == 1) {   // a five-pointed star
+            } else if (which == 1) {  // a five-pointed star
                 // The radius runs from a tip (0.95) to a notch (0.4) and back five times round.
                 const double angle = std::atan2(v, u), r = std::hypot(u, v);
                 const double t = std::fmod(angle + M_PI / 2 + 10 * M_PI, 2 * M_PI / 5) / (2 * M_PI / 5);
                 in = r < 0.95 - 0.55 * (1.0 - std::abs(2.0 * t - 1.0));
                 colour = 0xF0C020;
-            } else {   // a note: a head and a stem
+            } else {  // a note: a head and a stem
                 in = std::hypot(u + 0.25, v - 0.45) < 0.32 || (u > 0.0 && u < 0.14 && v > -0.8 && v < 0.45) ||
                      (u > 0.0 && u < 0.5 && v > -0.8 && v < -0.6);
                 colour = 0x4080E0;

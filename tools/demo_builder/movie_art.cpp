@@ -237,8 +237,9 @@ bool WriteDemoMovies(const std::filesystem::path& movie_dir) {
         const int band = index * 320 / 90;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                rgb[static_cast<size_t>(y) * 320 + x] =
-                    y >= 160 ? 0x2E8B3A : std::abs(x - band) < 24 ? 0xFFF0C0 : 0x5078C8;
+                rgb[static_cast<size_t>(y) * 320 + x] = y >= 160                  ? 0x2E8B3A
+                                                        : std::abs(x - band) < 24 ? 0xFFF0C0
+                                                                                  : 0x5078C8;
     };
     scene.sound = [](int64_t i) {
         const double t = double(i) / kSoundRate;

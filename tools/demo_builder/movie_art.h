@@ -10,7 +10,7 @@
 namespace demo_builder {
 
 struct MovieRecipe {
-    int width = 320, height = 240;   ///< even sizes
+    int width = 320, height = 240;  ///< even sizes
     int fps = 30;
     int frames = 30;
     /// Fills top-down 0xRRGGBB pixels of picture `index`.

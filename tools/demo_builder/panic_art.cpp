@@ -42,9 +42,9 @@ void AddPanicPicture(std::vector<GeneratedAsset>& assets) {
             c.Rect(x, 96 + 18 * line, std::min(len, 770 - x), 7, 0x505050);
             x += len + 8;
         }
-        if (line % 7 == 6) ++line;   // a blank line between paragraphs
+        if (line % 7 == 6) ++line;  // a blank line between paragraphs
     }
-    c.Rect(20, 96, 1, 12, 0x000000);   // the caret
+    c.Rect(20, 96, 1, 12, 0x000000);  // the caret
     c.Rect(0, 578, 800, 22, 0xD4D0C8);
     c.Rect(0, 577, 800, 1, 0x9A9A9A);
     c.Rect(8, 586, 120, 6, 0x404040);

@@ -59,11 +59,11 @@ std::vector<uint8_t> Room() {
     c.VerticalGradient(0, 420, 0xE8DCC0, 0xC8B490);    // wall
     c.VerticalGradient(420, 600, 0x8A6A48, 0x5A4028);  // floor
     c.Rect(0, 416, 800, 6, 0x6A5038);
-    c.Rect(470, 90, 240, 190, 0x6A5038);                // window frame and sky
+    c.Rect(470, 90, 240, 190, 0x6A5038);  // window frame and sky
     for (int y = 100; y < 270; ++y)
         for (int x = 480; x < 700; ++x) c.Set(x, y, Mix(0x7AB0E8, 0xC8E0F8, (y - 100) * 256 / 170));
     c.Rect(587, 100, 6, 170, 0x6A5038);
-    c.Rect(60, 260, 220, 160, 0x7A5A3C);                // desk and shelf
+    c.Rect(60, 260, 220, 160, 0x7A5A3C);  // desk and shelf
     c.Rect(60, 250, 230, 12, 0x9A7A54);
     c.Rect(90, 120, 160, 10, 0x9A7A54);
     for (int i = 0; i < 7; ++i) c.Rect(96 + i * 21, 80, 16, 40, 0x3C5A8A + i * 0x101000);
@@ -73,8 +73,8 @@ std::vector<uint8_t> Room() {
 // Everything of the gate picture that stands in front of its sky.
 void GateForeground(Canvas& c) {
     c.Hill(330, 18, 0.01, 1.0, 0x5A8A50);
-    c.VerticalGradient(380, 600, 0x9A9488, 0x6A665C);   // road
-    c.Rect(120, 150, 40, 300, 0x8A8478);                // gate posts and bar
+    c.VerticalGradient(380, 600, 0x9A9488, 0x6A665C);  // road
+    c.Rect(120, 150, 40, 300, 0x8A8478);               // gate posts and bar
     c.Rect(640, 150, 40, 300, 0x8A8478);
     c.Rect(100, 130, 600, 26, 0x6A6458);
     c.Rect(180, 190, 440, 12, 0x4A463C);
@@ -91,7 +91,7 @@ std::vector<uint8_t> Gate() {
 // The gate without its sky, clear where the sky was, so that the scrolling clouds can pass
 // behind the gate: a layer between them shows the sky picture through the gap.
 std::vector<uint8_t> GateFront() {
-    constexpr uint32_t kClear = 0xFF00FF;   // a colour the gate never uses
+    constexpr uint32_t kClear = 0xFF00FF;  // a colour the gate never uses
     Canvas c(800, 600, kClear);
     GateForeground(c);
     std::vector<uint8_t> alpha(c.px.size());
@@ -106,10 +106,10 @@ std::vector<uint8_t> GateFront() {
 std::vector<uint8_t> Sky() {
     Canvas c(800, 200, 0);
     c.VerticalGradient(0, 200, 0x4A80D0, 0x9AC4F0);
-    const int clouds[][3] = {{90, 60, 40}, {150, 70, 50}, {210, 62, 36}, {430, 110, 30},
+    const int clouds[][3] = {{90, 60, 40},   {150, 70, 50}, {210, 62, 36}, {430, 110, 30},
                              {480, 100, 44}, {640, 50, 34}, {690, 58, 28}, {780, 130, 40}};
     for (const auto& cl : clouds)
-        for (int shift : {-800, 0})   // the cloud at the right edge continues on the left
+        for (int shift : {-800, 0})  // the cloud at the right edge continues on the left
             c.Disc(cl[0] + shift, cl[1], cl[2], 0xF4F8FC);
     return EncodeBmp24(c.w, c.h, c.px);
 }
@@ -130,23 +130,23 @@ void Eyes(Layer& l, int x, int y, int openness) {
 
 Layer Haru() {
     Layer l(300, 500);
-    l.Ellipse(150, 330, 95, 170, 0xD86A7A);     // dress
-    l.Rect(95, 470, 40, 30, 0x503028);          // shoes
+    l.Ellipse(150, 330, 95, 170, 0xD86A7A);  // dress
+    l.Rect(95, 470, 40, 30, 0x503028);       // shoes
     l.Rect(165, 470, 40, 30, 0x503028);
-    l.Ellipse(150, 110, 86, 96, 0x5A3020);      // hair behind
-    l.Ellipse(150, 112, 66, 74, 0xF8DCC8);      // face
-    l.Rect(84, 40, 132, 26, 0x5A3020);          // fringe
+    l.Ellipse(150, 110, 86, 96, 0x5A3020);  // hair behind
+    l.Ellipse(150, 112, 66, 74, 0xF8DCC8);  // face
+    l.Rect(84, 40, 132, 26, 0x5A3020);      // fringe
     Eyes(l, 118, 96, 2);
-    l.Rect(138, 150, 24, 3, 0xB05050);          // mouth
+    l.Rect(138, 150, 24, 3, 0xB05050);  // mouth
     return l;
 }
 
 std::vector<uint8_t> HaruSmile() {
     // 76 x 96 at (112, 64): a smiling mouth and blush; clear elsewhere.
     Layer l(76, 96);
-    l.Rect(20, 86, 36, 4, 0xF8DCC8);   // covers the plain mouth
+    l.Rect(20, 86, 36, 4, 0xF8DCC8);  // covers the plain mouth
     for (int x = -14; x <= 14; ++x) {
-        const int y = 92 - x * x / 28;   // the corners rise: a smile
+        const int y = 92 - x * x / 28;  // the corners rise: a smile
         l.Rect(38 + x - 1, y - 1, 3, 3, 0xB05050);
     }
     l.Ellipse(8, 70, 8, 5, 0xF0A0A0);
@@ -157,14 +157,14 @@ std::vector<uint8_t> HaruSmile() {
 // Aki carries a bag on her right, so the picture is lopsided and mirroring shows at once.
 std::vector<uint8_t> Aki() {
     Layer l(300, 500);
-    l.Ellipse(150, 340, 80, 160, 0x3A5A8A);     // coat
+    l.Ellipse(150, 340, 80, 160, 0x3A5A8A);  // coat
     l.Rect(100, 470, 36, 30, 0x302820);
     l.Rect(164, 470, 36, 30, 0x302820);
-    l.Ellipse(150, 120, 70, 80, 0x202830);      // hair
-    l.Ellipse(150, 124, 58, 66, 0xF4D8C4);      // face
-    l.Ellipse(210, 60, 26, 60, 0x202830);       // ponytail on one side
+    l.Ellipse(150, 120, 70, 80, 0x202830);  // hair
+    l.Ellipse(150, 124, 58, 66, 0xF4D8C4);  // face
+    l.Ellipse(210, 60, 26, 60, 0x202830);   // ponytail on one side
     Eyes(l, 118, 110, 2);
-    l.Rect(240, 300, 50, 70, 0x8A5A2A);         // bag
+    l.Rect(240, 300, 50, 70, 0x8A5A2A);  // bag
     l.Rect(228, 240, 6, 64, 0x6A4A2A);
     return l.Bmp();
 }

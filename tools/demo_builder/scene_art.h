@@ -14,5 +14,4 @@ namespace demo_builder {
 /// "eye_haru.dat" to the data archive.
 void AddScenePictures(std::vector<GeneratedAsset>& assets);
 
-
 }  // namespace demo_builder

@@ -97,7 +97,7 @@ void Door(Picture& p) {
     p.Rect(146, 44, 48, 80, 0x6A4428);
     p.Rect(150, 48, 40, 76, 0x8A5C34);
     p.Disc(182, 88, 4, 0xE8C860);
-    p.Line(200, 84, 220, 84, 3, kInk);   // out of the door
+    p.Line(200, 84, 220, 84, 3, kInk);  // out of the door
     p.Triangle(224, 76, 8, 17, true, kInk);
 }
 void House(Picture& p) {
@@ -136,8 +136,8 @@ void Cross(Picture& p) {
 void Gear(Picture& p) {
     for (int t = 0; t < 8; ++t) {
         const double a = t * 3.14159265358979 / 4;
-        p.Disc(170 + static_cast<int>(std::lround(34 * std::cos(a))), 84 + static_cast<int>(std::lround(34 * std::sin(a))),
-               9, 0xB8C0D0);
+        p.Disc(170 + static_cast<int>(std::lround(34 * std::cos(a))),
+               84 + static_cast<int>(std::lround(34 * std::sin(a))), 9, 0xB8C0D0);
     }
     p.Disc(170, 84, 32, 0xB8C0D0);
     p.Disc(170, 84, 12, 0x405080);

@@ -19,7 +19,7 @@ Coverage RenderText(platform::Fonts* fonts, std::string_view face, std::string_v
     const std::string text = platform::Utf8ToCp932(utf8);
     const std::string cp932_face = platform::Utf8ToCp932(face);
     // Advances first: a lead byte starts a full-width character.
-    std::vector<std::pair<uint16_t, int>> chars;   // code, x of its cell
+    std::vector<std::pair<uint16_t, int>> chars;  // code, x of its cell
     int x = 0;
     for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<uint8_t>(text[i]);
@@ -52,7 +52,8 @@ Coverage RenderText(platform::Fonts* fonts, std::string_view face, std::string_v
                 ++sum[static_cast<size_t>(py) * out.w + px];
             }
     }
-    for (size_t i = 0; i < sum.size(); ++i) out.a[i] = static_cast<uint8_t>(std::min(255, sum[i] * 255 / (kScale * kScale)));
+    for (size_t i = 0; i < sum.size(); ++i)
+        out.a[i] = static_cast<uint8_t>(std::min(255, sum[i] * 255 / (kScale * kScale)));
     return out;
 }
 

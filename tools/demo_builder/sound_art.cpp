@@ -31,9 +31,9 @@ constexpr double kPi = 3.14159265358979323846;
 enum class Wave { Sine, Square, Triangle, Bell };
 
 struct Note {
-    double start;    // seconds
-    double length;   // seconds the key is held; the release follows
-    int midi;        // 69 is A 440 Hz
+    double start;   // seconds
+    double length;  // seconds the key is held; the release follows
+    int midi;       // 69 is A 440 Hz
     double amp;
     Wave wave;
     double pan = 0;  // -1 left .. 1 right
@@ -45,11 +45,10 @@ double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 double Oscillator(Wave w, double phase) {
     switch (w) {
     case Wave::Sine: return std::sin(phase);
-    case Wave::Square:   // the first odd harmonics only: round enough not to alias
+    case Wave::Square:  // the first odd harmonics only: round enough not to alias
         return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 + std::sin(7 * phase) / 7) * 0.9;
-    case Wave::Triangle:
-        return std::sin(phase) - std::sin(3 * phase) / 9 + std::sin(5 * phase) / 25;
-    case Wave::Bell:   // inharmonic partials, the higher ones dying sooner (see Envelope)
+    case Wave::Triangle: return std::sin(phase) - std::sin(3 * phase) / 9 + std::sin(5 * phase) / 25;
+    case Wave::Bell:  // inharmonic partials, the higher ones dying sooner (see Envelope)
         return std::sin(phase) * 0.6 + std::sin(2.76 * phase) * 0.3 + std::sin(5.4 * phase) * 0.1;
     }
     return 0;
@@ -114,7 +113,7 @@ std::vector<float> PlayMusic() {
     const double beat = 0.5;
     AddChord(notes, 0.0, 1.6, 60, false, 0.10);
     AddChord(notes, 2.0, 1.6, 55, false, 0.10);
-    for (int i = 0; i < 8; ++i) {   // a rising arpeggio over the opening
+    for (int i = 0; i < 8; ++i) {  // a rising arpeggio over the opening
         const int arp[8] = {60, 64, 67, 72, 59, 62, 67, 71};
         Note n{i * beat, 0.3, arp[i] + 12, 0.12, Wave::Triangle, 0.3};
         notes.push_back(n);
@@ -322,7 +321,7 @@ std::vector<int16_t> KnockEffect() {
 
 struct Line {
     const char* file;
-    const char* kana;   // what espeak-ng speaks (UTF-8): kana read more surely than kanji
+    const char* kana;  // what espeak-ng speaks (UTF-8): kana read more surely than kanji
 };
 constexpr Line kHaru[] = {
     {"haru_001.ogg", "ようこそ。ここは るーもの さんぷるげーむです。"},
@@ -359,7 +358,9 @@ std::vector<uint8_t> ReadWhole(const std::filesystem::path& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 // The samples of a mono 16-bit PCM WAVE (what espeak-ng writes), with its rate.
 bool ReadMonoWave(const std::vector<uint8_t>& w, std::vector<int16_t>& samples, int& rate) {
@@ -398,11 +399,13 @@ std::vector<int16_t> ToneVoice(const char* kana, double pitch, int rate) {
             double v = 0;
             for (int k = 1; k * f0 < 4000; ++k) {
                 const double h = k * f0;
-                const double weight = std::exp(-std::pow((h - f[0]) / 150, 2)) + 0.6 * std::exp(-std::pow((h - f[1]) / 200, 2));
+                const double weight =
+                    std::exp(-std::pow((h - f[0]) / 150, 2)) + 0.6 * std::exp(-std::pow((h - f[1]) / 200, 2));
                 v += weight * std::sin(2 * kPi * h * t);
             }
             const double env = std::sin(kPi * double(i) / double(each));
-            out[static_cast<size_t>(s) * each + i] = static_cast<int16_t>(std::clamp(v * env * 0.25, -1.0, 1.0) * 32767);
+            out[static_cast<size_t>(s) * each + i] =
+                static_cast<int16_t>(std::clamp(v * env * 0.25, -1.0, 1.0) * 32767);
         }
     }
     return out;
@@ -450,11 +453,13 @@ public:
         if (m_mp3 && !m_dir.empty()) {
             const auto wav = m_dir / "mp3in.wav", mp3 = m_dir / "out.mp3";
             const auto bytes = EncodePcmWave(samples, 1, rate);
-            std::ofstream(wav, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<std::streamsize>(bytes.size()));
-            const std::string command = "ffmpeg -hide_banner -loglevel error -y -i '" + wav.string() +
-                                        "' -ar 44100 -ac 1 -c:a libmp3lame -b:a 64k -fflags +bitexact -flags:a +bitexact"
-                                        " -map_metadata -1 -id3v2_version 0 -write_xing 0 '" + mp3.string() + "'";
+            std::ofstream(wav, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            const std::string command =
+                "ffmpeg -hide_banner -loglevel error -y -i '" + wav.string() +
+                "' -ar 44100 -ac 1 -c:a libmp3lame -b:a 64k -fflags +bitexact -flags:a +bitexact"
+                " -map_metadata -1 -id3v2_version 0 -write_xing 0 '" +
+                mp3.string() + "'";
             if (std::system(command.c_str()) == 0) {
                 auto out = ReadWhole(mp3);
                 if (!out.empty()) return out;
@@ -500,7 +505,7 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int chan
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x4C554D4F);   // a fixed serial number keeps the bytes the same
+    ogg_stream_init(&os, 0x4C554D4F);  // a fixed serial number keeps the bytes the same
     ogg_packet header, comments, code;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
     ogg_stream_packetin(&os, &header);
@@ -522,7 +527,8 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int chan
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = samples[(done + i) * channels + static_cast<size_t>(c)];
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = samples[(done + i) * channels + static_cast<size_t>(c)];
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         }
@@ -557,11 +563,11 @@ std::vector<uint8_t> EncodePcmWave(const std::vector<int16_t>& samples, int chan
     PutTag(b, "WAVE");
     PutTag(b, "fmt ");
     PutLe32(b, 16);
-    PutLe16(b, 1);                                                  // PCM
+    PutLe16(b, 1);  // PCM
     PutLe16(b, static_cast<uint32_t>(channels));
     PutLe32(b, static_cast<uint32_t>(rate));
-    PutLe32(b, static_cast<uint32_t>(rate * channels * 2));         // bytes per second
-    PutLe16(b, static_cast<uint32_t>(channels * 2));                // block align
+    PutLe32(b, static_cast<uint32_t>(rate * channels * 2));  // bytes per second
+    PutLe16(b, static_cast<uint32_t>(channels * 2));         // block align
     PutLe16(b, 16);
     PutTag(b, "data");
     PutLe32(b, data);
@@ -604,12 +610,13 @@ std::vector<uint8_t> EncodeImaAdpcmWave(const std::vector<int16_t>& samples, int
             for (int code = 0; code < 16; ++code) {
                 const int diff = ((2 * (code & 7) + 1) * step) >> 3;
                 const int value = std::clamp((code & 8) ? predictor - diff : predictor + diff, -32768, 32767);
-                if (std::abs(value - target) < best_error) best = code, best_value = value, best_error = std::abs(value - target);
+                if (std::abs(value - target) < best_error)
+                    best = code, best_value = value, best_error = std::abs(value - target);
             }
             predictor = best_value;
             index = std::clamp(index + kIndexStep[best & 7], 0, 88);
             if (i % 2 == 1) {
-                pending = static_cast<uint8_t>(best);   // the low nibble comes first
+                pending = static_cast<uint8_t>(best);  // the low nibble comes first
             } else {
                 data.push_back(static_cast<uint8_t>(pending | best << 4));
             }
@@ -621,14 +628,14 @@ std::vector<uint8_t> EncodeImaAdpcmWave(const std::vector<int16_t>& samples, int
     PutTag(b, "WAVE");
     PutTag(b, "fmt ");
     PutLe32(b, 20);
-    PutLe16(b, 0x11);                                                              // IMA ADPCM
-    PutLe16(b, 1);                                                                 // mono
+    PutLe16(b, 0x11);  // IMA ADPCM
+    PutLe16(b, 1);     // mono
     PutLe32(b, static_cast<uint32_t>(rate));
-    PutLe32(b, static_cast<uint32_t>(uint64_t(rate) * block_align / per_block));   // bytes per second
+    PutLe32(b, static_cast<uint32_t>(uint64_t(rate) * block_align / per_block));  // bytes per second
     PutLe16(b, static_cast<uint32_t>(block_align));
-    PutLe16(b, 4);                                                                 // bits per sample
-    PutLe16(b, 2);                                                                 // extra bytes
-    PutLe16(b, static_cast<uint32_t>(per_block));                                  // samples per block
+    PutLe16(b, 4);                                 // bits per sample
+    PutLe16(b, 2);                                 // extra bytes
+    PutLe16(b, static_cast<uint32_t>(per_block));  // samples per block
     PutTag(b, "fact");
     PutLe32(b, 4);
     PutLe32(b, static_cast<uint32_t>(samples.size()));

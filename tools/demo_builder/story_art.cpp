@@ -37,7 +37,7 @@ struct Paint {
             for (int x = std::max(0, x0); x <= std::min(kW - 1, x1); ++x) {
                 const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
                 const double d = std::sqrt(dx * dx + dy * dy);
-                const double edge = (1.0 - d) * std::min(rx, ry);   // pixels inside the rim
+                const double edge = (1.0 - d) * std::min(rx, ry);  // pixels inside the rim
                 if (edge <= -0.75) continue;
                 const double cover = std::clamp(edge / 1.5 + 0.5, 0.0, 1.0);
                 uint32_t colour = rgb;
@@ -95,26 +95,28 @@ constexpr Look kAki{0x3A5A8A, 0x202830, 0xF4D8C4, true};
 // (500 pixels tall at 1); seen from behind she shows her hair and no face.
 void Girl(Paint& p, double cx, double foot, double s, const Look& look, bool from_behind, bool smile = false) {
     const double head_y = foot - 390 * s;
-    p.Ellipse(cx - 22 * s, foot - 12 * s, 18 * s, 14 * s, 0x403028, 255, 60);   // shoes
+    p.Ellipse(cx - 22 * s, foot - 12 * s, 18 * s, 14 * s, 0x403028, 255, 60);  // shoes
     p.Ellipse(cx + 22 * s, foot - 12 * s, 18 * s, 14 * s, 0x403028, 255, 60);
     p.Ellipse(cx, foot - 170 * s, 86 * s, 160 * s, look.clothes, 255, 110);
-    p.Ellipse(cx - 30 * s, foot - 250 * s, 30 * s, 50 * s, 0xFFFFFF, 40);          // a sheen on the cloth
-    if (look.ponytail) p.Ellipse(cx + (from_behind ? -58 : 58) * s, head_y - 40 * s, 26 * s, 62 * s, look.hair, 255, 90);
+    p.Ellipse(cx - 30 * s, foot - 250 * s, 30 * s, 50 * s, 0xFFFFFF, 40);  // a sheen on the cloth
+    if (look.ponytail)
+        p.Ellipse(cx + (from_behind ? -58 : 58) * s, head_y - 40 * s, 26 * s, 62 * s, look.hair, 255, 90);
     p.Ellipse(cx, head_y, 80 * s, 88 * s, look.hair, 255, 100);
     if (from_behind) {
-        p.Ellipse(cx - 20 * s, head_y - 30 * s, 26 * s, 36 * s, 0xFFFFFF, 35);     // light on the hair
+        p.Ellipse(cx - 20 * s, head_y - 30 * s, 26 * s, 36 * s, 0xFFFFFF, 35);  // light on the hair
         return;
     }
     p.Ellipse(cx, head_y + 6 * s, 62 * s, 68 * s, look.skin, 255, 40);
-    p.Ellipse(cx, head_y - 52 * s, 66 * s, 26 * s, look.hair, 255, 60);            // fringe
+    p.Ellipse(cx, head_y - 52 * s, 66 * s, 26 * s, look.hair, 255, 60);  // fringe
     for (int e = -1; e <= 1; e += 2) {
         p.Ellipse(cx + e * 22 * s, head_y + 8 * s, 9 * s, 10 * s, 0xFFFFFF);
         p.Ellipse(cx + e * 22 * s, head_y + 9 * s, 6 * s, 7 * s, 0x3A5A9A);
         p.Ellipse(cx + e * 20 * s, head_y + 6 * s, 2 * s, 2 * s, 0xFFFFFF);
-        p.Ellipse(cx + e * 34 * s, head_y + 28 * s, 9 * s, 5 * s, 0xF0A0A0, 150);   // blush
+        p.Ellipse(cx + e * 34 * s, head_y + 28 * s, 9 * s, 5 * s, 0xF0A0A0, 150);  // blush
     }
     if (smile) {
-        for (int x = -12; x <= 12; ++x) p.Ellipse(cx + x * s, head_y + 40 * s - x * x * s / 24.0, 1.6 * s, 1.6 * s, 0xB05050);
+        for (int x = -12; x <= 12; ++x)
+            p.Ellipse(cx + x * s, head_y + 40 * s - x * x * s / 24.0, 1.6 * s, 1.6 * s, 0xB05050);
     } else {
         p.Rect(static_cast<int>(cx - 10 * s), static_cast<int>(head_y + 40 * s), static_cast<int>(20 * s),
                std::max(2, static_cast<int>(3 * s)), 0xB05050);
@@ -133,7 +135,8 @@ void Tree(Paint& p, Dice& d, double x, double ground, double size, uint32_t leav
     if (bare) return;
     for (int i = 0; i < 18; ++i) {
         const double ox = (d.Next(200) - 100) / 100.0 * size * 0.8, oy = (d.Next(200) - 100) / 100.0 * size * 0.45;
-        p.Ellipse(x + ox, ground - size * 1.25 + oy, size * 0.32, size * 0.26, Mix(leaves, 0xFFFFFF, d.Next(60)), 255, 90);
+        p.Ellipse(x + ox, ground - size * 1.25 + oy, size * 0.32, size * 0.26, Mix(leaves, 0xFFFFFF, d.Next(60)), 255,
+                  90);
     }
 }
 
@@ -156,28 +159,28 @@ void Stars(Paint& p, Dice& d, int count, int below) {
 void BusStop(Paint& p, bool dark) {
     p.Gradient(0, 360, dark ? 0x2A3444 : 0x46546A, dark ? 0x5A6478 : 0x8A94A4);
     Dice d{7};
-    for (int i = 0; i < 9; ++i) {   // the town beyond, with its lit windows
+    for (int i = 0; i < 9; ++i) {  // the town beyond, with its lit windows
         const int x = i * 92 - 10, h = 120 + d.Next(120);
         p.Rect(x, 360 - h, 84, h, Mix(0x303848, 0x505868, d.Next(256)));
         for (int wy = 360 - h + 14; wy < 340; wy += 26)
             for (int wx = x + 10; wx < x + 74; wx += 22)
                 if (d.Next(3) == 0) p.Rect(wx, wy, 12, 14, 0xF0D890, dark ? 230 : 160);
     }
-    p.Gradient(360, 600, 0x505866, 0x30343C);                           // wet road
-    for (int i = 0; i < 9; ++i)                                         // the windows mirrored in it
+    p.Gradient(360, 600, 0x505866, 0x30343C);  // wet road
+    for (int i = 0; i < 9; ++i)                // the windows mirrored in it
         p.Rect(i * 92 + 20, 380 + d.Next(60), 40, 3, 0xF0D890, 60);
-    p.Rect(60, 150, 420, 18, 0x5A6A7A);                                 // the shelter's roof and posts
+    p.Rect(60, 150, 420, 18, 0x5A6A7A);  // the shelter's roof and posts
     p.Rect(60, 168, 420, 6, 0x3A4450);
     p.Rect(80, 174, 12, 300, 0x4A5460);
     p.Rect(448, 174, 12, 300, 0x4A5460);
-    p.Rect(110, 180, 310, 200, 0xA8C0D0, 50);                           // its glass back
-    p.Rect(130, 380, 270, 16, 0x7A5A3C);                                // bench
+    p.Rect(110, 180, 310, 200, 0xA8C0D0, 50);  // its glass back
+    p.Rect(130, 380, 270, 16, 0x7A5A3C);       // bench
     p.Rect(140, 396, 10, 50, 0x5A4030);
     p.Rect(380, 396, 10, 50, 0x5A4030);
-    p.Rect(755, 120, 10, 360, 0x4A4A50);                                // the stop's sign
+    p.Rect(755, 120, 10, 360, 0x4A4A50);  // the stop's sign
     p.Ellipse(760, 120, 34, 34, 0x3C78C8, 255, 80);
     p.Ellipse(760, 120, 23, 23, 0xF4F8FC);
-    p.Glow(560, 150, 160, 0xFFE8B0, dark ? 90 : 50);                     // street lamp
+    p.Glow(560, 150, 160, 0xFFE8B0, dark ? 90 : 50);  // street lamp
 }
 
 std::vector<uint8_t> AfterRain() {
@@ -188,21 +191,21 @@ std::vector<uint8_t> AfterRain() {
     for (int y = 0; y < 330; ++y)
         for (int x = 0; x < kW; ++x) {
             const double r = std::hypot(x - 560.0, y - 520.0);
-            const double t = (r - 300.0) / 8.0;   // one band every 8 pixels
+            const double t = (r - 300.0) / 8.0;  // one band every 8 pixels
             if (t < 0 || t >= 7) continue;
             const double fade = std::clamp((520.0 - y) / 400.0, 0.0, 1.0) * 0.55;
             p.Blend(x, y, bands[6 - static_cast<int>(t)], static_cast<int>(fade * 255));
         }
     p.c.Hill(320, 14, 0.012, 0.5, 0x6A9A70);
-    p.Gradient(360, 450, 0x8AB8D8, 0x5A88B0);                               // the river
+    p.Gradient(360, 450, 0x8AB8D8, 0x5A88B0);  // the river
     Dice d{11};
     for (int i = 0; i < 40; ++i) p.Rect(d.Next(kW), 365 + d.Next(80), 30 + d.Next(40), 2, 0xFFFFFF, 90);
-    p.Gradient(450, 600, 0x6AA058, 0x3E7038);                                // the near bank
+    p.Gradient(450, 600, 0x6AA058, 0x3E7038);  // the near bank
     for (int i = 0; i < 120; ++i) {
         const double x = d.Next(kW), y = 460 + d.Next(140);
         p.Line(x, y, x + d.Next(7) - 3, y - 10 - d.Next(10), 2, 0x4E8A44);
     }
-    for (int i = 0; i < 30; ++i) p.Ellipse(d.Next(kW), 470 + d.Next(120), 3, 3, 0xE8F4FF, 200);   // drops on the grass
+    for (int i = 0; i < 30; ++i) p.Ellipse(d.Next(kW), 470 + d.Next(120), 3, 3, 0xE8F4FF, 200);  // drops on the grass
     return p.Bmp();
 }
 
@@ -211,11 +214,11 @@ std::vector<uint8_t> Autumn() {
     p.Gradient(0, 380, 0x88B4E0, 0xF4E0C0);
     Dice d{21};
     p.c.Hill(380, 10, 0.01, 0.0, 0xB09050);
-    p.Gradient(420, 600, 0xB08A58, 0x7A5A38);                                // the path
+    p.Gradient(420, 600, 0xB08A58, 0x7A5A38);  // the path
     const uint32_t colours[4] = {0xD85A30, 0xE8A030, 0xC83A28, 0xE0C040};
     for (int i = 0; i < 6; ++i) Tree(p, d, 40 + i * 145, 410 + (i % 2) * 20, 150, colours[i % 4], false);
     for (int i = 0; i < 160; ++i) p.Ellipse(d.Next(kW), 440 + d.Next(160), 6, 3, colours[d.Next(4)], 220, 40);
-    p.Rect(330, 430, 150, 12, 0x7A5A3C);                                     // bench
+    p.Rect(330, 430, 150, 12, 0x7A5A3C);  // bench
     p.Rect(330, 405, 150, 8, 0x8A6A44);
     p.Rect(340, 442, 8, 30, 0x5A4030);
     p.Rect(462, 442, 8, 30, 0x5A4030);
@@ -227,10 +230,10 @@ std::vector<uint8_t> Winter() {
     p.Gradient(0, 380, 0xA8B4C4, 0xE4E8EE);
     Dice d{31};
     p.c.Hill(370, 12, 0.009, 1.2, 0xD8DEE6);
-    p.Gradient(400, 600, 0xF4F6FA, 0xD0D8E4);                                // snow on the ground
+    p.Gradient(400, 600, 0xF4F6FA, 0xD0D8E4);  // snow on the ground
     for (int i = 0; i < 5; ++i) Tree(p, d, 80 + i * 170, 420, 130 + d.Next(40), 0, true);
-    for (int i = 0; i < 5; ++i) p.Ellipse(80 + i * 170 + 4, 418, 40, 8, 0xFFFFFF);   // snow at their feet
-    p.Rect(560, 200, 8, 230, 0x404650);                                      // a lamp post
+    for (int i = 0; i < 5; ++i) p.Ellipse(80 + i * 170 + 4, 418, 40, 8, 0xFFFFFF);  // snow at their feet
+    p.Rect(560, 200, 8, 230, 0x404650);                                             // a lamp post
     p.Ellipse(564, 196, 18, 12, 0x505864, 255, 60);
     p.Glow(564, 204, 70, 0xFFF0C0, 80);
     for (int i = 0; i < 200; ++i) p.Ellipse(d.Next(kW), d.Next(kH), 2, 2, 0xFFFFFF, 160);
@@ -243,7 +246,8 @@ void CherryTree(Paint& p, Dice& d, double x, double ground, double size) {
     p.Line(x - 8, ground - size * 0.7, x - size * 0.7, ground - size * 1.2, size * 0.06, 0x5A3A30);
     for (int i = 0; i < 40; ++i) {
         const double ox = (d.Next(200) - 100) / 100.0 * size, oy = (d.Next(200) - 100) / 100.0 * size * 0.4;
-        p.Ellipse(x + ox, ground - size * 1.15 + oy, size * 0.26, size * 0.2, Mix(0xF4B8C8, 0xFFFFFF, d.Next(120)), 255, 50);
+        p.Ellipse(x + ox, ground - size * 1.15 + oy, size * 0.26, size * 0.2, Mix(0xF4B8C8, 0xFFFFFF, d.Next(120)), 255,
+                  50);
     }
 }
 
@@ -264,9 +268,9 @@ std::vector<uint8_t> Album() {
     Paint p;
     p.Gradient(0, kH, 0xF0E6D0, 0xD8C8A8);
     Dice d{51};
-    for (int i = 0; i < 400; ++i) p.Rect(d.Next(kW), d.Next(kH), 2, 1, 0xC8B898, 60);   // the paper's grain
-    p.Rect(0, 0, 332, 252, 0x000000, 50);                                    // the photo's shadow
-    p.Rect(0, 0, 324, 244, 0xFAFAF4);                                        // its border
+    for (int i = 0; i < 400; ++i) p.Rect(d.Next(kW), d.Next(kH), 2, 1, 0xC8B898, 60);  // the paper's grain
+    p.Rect(0, 0, 332, 252, 0x000000, 50);                                              // the photo's shadow
+    p.Rect(0, 0, 324, 244, 0xFAFAF4);                                                  // its border
     auto photo = [&](int x, int y, int w, int h, uint32_t sky, uint32_t ground) {
         p.Rect(x + 6, y + 6, w + 16, h + 16, 0x000000, 50);
         p.Rect(x, y, w + 16, h + 16, 0xFAFAF4);
@@ -296,14 +300,14 @@ std::vector<uint8_t> Umbrella() {
             const double dx = (x + 0.5 - 400.0) / 250.0, dy = (y + 0.5 - 250.0) / 200.0;
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d > 1.0) continue;
-            const double a = std::atan2(-dy, dx);   // pi at the left rim, 0 at the right
+            const double a = std::atan2(-dy, dx);  // pi at the left rim, 0 at the right
             const int panel = std::clamp(static_cast<int>((kPi - a) / (kPi / 8)), 0, 7);
             const uint32_t colour = Mix(panel % 2 ? 0x3C78C8 : 0x5090E0, 0x102040, static_cast<int>((dx + 1) * 50));
             p.Blend(x, y, colour, static_cast<int>(255 * std::clamp((1.0 - d) * 200 / 1.5, 0.0, 1.0)));
         }
     p.Line(400, 250, 400, 420, 6, 0x302820);
     Dice d{61};
-    for (int i = 0; i < 500; ++i) {   // rain beyond the umbrella
+    for (int i = 0; i < 500; ++i) {  // rain beyond the umbrella
         const double x = d.Next(kW), y = d.Next(kH);
         const double dx = (x - 400.0) / 250.0, dy = (y - 250.0) / 200.0;
         if (dx * dx + dy * dy < 1.05 && y < 250) continue;
@@ -317,12 +321,12 @@ std::vector<uint8_t> SnowGate() {
     p.Gradient(0, 380, 0x9AA8BC, 0xDCE2EA);
     p.c.Hill(330, 18, 0.01, 1.0, 0xC8D0DA);
     p.Gradient(380, 600, 0xF4F6FA, 0xC8D0DC);
-    p.Rect(120, 150, 40, 300, 0x8A8478);                                     // the gate of the first day
+    p.Rect(120, 150, 40, 300, 0x8A8478);  // the gate of the first day
     p.Rect(640, 150, 40, 300, 0x8A8478);
     p.Rect(100, 130, 600, 26, 0x6A6458);
     p.Rect(180, 190, 440, 12, 0x4A463C);
     for (int x = 190; x < 620; x += 30) p.Rect(x, 200, 6, 240, 0x4A463C);
-    p.Ellipse(400, 128, 306, 10, 0xFFFFFF);                                  // snow on it
+    p.Ellipse(400, 128, 306, 10, 0xFFFFFF);  // snow on it
     p.Ellipse(140, 148, 24, 8, 0xFFFFFF);
     p.Ellipse(660, 148, 24, 8, 0xFFFFFF);
     Girl(p, 330, 560, 0.62, kHaru, false, true);
@@ -339,7 +343,7 @@ std::vector<uint8_t> BlossomPortrait() {
     Paint p;
     p.Gradient(0, kH, 0x9CC8F4, 0xF8E4EC);
     Dice d{81};
-    for (int i = 0; i < 26; ++i)   // blossom out of focus behind her
+    for (int i = 0; i < 26; ++i)  // blossom out of focus behind her
         p.Glow(d.Next(kW), d.Next(320), 50 + d.Next(60), Mix(0xF4B0C4, 0xFFFFFF, d.Next(100)), 200);
     Girl(p, 400, 1150, 2.2, kHaru, false, true);
     Petals(p, d, 60, 0xF8C0D0);
@@ -355,9 +359,9 @@ std::vector<uint8_t> PaperPlane() {
     p.Ellipse(640, 110, 34, 34, 0xF8F4E0, 255, 40);
     p.c.Hill(470, 26, 0.007, 0.6, 0x141C30);
     p.Gradient(490, 600, 0x141C30, 0x0A0E1A);
-    Girl(p, 300, 500, 0.28, {0x2A1A28, 0x1A1018, 0x2A1A28, false}, true);   // two figures against the sky
+    Girl(p, 300, 500, 0.28, {0x2A1A28, 0x1A1018, 0x2A1A28, false}, true);  // two figures against the sky
     Girl(p, 350, 500, 0.28, {0x141C30, 0x0A0E1A, 0x141C30, true}, true);
-    for (int i = 0; i < 40; ++i)                                             // the plane's trail
+    for (int i = 0; i < 40; ++i)  // the plane's trail
         p.Ellipse(330 + i * 6.5, 330 - i * 4.2 - std::sin(i * 0.3) * 10, 1.5, 1.5, 0xFFFFFF, 40 + i * 4);
     const double px = 600, py = 150;
     for (int y = -20; y <= 20; ++y)

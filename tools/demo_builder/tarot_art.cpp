@@ -32,7 +32,8 @@ std::vector<uint8_t> Table(CaptionWriter& w) {
     s.Rect(0, 0, 800, 600, kCloth);
     s.Glow(480, 300, 200, 120, 0x48305C, 200);
     s.Outline(230, 20, 500, 560, 250, 2, 0x8060A0, 160);
-    for (int k = 0; k < 6; ++k) s.Round(kPlaceX[k] - 4, kPlaceY[k] - 4, kCardW + 8, kCardH + 8, 8, 0x140C1C, 0x140C1C, 150);
+    for (int k = 0; k < 6; ++k)
+        s.Round(kPlaceX[k] - 4, kPlaceY[k] - 4, kCardW + 8, kCardH + 8, 8, 0x140C1C, 0x140C1C, 150);
     s.Round(12, 120, 180, 40, 8, 0x140C1C, 0x140C1C, 160);
     s.Text(w, "カードを一枚", 102, 124, 16, kGold, true);
     s.Text(w, "選んでください", 102, 142, 14, kInk, true, 400);
@@ -64,7 +65,9 @@ std::vector<uint8_t> Face(CaptionWriter& w, const Card& c, int index) {
         s.Glow(62, 54, 24, 2, 0xF4ECD8);
     }
     if (index == 2) {
-        for (int r = 0; r < 12; ++r) s.Glow(50 + static_cast<int>(38 * std::cos(r * 0.5236)), 62 + static_cast<int>(38 * std::sin(r * 0.5236)), 4, 2, hue);
+        for (int r = 0; r < 12; ++r)
+            s.Glow(50 + static_cast<int>(38 * std::cos(r * 0.5236)), 62 + static_cast<int>(38 * std::sin(r * 0.5236)),
+                   4, 2, hue);
         s.Glow(50, 62, 22, 2, hue);
     }
     s.Text(w, c.name, 50, 112, 20, 0x402010, true);
@@ -76,7 +79,8 @@ std::vector<uint8_t> Reading(CaptionWriter& w, const char* const lines[4], uint3
     s.Round(0, 0, 180, 260, 12, Mix(hue, 0x000000, 150), Mix(hue, 0x000000, 200));
     s.Outline(0, 0, 180, 260, 12, 2, kGold);
     for (int i = 0; i < 4; ++i)
-        if (lines[i][0]) s.Text(w, lines[i], 90, 24 + i * 30, i == 0 ? 20 : 15, i == 0 ? kGold : kInk, true, i == 0 ? 700 : 400);
+        if (lines[i][0])
+            s.Text(w, lines[i], 90, 24 + i * 30, i == 0 ? 20 : 15, i == 0 ? kGold : kInk, true, i == 0 ? 700 : 400);
     return s.OpaqueBmp(0);
 }
 

@@ -59,7 +59,7 @@ struct Layer {
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 const double cx = std::clamp(i + 0.5, r, w - r), cy = std::clamp(j + 0.5, r, h - r);
-                const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy) - r;   // < 0 inside
+                const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy) - r;  // < 0 inside
                 const double cover = std::clamp(0.5 - d, 0.0, 1.0);
                 if (cover <= 0) continue;
                 Over(x + i, y + j, Mix(top, bottom, j * 256 / std::max(1, h)), static_cast<int>(alpha * cover));
@@ -114,7 +114,8 @@ int CentredX(int width, int centre) { return centre - width / 2; }
 void Sky(Layer& l) {
     for (int y = 0; y < 600; ++y) {
         const uint32_t top = 0x5C8FD0, middle = 0xA9CBEB, horizon = 0xF7D8E3;
-        const uint32_t rgb = y < 260 ? Mix(top, middle, y * 256 / 260) : Mix(middle, horizon, std::min(256, (y - 260) * 256 / 200));
+        const uint32_t rgb =
+            y < 260 ? Mix(top, middle, y * 256 / 260) : Mix(middle, horizon, std::min(256, (y - 260) * 256 / 200));
         for (int x = 0; x < 800; ++x) l.Over(x, y, rgb, 255);
     }
     // Soft clouds: clusters of blurred discs.
@@ -135,7 +136,8 @@ void Hills(Layer& l) {
         for (int y = static_cast<int>(far); y < 600; ++y)
             l.Over(x, y, Mix(0x9BB8D6, 0x8FB0C8, (y - 400) * 2), y == static_cast<int>(far) ? 160 : 255);
         for (int y = static_cast<int>(near); y < 600; ++y)
-            l.Over(x, y, Mix(0x86B86A, 0x3F7A45, std::min(256, (y - 440) * 256 / 160)), y == static_cast<int>(near) ? 160 : 255);
+            l.Over(x, y, Mix(0x86B86A, 0x3F7A45, std::min(256, (y - 440) * 256 / 160)),
+                   y == static_cast<int>(near) ? 160 : 255);
     }
 }
 
@@ -207,7 +209,7 @@ std::vector<uint8_t> LogoPicture(platform::Fonts* fonts) {
 // --- the menu cards --------------------------------------------------------------------------
 
 struct Card {
-    const char* emblem;    // one kanji
+    const char* emblem;  // one kanji
     const char* caption;
     uint32_t hue;
 };
@@ -243,11 +245,12 @@ void CardBack(Layer& l, int x, int y, uint32_t hue) {
     l.RoundRect(x + 2, y + 2, kCardW - 4, kCardH - 4, 14, 0x2C3A78, 0x1A2150);
     // A lattice of small diamonds, and a blossom of five petals in the middle.
     for (int j = 16; j < kCardH - 14; j += 12)
-        for (int i = 14 + (j / 12 % 2) * 6; i < kCardW - 12; i += 12) l.Ellipse(x + i, y + j, 2.2, 2.2, 0.785, 0x5868B0, 200);
+        for (int i = 14 + (j / 12 % 2) * 6; i < kCardW - 12; i += 12)
+            l.Ellipse(x + i, y + j, 2.2, 2.2, 0.785, 0x5868B0, 200);
     for (int k = 0; k < 5; ++k) {
         const double a = k * 2 * 3.14159265 / 5 - 1.5708;
-        l.Ellipse(x + kCardW / 2.0 + 15 * std::cos(a), y + kCardH / 2.0 + 15 * std::sin(a), 13, 8, a, Mix(hue, 0xFFFFFF, 90),
-                  250);
+        l.Ellipse(x + kCardW / 2.0 + 15 * std::cos(a), y + kCardH / 2.0 + 15 * std::sin(a), 13, 8, a,
+                  Mix(hue, 0xFFFFFF, 90), 250);
     }
     l.SoftDisc(x + kCardW / 2.0, y + kCardH / 2.0, 7, 0xFFF0A0, 255, 1);
     l.RoundFrame(x + 2, y + 2, kCardW - 4, kCardH - 4, 14, 3, 0xE8D8A0);
@@ -278,10 +281,10 @@ constexpr const char* kBalloonTexts[9] = {
 // A white speech balloon with a tail down towards the card, the text in dark blue.
 void Balloon(Layer& l, platform::Fonts* fonts, int y, const char* text) {
     const int body_h = kBalloonH - 14;
-    l.RoundRect(3, y + 3, kBalloonW - 4, body_h - 2, 16, 0x000000, 0x000000, 60);   // shadow
+    l.RoundRect(3, y + 3, kBalloonW - 4, body_h - 2, 16, 0x000000, 0x000000, 60);  // shadow
     l.RoundRect(1, y + 1, kBalloonW - 4, body_h - 2, 16, 0xFFFFFF, 0xF2F4FF);
     l.RoundFrame(1, y + 1, kBalloonW - 4, body_h - 2, 16, 2, 0x7080C0);
-    for (int j = 0; j < 15; ++j) {   // the tail, over the frame where it joins
+    for (int j = 0; j < 15; ++j) {  // the tail, over the frame where it joins
         const int half = 9 - j * 9 / 15;
         for (int i = -half; i <= half; ++i)
             l.Over(kBalloonW / 2 + i - j / 3, y + body_h - 4 + j, std::abs(i) >= half - 1 ? 0x7080C0 : 0xF2F4FF, 255);

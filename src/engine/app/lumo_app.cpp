@@ -1,9 +1,9 @@
 // The engine's application base.
 #include "engine/app/lumo_app.h"
 
+#include "base/log.h"
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/input/clock.h"
-#include "base/log.h"
 #include "engine/log/trace_log.h"
 
 namespace engine {

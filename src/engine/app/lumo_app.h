@@ -14,7 +14,6 @@
 
 namespace engine {
 
-
 class CLumoApp : public CEngineObject {
 public:
     /// The backend lives as long as the application.

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "base/log.h"
 #include "engine/archive/archive_format.h"
 #include "engine/archive/lzss.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/file_io.h"
 
@@ -72,7 +72,7 @@ int CArchive::Open(const std::filesystem::path& path) {
         return 0;
     }
     Reset();
-    m_cache.Clear();   // members of the previous archive must not answer for this one
+    m_cache.Clear();  // members of the previous archive must not answer for this one
     const int64_t file_size = FileSize(f.get());
     uint8_t header[kArchiveHeaderSize];
     if (file_size < static_cast<int64_t>(kArchiveHeaderSize) || !ReadAt(f.get(), 0, header, sizeof header)) {
@@ -145,8 +145,8 @@ int CArchive::Read(std::string_view name, std::span<uint8_t> buffer) {
     const ArchiveEntry* e = Find(name);
     if (!e) return 0;
     if (buffer.size() < e->unpacked_size) {
-        LOG_WARN("archive", "%s: buffer of %zu bytes for member \"%s\" of %u bytes", m_path.c_str(),
-                 buffer.size(), e->name.c_str(), e->unpacked_size);
+        LOG_WARN("archive", "%s: buffer of %zu bytes for member \"%s\" of %u bytes", m_path.c_str(), buffer.size(),
+                 e->name.c_str(), e->unpacked_size);
         return 0;
     }
     File f = OpenForReading(m_path);

@@ -90,7 +90,7 @@ private:
     bool m_compressed = false;
     uint32_t m_count = 0;
     bool m_opened = false;
-    std::map<std::string, ArchiveEntry> m_directory;   // normalised name -> entry
+    std::map<std::string, ArchiveEntry> m_directory;  // normalised name -> entry
     CArchiveCache m_cache;
     MessageBoxTarget m_message_box;
 };

@@ -18,8 +18,8 @@ void CArchiveCache::SetLimit(uint32_t bytes) { m_limit = bytes; }
 
 uint32_t CArchiveCache::Now() const {
     if (m_clock) return m_clock->now_ms();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<uint32_t>(ms.count());
 }
 
@@ -33,8 +33,7 @@ const ArchiveCacheEntry* CArchiveCache::FindEntry(std::string_view name) const {
 
 void CArchiveCache::Fetch(const ArchiveCacheEntry* entry, std::span<uint8_t> buffer) {
     if (m_limit == 0 || !entry) return;
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [entry](const auto& e) { return e.get() == entry; });
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [entry](const auto& e) { return e.get() == entry; });
     if (it == m_entries.end()) return;
     ArchiveCacheEntry& e = **it;
     const size_t n = std::min<size_t>(buffer.size(), e.unpacked_size);

@@ -16,10 +16,10 @@ namespace engine {
 
 /// One cached member. The bytes are owned by the entry.
 struct ArchiveCacheEntry {
-    std::string name;             ///< as the caller spelled it
-    uint32_t unpacked_size = 0;   ///< bytes held
-    uint32_t hits = 0;            ///< Fetch calls since insertion
-    uint32_t inserted_ms = 0;     ///< clock value at insertion
+    std::string name;            ///< as the caller spelled it
+    uint32_t unpacked_size = 0;  ///< bytes held
+    uint32_t hits = 0;           ///< Fetch calls since insertion
+    uint32_t inserted_ms = 0;    ///< clock value at insertion
     std::unique_ptr<uint8_t[]> bytes;
 };
 

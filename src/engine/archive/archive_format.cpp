@@ -10,7 +10,7 @@ std::string NormaliseArchiveName(std::string_view name) {
     for (size_t i = 0; i < out.size(); ++i) {
         const auto b = static_cast<uint8_t>(out[i]);
         if (platform::IsCp932LeadByte(b)) {
-            ++i;   // the trail byte travels with its lead byte
+            ++i;  // the trail byte travels with its lead byte
         } else if (b >= 'A' && b <= 'Z') {
             out[i] = static_cast<char>(b - 'A' + 'a');
         }

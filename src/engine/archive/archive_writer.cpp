@@ -7,8 +7,8 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/archive/archive_format.h"
 #include "base/log.h"
+#include "engine/archive/archive_format.h"
 
 namespace engine {
 

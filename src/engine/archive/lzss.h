@@ -25,9 +25,7 @@ size_t LzssDecode(std::span<const uint8_t> in, std::span<uint8_t> out);
 
 /// The most bytes `stored_size` bytes of LZSS can decode to (eight 18-byte references per
 /// 17 input bytes). A directory entry claiming more is corrupt.
-constexpr uint64_t LzssMaxDecodedSize(uint64_t stored_size) {
-    return (stored_size / 17) * 144 + 144;
-}
+constexpr uint64_t LzssMaxDecodedSize(uint64_t stored_size) { return (stored_size / 17) * 144 + 144; }
 
 /// How hard the encoder looks for matches.
 enum class LzssEffort { Fast, Best };

@@ -63,7 +63,7 @@ public:
                 }
             }
             int32_t next = m_prev[cand & kChainMask];
-            if (next >= cand) break;   // a slot reused by a newer position: the chain ends
+            if (next >= cand) break;  // a slot reused by a newer position: the chain ends
             cand = next;
         }
         if (best.length < kLzssMinMatch) best = {};
@@ -145,7 +145,7 @@ std::vector<uint8_t> LzssEncode(std::span<const uint8_t> in, LzssEffort effort) 
     // Cost-optimal parse per block: cost[k] is the fewest bits to encode block bytes k..end.
     std::vector<Match> matches;
     std::vector<uint32_t> cost;
-    std::vector<uint8_t> choice;   // 0 = literal, else the reference length taken
+    std::vector<uint8_t> choice;  // 0 = literal, else the reference length taken
     for (size_t start = 0; start < n; start += kParseBlock) {
         const size_t len = std::min(kParseBlock, n - start);
         matches.assign(len, Match{});

@@ -84,7 +84,8 @@ int CAlphaPlane::FillRect(int x, int y, int width, int height, uint8_t value) {
 int CAlphaPlane::Copy(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy, int mode) {
     if (IsEmpty()) return 2;
     if (source.IsEmpty()) return 3;
-    const ClippedCopy c = ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
+    const ClippedCopy c =
+        ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
     if (c.empty()) return 4;
     if (mode != 0 && mode != 1) return 1;
     for (int row = 0; row < c.h; ++row) {
@@ -115,7 +116,8 @@ int CAlphaPlane::CopyReplacing(int dx, int dy, int width, int height, const CAlp
                                uint8_t value) {
     if (IsEmpty()) return 2;
     if (source.IsEmpty()) return 3;
-    const ClippedCopy c = ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
+    const ClippedCopy c =
+        ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
     if (c.empty()) return 4;
     for (int row = 0; row < c.h; ++row) {
         uint8_t* d = m_ppRows[c.dy + row] + c.dx;
@@ -128,7 +130,8 @@ int CAlphaPlane::CopyReplacing(int dx, int dy, int width, int height, const CAlp
 int CAlphaPlane::CopyMirrored(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy) {
     if (IsEmpty()) return 1;
     if (source.IsEmpty()) return 2;
-    const ClippedCopy c = ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
+    const ClippedCopy c =
+        ClipCopy(dx, dy, width, height, m_nWidth, m_nHeight, sx, sy, source.m_nWidth, source.m_nHeight);
     if (c.empty()) return 4;
     // A plane mirrored onto itself would read bytes already written, so each row is
     // taken from a copy then.

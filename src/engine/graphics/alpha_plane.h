@@ -32,8 +32,7 @@ public:
     /// empty; 3 if the source is empty; 4 if clipped away; 1 for any other mode.
     int Copy(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy, int mode);
     /// As `Copy` mode 0, but source bytes equal to 127 are written as `value`.
-    int CopyReplacing(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy,
-                      uint8_t value);
+    int CopyReplacing(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy, uint8_t value);
     /// Copies with every row reversed left to right: destination column dx + i takes source
     /// column sx + width' - 1 - i of the clipped width'. Returns 0; 1 if this plane is empty;
     /// 2 if the source is empty; 4 if clipped away.

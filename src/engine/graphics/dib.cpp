@@ -6,11 +6,11 @@
 #include <fstream>
 #include <new>
 
+#include "base/log.h"
 #include "engine/graphics/direct_draw_surface.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/pixel_conversion.h"
 #include "engine/graphics/simd.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/graphics/dib.h"
 #include "engine/graphics/pixel_conversion.h"
-#include "base/log.h"
 
 namespace engine {
 namespace {
@@ -56,8 +56,10 @@ bool ReadPngImage(png_structp png, png_infop info, size_t input_size, PngImage* 
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0, color_type = 0;
     png_get_IHDR(png, info, &width, &height, &bit_depth, &color_type, nullptr, nullptr, nullptr);
-    const unsigned long long raw_row = (static_cast<unsigned long long>(width) * png_get_channels(png, info) *
-                                            static_cast<unsigned>(bit_depth) + 7) / 8 + 1;
+    const unsigned long long raw_row =
+        (static_cast<unsigned long long>(width) * png_get_channels(png, info) * static_cast<unsigned>(bit_depth) + 7) /
+            8 +
+        1;
     if (raw_row * height > kMaxInflateRatio * input_size + kInflateSlack ||
         static_cast<unsigned long long>(width) * height > kMaxPixels) {
         png_error(png, "the header claims more pixels than the data can hold");

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <utility>
 
+#include "base/log.h"
 #include "engine/graphics/dd_result.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/pixel_conversion.h"
 #include "engine/graphics/surface_registry.h"
-#include "base/log.h"
 
 namespace engine {
 namespace {
@@ -132,8 +132,7 @@ int CDirectDrawSurface::AdoptDecoded(const CDIB& image, const std::string& file_
     return kDdOk;
 }
 
-int CDirectDrawSurface::LoadImage(const std::string& file_name, uint32_t memory_type, PixelFormatCode code,
-                                  int slot) {
+int CDirectDrawSurface::LoadImage(const std::string& file_name, uint32_t memory_type, PixelFormatCode code, int slot) {
     if (code == PixelFormatCode::None) {
         if (HasSurface()) return 1;
         m_Code = code;

@@ -62,8 +62,8 @@ public:
     int LoadImage(const std::string& file_name, uint32_t memory_type, PixelFormatCode code, int slot);
     /// As `LoadImage`, from file bytes in memory; `file_name` chooses PNG or BMP by its
     /// extension and is recorded as the source file name.
-    int LoadImageFromMemory(const std::string& file_name, const uint8_t* data, size_t size,
-                            uint32_t memory_type, PixelFormatCode code);
+    int LoadImageFromMemory(const std::string& file_name, const uint8_t* data, size_t size, uint32_t memory_type,
+                            PixelFormatCode code);
     /// `LoadImage` from the image slot in system memory and the registry's format, then
     /// registers the surface. Returns 0, or 1 on any failure.
     int Load(const std::string& file_name);
@@ -121,8 +121,7 @@ public:
     /// Nearest-neighbour stretching copy of (sx, sy, sw, sh) of `source` to (x, y, w, h),
     /// both sides clipped together. Returns 0; 1 if w or h is below 1; 2 if nothing remains;
     /// 3 if a surface is missing; kDdErrInvalidParams for different formats or an empty source.
-    int StretchBlt(int x, int y, int width, int height, CDirectDrawSurface& source, int sx, int sy,
-                   int sw, int sh);
+    int StretchBlt(int x, int y, int width, int height, CDirectDrawSurface& source, int sx, int sy, int sw, int sh);
     /// Writes the surface as a 24-bit BMP. Returns 0; 2 without a surface; else CDIB::Write's code.
     int SaveBitmap(const std::string& file_name);
 
@@ -142,8 +141,7 @@ public:
     /// Blends the source over this surface with the source's alpha plane (255 opaque).
     int InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy);
     /// As InnerAlphaBlt with every alpha byte first scaled by `opacity` (0..255).
-    int BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
-                    int opacity);
+    int BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int opacity);
     /// As Blt; a negative w mirrors: destination pixel i takes source pixel |w| - 1 - i
     /// (mode 2 then blends colour and alpha mirrored with the 16-bit weight a + 1).
     int BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
@@ -152,22 +150,21 @@ public:
     int ZoomAlphaBlt(int x, int y, CDirectDrawSurface* source, int zoom);
     /// Bilinear scaling of a source rectangle by zoom / 1024, source alpha times opacity
     /// (1..255, else nothing is drawn and 3 returned); additive 1 lightens instead of blending.
-    int ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int zoom,
-                int opacity, int additive);
+    int ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int zoom, int opacity,
+                int additive);
     /// Bilinear scaling of a source rectangle to w x h with alpha and opacity (1..255); flag 1
     /// also adds the interpolated alpha into this surface's plane.
-    int StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
-                        int sw, int sh, int opacity, int flag);
+    int StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int sw, int sh,
+                        int opacity, int flag);
     /// Writes the mix of `from` (at x, y) and `to` (at sx, sy) into this surface at rate 0..255
     /// and adds it to the dirty rectangle. Returns the rectangle written; empty at rate 0 or on
     /// any failure.
-    DirtyRect CrossBlend(CDirectDrawSurface* from, int x, int y, int w, int h, CDirectDrawSurface* to,
-                         int sx, int sy, int rate);
+    DirtyRect CrossBlend(CDirectDrawSurface* from, int x, int y, int w, int h, CDirectDrawSurface* to, int sx, int sy,
+                         int rate);
     /// The whole surface becomes the mix of `from` and `to` weighted by `mask`, one byte per
     /// pixel in rows of this surface's width (mask_size must cover width x height, else 3).
     /// Marks the whole surface dirty.
-    int MaskBlend(CDirectDrawSurface* from, CDirectDrawSurface* to, const uint8_t* mask,
-                  size_t mask_size);
+    int MaskBlend(CDirectDrawSurface* from, CDirectDrawSurface* to, const uint8_t* mask, size_t mask_size);
     /// Every pixel blended towards (red, green, blue) with strength a (0..255).
     int ColorBlend(int a, int red, int green, int blue);
     int ColorBlendRect(int x, int y, int w, int h, int a, int red, int green, int blue);
@@ -182,8 +179,8 @@ public:
     /// The source rectangle rotated by angle (1024ths of a turn) and scaled by scale / 1024
     /// (below 4: nothing, 1) about its centre placed at (x + sw / 2, y + sh / 2). Without
     /// `alpha` key-coloured pixels are skipped; with it they are blended through it.
-    int RotateBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle,
-                  float scale, const CAlphaPlane* alpha = nullptr);
+    int RotateBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle, float scale,
+                  const CAlphaPlane* alpha = nullptr);
     /// Grey noise in horizontal pixel pairs (an odd last column stays).
     int Noise(int x, int y, int w, int h);
     /// Each byte of `plane` at (sx, sy) drawn as a grey pixel at (x, y).

@@ -64,8 +64,7 @@ int CDirectDrawSurface::Negate() {
                 p[3] = 0;
             }
             break;
-        case PixelFormatCode::None:
-            break;
+        case PixelFormatCode::None: break;
         }
     }
     Unlock();
@@ -94,9 +93,9 @@ int CDirectDrawSurface::StretchBlt(int x, int y, int width, int height, CDirectD
     // sides are clipped together there, and the clipped rectangles are carried back,
     // truncating each time.
     const double fx = static_cast<double>(width) / sw, fy = static_cast<double>(height) / sh;
-    const ClippedCopy c = ClipCopy(x, y, width, height, GetWidth(), GetHeight(), static_cast<int>(sx * fx),
-                                   static_cast<int>(sy * fy), static_cast<int>(source.GetWidth() * fx),
-                                   static_cast<int>(source.GetHeight() * fy));
+    const ClippedCopy c =
+        ClipCopy(x, y, width, height, GetWidth(), GetHeight(), static_cast<int>(sx * fx), static_cast<int>(sy * fy),
+                 static_cast<int>(source.GetWidth() * fx), static_cast<int>(source.GetHeight() * fy));
     if (c.empty()) return 2;
     int rsx = static_cast<int>(c.sx / fx), rsy = static_cast<int>(c.sy / fy);
     int rsw = static_cast<int>(c.w / fx), rsh = static_cast<int>(c.h / fy);
@@ -116,8 +115,8 @@ int CDirectDrawSurface::StretchBlt(int x, int y, int width, int height, CDirectD
         copy_pitch = rsw * bpp;
         copy.resize(static_cast<size_t>(copy_pitch) * rsh);
         for (int row = 0; row < rsh; ++row) {
-            std::memcpy(copy.data() + static_cast<size_t>(row) * copy_pitch, src + static_cast<ptrdiff_t>(row) * src_pitch,
-                        static_cast<size_t>(copy_pitch));
+            std::memcpy(copy.data() + static_cast<size_t>(row) * copy_pitch,
+                        src + static_cast<ptrdiff_t>(row) * src_pitch, static_cast<size_t>(copy_pitch));
         }
         src = copy.data();
     }
@@ -130,7 +129,9 @@ int CDirectDrawSurface::StretchBlt(int x, int y, int width, int height, CDirectD
         const int src_row = static_cast<int>(static_cast<long long>(row) * rsh / c.h);
         const uint8_t* s = src + static_cast<ptrdiff_t>(src_row) * copy_pitch;
         uint8_t* d = dst + static_cast<ptrdiff_t>(row) * GetPitch();
-        for (int i = 0; i < c.w; ++i) std::memcpy(d + static_cast<ptrdiff_t>(i) * bpp, s + columns[static_cast<size_t>(i)], static_cast<size_t>(bpp));
+        for (int i = 0; i < c.w; ++i)
+            std::memcpy(d + static_cast<ptrdiff_t>(i) * bpp, s + columns[static_cast<size_t>(i)],
+                        static_cast<size_t>(bpp));
     }
     source.Unlock();
     Unlock();

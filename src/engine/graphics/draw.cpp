@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/graphics/surface_registry.h"
 #include "base/log.h"
+#include "engine/graphics/surface_registry.h"
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/window/lumo_window.h"

@@ -9,7 +9,7 @@ namespace engine {
 
 class CFramePacer {
 public:
-    static constexpr uint32_t kLateResetMs = 250;   // a debt this large restarts the schedule
+    static constexpr uint32_t kLateResetMs = 250;  // a debt this large restarts the schedule
 
     /// Before the display device is set up the pacer runs at 60 frames per second.
     CFramePacer() : m_fps(60), m_interval(65536000u / 60) {}
@@ -20,7 +20,7 @@ public:
     void AfterPresent();
 
     uint32_t GetFrameRate() const { return m_fps; }
-    uint32_t GetInterval() const { return m_interval; }   // 16.16 milliseconds
+    uint32_t GetInterval() const { return m_interval; }  // 16.16 milliseconds
     bool IsLate() const { return m_late_flag; }
     /// Late frames among the last f frames, published once every f frames.
     uint32_t GetPublishedLateCount() const { return m_published_late; }

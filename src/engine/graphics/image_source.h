@@ -12,8 +12,7 @@
 namespace engine {
 
 /// The whole resource `name` (CP932) from archive `slot`, or nothing when it is absent.
-using ResourceReader =
-    std::function<std::optional<std::vector<uint8_t>>(const std::string& name, int slot)>;
+using ResourceReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& name, int slot)>;
 
 /// Pass as the slot to read a plain file from the image base directory instead.
 inline constexpr int kPlainFile = -1;

@@ -24,9 +24,7 @@ void ConvertRowFromBgr24(PixelFormatCode code, const uint8_t* bgr, uint8_t* out,
         }
         break;
     case PixelFormatCode::Rgb888:
-    case PixelFormatCode::None:
-        std::memcpy(out, bgr, static_cast<size_t>(width) * 3);
-        break;
+    case PixelFormatCode::None: std::memcpy(out, bgr, static_cast<size_t>(width) * 3); break;
     }
 }
 
@@ -58,9 +56,7 @@ void ConvertRowToBgr24(PixelFormatCode code, const uint8_t* in, uint8_t* bgr, in
         }
         break;
     case PixelFormatCode::Rgb888:
-    case PixelFormatCode::None:
-        std::memcpy(bgr, in, static_cast<size_t>(width) * 3);
-        break;
+    case PixelFormatCode::None: std::memcpy(bgr, in, static_cast<size_t>(width) * 3); break;
     }
 }
 

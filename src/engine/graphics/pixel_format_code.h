@@ -9,11 +9,11 @@ namespace engine {
 
 /// The values are the numbers the game compares and logs, so they stay as they are.
 enum class PixelFormatCode : int {
-    None = 0,       ///< a 24-bit DIB (bytes blue, green, red), rows padded to 4 bytes
-    Rgb565 = 565,   ///< 16-bit word: red 15-11, green 10-5, blue 4-0
-    Rgb555 = 555,   ///< 16-bit word: bit 15 zero, red 14-10, green 9-5, blue 4-0
-    Rgb888 = 888,   ///< bytes blue, green, red
-    Argb8888 = 8888 ///< 32-bit word 0x00RRGGBB; the top byte carries no colour
+    None = 0,        ///< a 24-bit DIB (bytes blue, green, red), rows padded to 4 bytes
+    Rgb565 = 565,    ///< 16-bit word: red 15-11, green 10-5, blue 4-0
+    Rgb555 = 555,    ///< 16-bit word: bit 15 zero, red 14-10, green 9-5, blue 4-0
+    Rgb888 = 888,    ///< bytes blue, green, red
+    Argb8888 = 8888  ///< 32-bit word 0x00RRGGBB; the top byte carries no colour
 };
 
 /// The platform format of a code; nothing for code 0 or any other value.

@@ -16,8 +16,8 @@ struct ClippedCopy {
 /// Clips the destination rectangle (dx, dy, w, h) to [0, dst_w) x [0, dst_h) and the equally
 /// sized source rectangle at (sx, sy) to [0, src_w) x [0, src_h), keeping the correspondence.
 /// A width or height of 0 or less, an area of size 0 or an empty result gives an empty copy.
-constexpr ClippedCopy ClipCopy(int dx, int dy, int w, int h, int dst_w, int dst_h, int sx, int sy,
-                               int src_w, int src_h) {
+constexpr ClippedCopy ClipCopy(int dx, int dy, int w, int h, int dst_w, int dst_h, int sx, int sy, int src_w,
+                               int src_h) {
     ClippedCopy c{};
     if (w <= 0 || h <= 0 || dst_w <= 0 || dst_h <= 0 || src_w <= 0 || src_h <= 0) return c;
     // Work in 64 bits: positions near INT_MAX plus a width must not wrap around.

@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-std::atomic<platform::Clock*> g_clock{nullptr};   // the sound refill thread reads it too
+std::atomic<platform::Clock*> g_clock{nullptr};  // the sound refill thread reads it too
 }
 
 void SetClock(platform::Clock* clock) { g_clock = clock; }

@@ -49,8 +49,8 @@ void CTraceLog::WriteLine(const char* text) {
     if (!f) return;
     // The file was appended in text mode on the platform the engine was written for, so the
     // line ends in CR LF.
-    std::fprintf(f, "%02d/%02d/%02d %02d:%02d:%02d : %s\r\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
-                 tm.tm_hour, tm.tm_min, tm.tm_sec, text);
+    std::fprintf(f, "%02d/%02d/%02d %02d:%02d:%02d : %s\r\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, tm.tm_hour,
+                 tm.tm_min, tm.tm_sec, text);
     std::fclose(f);
 }
 

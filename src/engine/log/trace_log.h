@@ -42,7 +42,7 @@ public:
     void SetTimeSource(TimeSource source);
 
 private:
-    mutable std::mutex m_mutex;   // the sound refill thread traces too
+    mutable std::mutex m_mutex;  // the sound refill thread traces too
     int m_enabled = 0;
     std::string m_last_line;
     std::filesystem::path m_file = "errorlog.txt";

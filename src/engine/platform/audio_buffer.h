@@ -10,10 +10,10 @@ namespace platform {
 /// Results of buffer operations: 0 is success, every failure is negative.
 using AudioResult = int32_t;
 inline constexpr AudioResult kAudioOk = 0;
-inline constexpr AudioResult kAudioBufferLost = -1;        // the memory is gone; restore first
+inline constexpr AudioResult kAudioBufferLost = -1;  // the memory is gone; restore first
 inline constexpr AudioResult kAudioInvalidParam = -2;
 inline constexpr AudioResult kAudioControlUnavailable = -3;  // the buffer was made without it
-inline constexpr AudioResult kAudioInvalidCall = -4;       // e.g. a second lock, unlock of nothing
+inline constexpr AudioResult kAudioInvalidCall = -4;         // e.g. a second lock, unlock of nothing
 inline constexpr AudioResult kAudioBadFormat = -5;
 inline constexpr AudioResult kAudioNoDevice = -6;
 
@@ -22,7 +22,7 @@ inline constexpr uint32_t kBufferCtrlFrequency = 0x00000020;
 inline constexpr uint32_t kBufferCtrlPan = 0x00000040;
 inline constexpr uint32_t kBufferCtrlVolume = 0x00000080;
 inline constexpr uint32_t kBufferCtrlPositionNotify = 0x00000100;
-inline constexpr uint32_t kBufferGlobalFocus = 0x00008000;   // keeps playing without focus
+inline constexpr uint32_t kBufferGlobalFocus = 0x00008000;  // keeps playing without focus
 inline constexpr uint32_t kBufferGetCurrentPosition2 = 0x00010000;
 
 /// Status bits.
@@ -30,7 +30,7 @@ inline constexpr uint32_t kBufferStatusPlaying = 0x1;
 inline constexpr uint32_t kBufferStatusLost = 0x2;
 inline constexpr uint32_t kBufferStatusLooping = 0x4;
 
-inline constexpr int32_t kVolumeSilent = -10000;   // hundredths of a decibel
+inline constexpr int32_t kVolumeSilent = -10000;  // hundredths of a decibel
 inline constexpr int32_t kPanLeft = -10000, kPanRight = 10000;
 inline constexpr uint32_t kFrequencyOriginal = 0, kFrequencyMin = 100, kFrequencyMax = 200000;
 
@@ -50,7 +50,7 @@ public:
     virtual ~AudioBuffer() = default;
 
     virtual const WaveFormat& format() const = 0;
-    virtual uint32_t size() const = 0;   // bytes
+    virtual uint32_t size() const = 0;  // bytes
 
     /// Hands out `bytes` from `offset` (wrapping at the end) for writing; the region holds
     /// the current samples. `LockWhole::Yes` ignores offset and bytes. One lock at a time.

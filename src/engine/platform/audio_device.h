@@ -17,8 +17,7 @@ public:
     /// A new buffer of `bytes` in `format` (PCM, 8 or 16 bits, 1 or 2 channels, any rate),
     /// with the controls in `flags` (kBufferCtrl...). Null when refused: bad format or size.
     /// Every buffer must be destroyed before its device.
-    virtual std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes,
-                                                       uint32_t flags) = 0;
+    virtual std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes, uint32_t flags) = 0;
     /// "sdl", "headless" or "silent".
     virtual std::string_view name() const = 0;
 };

@@ -19,21 +19,21 @@
 namespace platform {
 
 struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     bool empty() const { return right <= left || bottom <= top; }
 };
 
 /// One frame to show: the back buffer's memory and the part of it that changed.
 struct Frame {
     const uint8_t* pixels = nullptr;
-    int pitch = 0;   // bytes per row
+    int pitch = 0;  // bytes per row
     int width = 0, height = 0;
     PixelFormat format = PixelFormat::Argb8888;
-    Rect dirty;   // empty: nothing changed since the last present
+    Rect dirty;  // empty: nothing changed since the last present
 };
 
 struct Capture {
-    uint32_t frame = 0;   // 1 = the first frame presented
+    uint32_t frame = 0;  // 1 = the first frame presented
     std::filesystem::path file;
 };
 
@@ -41,19 +41,19 @@ struct Capture {
 struct Options {
     bool headless = false;
     bool fullscreen = false;
-    PixelFormat pixel_format = PixelFormat::Argb8888;   // the desktop's format
-    int pixel_format_code = 8888;                        // as asked for; not one of the four: unsupported
-    std::filesystem::path input_file;                    // headless: scripted input
-    std::vector<Capture> captures;                       // headless: frames to write as PNG
-    uint32_t frames = 0;                                 // headless: stop after this many (0 = no limit)
-    std::filesystem::path audio_out;                     // headless: the mixed sound as WAV
-    bool trace_script = false;                           // the game logs every script chunk it runs
-    bool new_game = false;   // no opening and no title: one play from "main.txt", then the end
-    std::filesystem::path save_dir;   // where "save/" and "sys/" go; empty: beside the archives when writable
-    std::optional<ScaleMode> scale;   // a resizable window with the picture scaled; none: as the game made it
-    std::string text_hook;            // "stdout" or "clipboard": where each page's text goes; empty: nowhere
-    std::vector<std::string> dump_views;   // headless: debug views to print ("tasks", "script", ...)
-    uint32_t dump_frame = 0;               // headless: print them after this frame (0 = the last)
+    PixelFormat pixel_format = PixelFormat::Argb8888;  // the desktop's format
+    int pixel_format_code = 8888;                      // as asked for; not one of the four: unsupported
+    std::filesystem::path input_file;                  // headless: scripted input
+    std::vector<Capture> captures;                     // headless: frames to write as PNG
+    uint32_t frames = 0;                               // headless: stop after this many (0 = no limit)
+    std::filesystem::path audio_out;                   // headless: the mixed sound as WAV
+    bool trace_script = false;                         // the game logs every script chunk it runs
+    bool new_game = false;                // no opening and no title: one play from "main.txt", then the end
+    std::filesystem::path save_dir;       // where "save/" and "sys/" go; empty: beside the archives when writable
+    std::optional<ScaleMode> scale;       // a resizable window with the picture scaled; none: as the game made it
+    std::string text_hook;                // "stdout" or "clipboard": where each page's text goes; empty: nowhere
+    std::vector<std::string> dump_views;  // headless: debug views to print ("tasks", "script", ...)
+    uint32_t dump_frame = 0;              // headless: print them after this frame (0 = the last)
 };
 
 /// The main window: one per process.

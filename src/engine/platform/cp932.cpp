@@ -161,10 +161,8 @@ char32_t Cp932CharToUtf32(uint16_t code) {
     if (utf8.empty()) return 0xFFFD;
     if (p[0] < 0x80) return p[0];
     if ((p[0] >> 5) == 6 && utf8.size() >= 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    if ((p[0] >> 4) == 14 && utf8.size() >= 3)
-        return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    if (utf8.size() >= 4)
-        return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    if ((p[0] >> 4) == 14 && utf8.size() >= 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if (utf8.size() >= 4) return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
     return 0xFFFD;
 }
 

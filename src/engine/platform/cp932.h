@@ -8,9 +8,7 @@
 namespace platform {
 
 /// True when b starts a two-byte character (0x81-0x9F, 0xE0-0xFC).
-constexpr bool IsCp932LeadByte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool IsCp932LeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 /// CP932 bytes to UTF-8. A sequence with no mapping becomes U+FFFD (logged once per process).
 std::string Cp932ToUtf8(std::string_view cp932);

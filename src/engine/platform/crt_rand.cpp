@@ -3,7 +3,7 @@
 
 namespace platform {
 namespace {
-uint32_t g_state = 1;   // the value before any srand
+uint32_t g_state = 1;  // the value before any srand
 }
 
 void CrtSrand(uint32_t seed) { g_state = seed; }

@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kTempSuffix = ".tmp";
-constexpr std::size_t kUniqueLength = 6;   // the XXXXXX that mkostemps fills in
+constexpr std::size_t kUniqueLength = 6;  // the XXXXXX that mkostemps fills in
 
 bool EndsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::strlen(tail);

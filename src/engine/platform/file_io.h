@@ -12,10 +12,10 @@ namespace platform {
 
 enum class FileError {
     None,
-    Missing,      ///< nothing at the path
-    NotRegular,   ///< a folder, a FIFO, a device or a socket
-    TooLarge,     ///< more bytes than the caller's limit
-    Unreadable,   ///< the open or the read failed
+    Missing,     ///< nothing at the path
+    NotRegular,  ///< a folder, a FIFO, a device or a socket
+    TooLarge,    ///< more bytes than the caller's limit
+    Unreadable,  ///< the open or the read failed
 };
 
 /// How the failure reads in a log line: "is a folder", "is not a regular file", ...

@@ -50,7 +50,7 @@ void NamedLock::Release() {
 
 bool NamedLock::IsHeldElsewhere(const std::string& name) {
     const int fd = open(LockPath(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;   // no file: nobody ever held it
+    if (fd < 0) return false;  // no file: nobody ever held it
     const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
     close(fd);
     return held;

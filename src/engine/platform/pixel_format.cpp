@@ -31,12 +31,8 @@ void ReadRgb(PixelFormat f, const uint8_t* p, uint8_t& r, uint8_t& g, uint8_t& b
         b = static_cast<uint8_t>((b5 << 3) | (b5 >> 2));
         return;
     }
-    case PixelFormat::Rgb888:
-        b = p[0], g = p[1], r = p[2];
-        return;
-    case PixelFormat::Argb8888:
-        b = p[0], g = p[1], r = p[2];
-        return;
+    case PixelFormat::Rgb888: b = p[0], g = p[1], r = p[2]; return;
+    case PixelFormat::Argb8888: b = p[0], g = p[1], r = p[2]; return;
     }
 }
 

@@ -13,7 +13,7 @@ ScaleLayout Fit(const Viewport& v) {
     const long long dw = v.drawable_width, dh = v.drawable_height, fw = v.frame_width, fh = v.frame_height;
     if (dw * fh <= dh * fw) {
         l.width = static_cast<int>(dw);
-        l.height = static_cast<int>((dw * fh * 2 + fw) / (fw * 2));   // rounded
+        l.height = static_cast<int>((dw * fh * 2 + fw) / (fw * 2));  // rounded
     } else {
         l.height = static_cast<int>(dh);
         l.width = static_cast<int>((dh * fw * 2 + fh) / (fh * 2));
@@ -59,7 +59,7 @@ std::optional<ScaleMode> NextScaleMode(std::optional<ScaleMode> mode) {
 ScaleLayout LayoutFrame(const Viewport& v) {
     if (!Usable(v)) return {};
     const int whole = std::min(v.drawable_width / v.frame_width, v.drawable_height / v.frame_height);
-    if (whole < 1) return Fit(v);   // smaller than the frame: no mode can keep its pixels whole
+    if (whole < 1) return Fit(v);  // smaller than the frame: no mode can keep its pixels whole
     ScaleLayout l;
     switch (v.mode) {
     case ScaleMode::Integer:
@@ -85,7 +85,7 @@ ScaleLayout LayoutFrame(const Viewport& v) {
 
 FramePoint WindowToFrame(const Viewport& v, int x, int y) {
     const ScaleLayout l = LayoutFrame(v);
-    if (l.width <= 0 || l.height <= 0) return {x, y, false};   // nothing is shown: nothing to map
+    if (l.width <= 0 || l.height <= 0) return {x, y, false};  // nothing is shown: nothing to map
     // The centre of the window point, in drawable pixels, then in frame pixels.
     const double px = (x + 0.5) * v.drawable_width / v.window_width;
     const double py = (y + 0.5) * v.drawable_height / v.window_height;

@@ -33,11 +33,11 @@ enum class Filter { Nearest, Linear };
 
 /// Where and how the frame is drawn, in drawable pixels.
 struct ScaleLayout {
-    int x = 0, y = 0, width = 0, height = 0;   ///< the picture's rectangle; the rest is the bars
+    int x = 0, y = 0, width = 0, height = 0;  ///< the picture's rectangle; the rest is the bars
     /// The whole multiple the frame is enlarged to first with nearest sampling (sharp mode);
     /// 1 when the frame goes to its rectangle in one step.
     int prescale = 1;
-    Filter filter = Filter::Linear;   ///< the sampling of the (last) step into the rectangle
+    Filter filter = Filter::Linear;  ///< the sampling of the (last) step into the rectangle
 };
 
 /// The layout of the frame in the viewport's drawable. A viewport with an empty side gets an
@@ -46,7 +46,7 @@ ScaleLayout LayoutFrame(const Viewport& viewport);
 
 /// A point of the frame for a pointer position, and whether it lies on the picture.
 struct FramePoint {
-    int x = 0, y = 0;   ///< frame pixels; outside 0..width-1 or 0..height-1 on a bar or off the window
+    int x = 0, y = 0;  ///< frame pixels; outside 0..width-1 or 0..height-1 on a bar or off the window
     bool on_picture = false;
 };
 

@@ -13,9 +13,7 @@ uint64_t SteadyMs() {
 
 uint32_t SystemClock::now_ms() const { return static_cast<uint32_t>(SteadyMs()); }
 
-void SystemClock::sleep_ms(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void SystemClock::sleep_ms(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TimerThread::TimerThread(const Clock& clock) : m_clock(clock), m_thread([this] { run(); }) {}
 

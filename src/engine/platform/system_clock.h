@@ -35,7 +35,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::multimap<uint64_t, Entry> m_due;   // by absolute due time (64-bit, no wrap)
+    std::multimap<uint64_t, Entry> m_due;  // by absolute due time (64-bit, no wrap)
     uint32_t m_next_id = 1;
     uint32_t m_running_id = 0;
     std::thread::id m_thread_id;

@@ -20,7 +20,7 @@ struct WaveFormat {
     uint32_t avg_bytes_per_sec = 0;
     uint16_t block_align = 0;
     uint16_t bits_per_sample = 0;
-    std::vector<uint8_t> extra;   // codec-specific bytes after the header
+    std::vector<uint8_t> extra;  // codec-specific bytes after the header
 
     bool operator==(const WaveFormat&) const = default;
 };
@@ -40,8 +40,8 @@ inline WaveFormat MakePcmFormat(uint16_t channels, uint32_t rate, uint16_t bits)
 /// Little-endian readers for the extra bytes and chunk fields; out-of-range reads give 0.
 inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace platform

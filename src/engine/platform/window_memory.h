@@ -9,8 +9,8 @@
 namespace platform {
 
 struct WindowMemory {
-    std::optional<ScaleMode> scale;   ///< none: the window as the game makes it, not resizable
-    int width = 0, height = 0;        ///< the window's client size in points; 0: not known
+    std::optional<ScaleMode> scale;  ///< none: the window as the game makes it, not resizable
+    int width = 0, height = 0;       ///< the window's client size in points; 0: not known
 };
 
 /// Window sizes outside these are not taken from the file.

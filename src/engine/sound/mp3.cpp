@@ -23,7 +23,7 @@ int CMp3::Open(const uint8_t* image, uint32_t size) {
         m_dwChunkSize = wave.format.block_align;
         m_pSource = wave.data;
         m_dwSourceSize = wave.data_size;
-        if (m_dwChunkSize == 0) return 2;   // no block to step by
+        if (m_dwChunkSize == 0) return 2;  // no block to step by
         return OpenConverter(&wave.format, wave.data, std::min(m_dwChunkSize, m_dwSourceSize));
     }
     platform::WaveFormat format;
@@ -107,9 +107,10 @@ int CMp3::CopyPcm(uint8_t* destination, uint32_t demand, int mode) {
     std::lock_guard lock(m_lock);
     if (m_window.empty()) return 1;
     while (m_dwValid < demand) {
-        SoundTrace(base::LogLevel::Debug,
-                   SoundText("CMp3::CopyPcmで有効なバッファサイズより大きいサイズを要求された ValidSize %d demandSize %d"),
-                   static_cast<int>(m_dwValid), static_cast<int>(demand));
+        SoundTrace(
+            base::LogLevel::Debug,
+            SoundText("CMp3::CopyPcmで有効なバッファサイズより大きいサイズを要求された ValidSize %d demandSize %d"),
+            static_cast<int>(m_dwValid), static_cast<int>(demand));
         std::memcpy(destination, m_window.data(), m_dwValid);
         destination += m_dwValid;
         demand -= m_dwValid;

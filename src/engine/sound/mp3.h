@@ -43,7 +43,7 @@ private:
     int m_bEnd = 0;
     uint32_t m_dwChunkSize = 0;
     uint32_t m_dwValid = 0;
-    std::vector<uint8_t> m_image;           // the owned copy of a streamed file
+    std::vector<uint8_t> m_image;  // the owned copy of a streamed file
     const uint8_t* m_pSource = nullptr;
     uint32_t m_dwSourceSize = 0;
     uint32_t m_dwSourcePos = 0;

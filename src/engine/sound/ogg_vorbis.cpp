@@ -37,7 +37,7 @@ size_t COggVorbis::ReadCallback(void* ptr, size_t size, size_t count, void* sour
 int COggVorbis::SeekCallback(void* source, int64_t offset, int origin) {
     auto* self = static_cast<COggVorbis*>(source);
     if (!self) return -1;
-    const int64_t off = static_cast<int32_t>(static_cast<uint32_t>(offset));   // the low 32 bits
+    const int64_t off = static_cast<int32_t>(static_cast<uint32_t>(offset));  // the low 32 bits
     int64_t base;
     switch (origin) {
     case SEEK_SET: base = 0; break;
@@ -71,7 +71,7 @@ int COggVorbis::Open(const uint8_t* data, uint32_t size) {
         m_dwDataSize = 0;
         return -1;
     }
-    m_bOpened = true;   // from here Close must clear the decoder
+    m_bOpened = true;  // from here Close must clear the decoder
     const vorbis_info* info = ov_info(m_vf.get(), -1);
     const ogg_int64_t samples = ov_pcm_total(m_vf.get(), -1);
     if (!info || info->channels < 1 || info->rate < 1 || samples < 0) return -1;
@@ -139,8 +139,8 @@ int COggVorbis::Read(uint8_t* destination, uint32_t length, int mode) {
         int section = 0;
         long n = ov_read(m_vf.get(), block, sizeof block, 0, 2, 1, &section);
         if (n < 0) {
-            if (++failures < kMaxFailedReadsInARow) continue;   // a hole in the data
-            n = 0;   // data this broken counts as the end
+            if (++failures < kMaxFailedReadsInARow) continue;  // a hole in the data
+            n = 0;                                             // data this broken counts as the end
         }
         if (n == 0) {
             bool restarted = false;

@@ -32,16 +32,14 @@ public:
     void KillTimer();
     uint32_t GetTimerId() const { return m_uTimerID.load(); }
     /// True while `generation` is the latest arming and it has not been killed.
-    bool IsCurrent(uint32_t generation) const {
-        return m_generation.load() == generation && m_uTimerID.load() != 0;
-    }
+    bool IsCurrent(uint32_t generation) const { return m_generation.load() == generation && m_uTimerID.load() != 0; }
     uint32_t GetResolution() const { return m_uResolution; }
 
 protected:
     std::atomic<uint32_t> m_uTimerID{0};
-    uint32_t m_uResolution = 1;   // ms; the timer services here are exact to the millisecond
+    uint32_t m_uResolution = 1;  // ms; the timer services here are exact to the millisecond
     std::atomic<uint32_t> m_generation{0};
-    platform::Timers* m_pTimers = nullptr;   // the service the armed timer is on
+    platform::Timers* m_pTimers = nullptr;  // the service the armed timer is on
 };
 
 }  // namespace engine

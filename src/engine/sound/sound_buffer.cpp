@@ -66,8 +66,8 @@ void CSoundBuffer::Release() {
 
 void CSoundBuffer::Fail() { Empty(); }
 
-bool CSoundBuffer::CreateDeviceBuffer(platform::AudioDevice* device, const platform::WaveFormat& format,
-                                      uint32_t bytes, uint32_t flags, uint32_t fallback) {
+bool CSoundBuffer::CreateDeviceBuffer(platform::AudioDevice* device, const platform::WaveFormat& format, uint32_t bytes,
+                                      uint32_t flags, uint32_t fallback) {
     if (!device) return false;
     m_lpDSB = device->create_buffer(format, bytes, flags);
     if (!m_lpDSB) m_lpDSB = device->create_buffer(format, bytes, fallback);
@@ -160,12 +160,8 @@ int CSoundBuffer::CreateStaticSoundBuffer(platform::AudioDevice* device, const u
         }
         bytes = m_Mp3.GetConvertedSize();
         break;
-    case Source::Ogg:
-        m_Ogg.Read(scratch.get(), bytes, 0);
-        break;
-    case Source::Pcm:
-        std::memcpy(scratch.get(), wave.data, bytes);
-        break;
+    case Source::Ogg: m_Ogg.Read(scratch.get(), bytes, 0); break;
+    case Source::Pcm: std::memcpy(scratch.get(), wave.data, bytes); break;
     }
 
     if (!CreateDeviceBuffer(device, format, bytes, kStaticFlags, kStaticFallback)) {
@@ -198,7 +194,8 @@ int CSoundBuffer::CreateStreamSoundBuffer(platform::AudioDevice* device, const u
     } else if (m_Mp3.OpenStream(image, size) == 0) {
         format = m_Mp3.GetOutputFormat();
     } else {
-        SoundTrace(base::LogLevel::Warning, "%s", SoundText("CSoundBuffer::CreateStreamSoundBuffer m_Mp3.Open error\n"));
+        SoundTrace(base::LogLevel::Warning, "%s",
+                   SoundText("CSoundBuffer::CreateStreamSoundBuffer m_Mp3.Open error\n"));
         Fail();
         return 1;
     }

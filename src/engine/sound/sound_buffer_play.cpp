@@ -13,7 +13,7 @@ int CSoundBuffer::Play(int loop) {
     if (!m_lpDSB) return 1;
     m_bLoop = loop;
     if (m_bPaused) {
-        m_bPaused = 0;   // plays on from where Pause stopped it
+        m_bPaused = 0;  // plays on from where Pause stopped it
     } else {
         uint32_t status = 0;
         m_lpDSB->get_status(status);
@@ -90,7 +90,8 @@ int CSoundBuffer::ReadStream() {
     platform::LockedRegion region;
     const platform::AudioResult locked = LockWithRestore(start, length, region, platform::LockWhole::No);
     if (locked != platform::kAudioOk) {
-        SoundTrace(base::LogLevel::Warning, SoundText("CSoundBuffer::ReadStreamのLock()に失敗 hr = %d offset %d size %d"),
+        SoundTrace(base::LogLevel::Warning,
+                   SoundText("CSoundBuffer::ReadStreamのLock()に失敗 hr = %d offset %d size %d"),
                    static_cast<int>(locked), static_cast<int>(start), static_cast<int>(length));
         return 8;
     }
@@ -112,15 +113,15 @@ void CSoundBuffer::RefillCallback(void* user, uint32_t generation) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::lock_guard lock(self->m_lock, std::adopt_lock);
-    if (!self->IsCurrent(generation)) return;   // stopped meanwhile
+    if (!self->IsCurrent(generation)) return;  // stopped meanwhile
     if (self->ReadStream() == kEndReached) {
         // The ring still holds up to a second of the sound's tail when the decoder first
         // reports the end; the third such refill comes a second later, when it has played.
         if (self->m_nSilence > 1) {
             uint32_t play = 0, write = 0;
             if (self->m_lpDSB) self->m_lpDSB->get_current_position(&play, &write);
-            SoundTrace(base::LogLevel::Debug, "CSoundBufferStream SILENCE!! but... a = %d b = %d", static_cast<int>(play),
-                       static_cast<int>(write));
+            SoundTrace(base::LogLevel::Debug, "CSoundBufferStream SILENCE!! but... a = %d b = %d",
+                       static_cast<int>(play), static_cast<int>(write));
             self->Stop();
             return;
         }

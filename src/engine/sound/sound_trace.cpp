@@ -22,7 +22,7 @@ const char* SoundText(const char* utf8) {
     std::lock_guard lock(g_mutex);
     auto it = g_texts.find(utf8);
     if (it == g_texts.end()) it = g_texts.emplace(utf8, platform::Utf8ToCp932(utf8)).first;
-    return it->second.c_str();   // map nodes never move
+    return it->second.c_str();  // map nodes never move
 }
 
 void SoundTrace(base::LogLevel level, const char* format, ...) {

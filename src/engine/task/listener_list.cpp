@@ -40,7 +40,7 @@ int ListenerList::Dispatch(uint32_t message, platform::WPARAM wParam, platform::
 
 void ListenerList::DropUnhooked() {
     auto it = std::remove_if(m_objects.begin(), m_objects.end(), [](CEngineObject* o) {
-        if (!o) return true;   // removed while a dispatch was walking
+        if (!o) return true;  // removed while a dispatch was walking
         if (!o->m_unhook_requested) return false;
         o->m_unhook_requested = false;
         return true;
@@ -53,7 +53,7 @@ void ListenerList::Remove(CEngineObject* object) {
     auto it = std::find(m_objects.begin(), m_objects.end(), object);
     if (it == m_objects.end()) return;
     if (m_dispatch_depth > 0) {
-        *it = nullptr;   // the walk skips it; the slot goes when the walk ends
+        *it = nullptr;  // the walk skips it; the slot goes when the walk ends
         return;
     }
     m_objects.erase(it);

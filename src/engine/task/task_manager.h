@@ -7,13 +7,13 @@
 
 namespace engine {
 
-inline constexpr uint32_t kPriorityGame = 0x80000000u;      // screens, effects, the interpreter
-inline constexpr uint32_t kPriorityMessage = 0x90000000u;   // message window, sound channels
-inline constexpr uint32_t kPrioritySystem = 0xA0000000u;    // system buttons, movie, weather
-inline constexpr uint32_t kPriorityDialog = 0xB0000000u;    // the confirmation dialog
+inline constexpr uint32_t kPriorityGame = 0x80000000u;     // screens, effects, the interpreter
+inline constexpr uint32_t kPriorityMessage = 0x90000000u;  // message window, sound channels
+inline constexpr uint32_t kPrioritySystem = 0xA0000000u;   // system buttons, movie, weather
+inline constexpr uint32_t kPriorityDialog = 0xB0000000u;   // the confirmation dialog
 inline constexpr uint32_t kPriorityPanic = 0xFFFFFFFDu;
-inline constexpr uint32_t kPriorityPresent = 0xFFFFFFFEu;   // present and frame pacing
-inline constexpr uint32_t kPriorityTail = 0xFFFFFFFFu;      // reserved for the tail sentinel
+inline constexpr uint32_t kPriorityPresent = 0xFFFFFFFEu;  // present and frame pacing
+inline constexpr uint32_t kPriorityTail = 0xFFFFFFFFu;     // reserved for the tail sentinel
 
 class CTaskManager {
 public:

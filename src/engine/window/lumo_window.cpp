@@ -38,9 +38,7 @@ int CLumoWindow::SendMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(message, wParam, lParam);
 }
 
-void CLumoWindow::PostMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
-    m_queue.post(message, wParam, lParam);
-}
+void CLumoWindow::PostMessage(uint32_t message, WPARAM wParam, LPARAM lParam) { m_queue.post(message, wParam, lParam); }
 
 int CLumoWindow::DefWindowProc(uint32_t message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -48,11 +46,8 @@ int CLumoWindow::DefWindowProc(uint32_t message, WPARAM wParam, LPARAM) {
         if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
         if ((wParam & 0xFFF0) == SC_MINIMIZE) m_display.minimize();
         return 0;
-    case WM_CLOSE:
-        Destroy();
-        return 0;
-    default:
-        return 0;
+    case WM_CLOSE: Destroy(); return 0;
+    default: return 0;
     }
 }
 

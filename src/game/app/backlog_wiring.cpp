@@ -17,7 +17,7 @@ void WireBacklog(CGameMain& game, MessageWindows& windows, CHistory& history, Ba
     // The game as it stands: the composed scene, then the zoom views, the windows and the
     // choice window as the message display draws them, and the button bar when asked.
     h.draw_game_screen = [&game, &windows, buttons = s.draw_system_buttons](engine::CDirectDrawSurface& target,
-                                                                           bool with_bar) {
+                                                                            bool with_bar) {
         engine::CDirectDrawSurface* scene = game.GetSceneSurface();
         if (scene && scene->HasSurface()) {
             target.Blt(0, 0, target.GetWidth(), target.GetHeight(), scene, 0, 0, 0);

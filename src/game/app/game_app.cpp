@@ -3,17 +3,17 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "engine/graphics/image_source.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
-#include "base/log.h"
 #include "engine/log/trace_log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
-#include "game/app/command_line.h"
-#include "game/app/player_folder.h"
-#include "game/app/debug_dump.h"
 #include "engine/platform/file_io.h"
+#include "game/app/command_line.h"
+#include "game/app/debug_dump.h"
+#include "game/app/player_folder.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
 
@@ -67,9 +67,9 @@ void CGameApp::InitGame() {
     CrtSrand(engine::Now());
     // The last error shows in the title after the game's name, which stays so that the window
     // can still be told by it.
-    m_error_log.Init(1,
-                     [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
-                     m_install_path / "GameErrorLog.txt");
+    m_error_log.Init(
+        1, [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
+        m_install_path / "GameErrorLog.txt");
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
     // A replacement cut off by a crash leaves its temporary beside the player's files.
@@ -88,11 +88,12 @@ void CGameApp::InitGame() {
     m_text.Init(m_fonts.get());
     // Without a Japanese face every text box stays empty: the player is told what to install.
     if (m_fonts->HorizontalFaces().empty())
-        MessageBox(Utf8ToCp932("日本語のフォントが見つかりません（ＭＳ ゴシック、ＭＳ 明朝の代わりの IPA ゴシック、IPA 明朝）。"
-                               "文字は表示されません。fonts-ipafont-gothic と fonts-ipafont-mincho を入れてください。\n"
-                               "No Japanese font is installed (IPA Gothic and IPA Mincho stand in for MS Gothic and "
-                               "MS Mincho), so no text can be shown. Install the packages fonts-ipafont-gothic and "
-                               "fonts-ipafont-mincho."),
+        MessageBox(Utf8ToCp932(
+                       "日本語のフォントが見つかりません（ＭＳ ゴシック、ＭＳ 明朝の代わりの IPA ゴシック、IPA 明朝）。"
+                       "文字は表示されません。fonts-ipafont-gothic と fonts-ipafont-mincho を入れてください。\n"
+                       "No Japanese font is installed (IPA Gothic and IPA Mincho stand in for MS Gothic and "
+                       "MS Mincho), so no text can be shown. Install the packages fonts-ipafont-gothic and "
+                       "fonts-ipafont-mincho."),
                    "ERROR", MB_OK);
     LoadKeyBindings();
     LoadSystemButtons();
@@ -250,7 +251,7 @@ int CGameApp::MainLoop() {
     }
     m_runtime.Game().LoadVariablesAndSettings();
     if (m_options.fullscreen || m_runtime.Game().GetOptions()[kOptWindowed] == 0) SetScreenMode(true);
-    m_runtime.Game().GetSoundChannels().ApplyOptionVolumes();   // the title's music at the player's level
+    m_runtime.Game().GetSoundChannels().ApplyOptionVolumes();  // the title's music at the player's level
     StartPanicScreen();
     if (m_options.new_game) {
         // An automated run plays the game once from its first script.
@@ -299,7 +300,7 @@ void CGameApp::Shutdown() {
 }
 
 int CGameApp::RequestQuit() {
-    if (m_runtime.YesNo().IsRunning()) return 0;   // a question is up already
+    if (m_runtime.YesNo().IsRunning()) return 0;  // a question is up already
     const bool playing = m_runtime.Game().IsRunning();
     if (playing) {
         m_runtime.Game().SetAuto(false);
@@ -341,8 +342,8 @@ void CGameApp::SetScreenMode(bool full_screen) {
 }
 
 void CGameApp::OnInput(int slot, bool pressed) {
-    if (m_runtime.YesNo().IsRunning()) return;   // the question takes every key and button
-    if (pressed) return;                // commands run when the key or button is released
+    if (m_runtime.YesNo().IsRunning()) return;  // the question takes every key and button
+    if (pressed) return;                        // commands run when the key or button is released
     RunCommand(m_key_config.Get(slot));
 }
 
@@ -354,7 +355,7 @@ void CGameApp::RunCommand(int command) {
     case PlayerCommand::ToggleScreen: ToggleScreenMode(); break;
     case PlayerCommand::Minimize:
         if (m_draw.IsFullScreen()) SetScreenMode(false);
-        m_runtime.Game().GetOptions()[kOptWindowed] = 1;   // the window mode is remembered
+        m_runtime.Game().GetOptions()[kOptWindowed] = 1;  // the window mode is remembered
         m_runtime.Game().SetAuto(false);
         m_runtime.Game().SetSkip(false);
         m_window.GetDisplay().minimize();
@@ -364,7 +365,8 @@ void CGameApp::RunCommand(int command) {
         // play from the choice's save, when there is one.
         if (!m_runtime.Game().IsRunning() && m_title.IsRunning()) {
             std::error_code ec;
-            if (std::filesystem::is_regular_file(PlayerPath("save\\save_sel.sav"), ec)) m_title.StartFromSave("save_sel.sav");
+            if (std::filesystem::is_regular_file(PlayerPath("save\\save_sel.sav"), ec))
+                m_title.StartFromSave("save_sel.sav");
             break;
         }
         m_runtime.RunCommand(PlayerCommand::LastChoice);
@@ -414,7 +416,7 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_KEYDOWN:
     case WM_KEYUP: {
-        if (m_player_keys.OnKey(message, wParam, lParam)) return 1;   // the player's, not the game's
+        if (m_player_keys.OnKey(message, wParam, lParam)) return 1;  // the player's, not the game's
         const int slot = SlotOfVirtualKey(static_cast<uint32_t>(wParam));
         if (slot >= 0) OnInput(slot, message == WM_KEYDOWN);
         return 0;

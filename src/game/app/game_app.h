@@ -13,12 +13,12 @@
 #include "game/extras/gallery_host.h"
 #include "game/extras/mode_gallery.h"
 #include "game/message/text_hook.h"
-#include "game/screens/title.h"
-#include "game/screens/title_host.h"
 #include "game/resources/event_cg_list.h"
 #include "game/resources/game_error_log.h"
 #include "game/resources/resource_locator.h"
 #include "game/scene/convert_to_grey.h"
+#include "game/screens/title.h"
+#include "game/screens/title_host.h"
 #include "game/script/variable_store.h"
 #include "game/task/key_config.h"
 #include "game/task/time_wait.h"
@@ -141,20 +141,20 @@ private:
         MouseSeen() : CEngineObject("MouseSeen") {}
         int WndProc(uint32_t message, platform::WPARAM, platform::LPARAM) override {
             if (message == platform::WM_MOUSEMOVE) seen = true;
-            return 0;   // never consumed
+            return 0;  // never consumed
         }
         bool seen = false;
     };
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
-    std::filesystem::path m_player_folder;   // holds "save/" and "sys/"
+    std::filesystem::path m_player_folder;  // holds "save/" and "sys/"
     // The managers, in the order they are made (and unmade backwards).
     CGameErrorLog m_error_log;
     CKeyConfig m_key_config;
     PlayerKeys m_player_keys{m_window.GetDisplay(), m_draw, m_key_config, m_install_path};
-    std::unique_ptr<TextHook> m_text_hook;   // with --text-hook only
-    std::unique_ptr<platform::Fonts> m_fonts;   // the installed faces the renderer draws with
+    std::unique_ptr<TextHook> m_text_hook;     // with --text-hook only
+    std::unique_ptr<platform::Fonts> m_fonts;  // the installed faces the renderer draws with
     CTextRenderer m_text;
     CVariableStore m_variables;
     MouseSeen m_mouse_seen;
@@ -166,9 +166,9 @@ private:
     // The five archive readers, held by the locator.
     ResourceLocator m_locator;
     static constexpr const char* kPanicPicture = "panic.bmp";
-    engine::CDirectDrawSurface m_panic_picture;   // 800 x 600, what panic mode shows
+    engine::CDirectDrawSurface m_panic_picture;  // 800 x 600, what panic mode shows
 
-    platform::NamedLock m_instance_lock;   // held from the start-up check until shutdown
+    platform::NamedLock m_instance_lock;  // held from the start-up check until shutdown
     int m_quit_requested = 0;
     /// The answer with which a screen asks the main loop to leave the play (not to quit).
     static constexpr int kAnswerLeavePlay = 2;

@@ -1,13 +1,13 @@
 // The owner of a play and its wiring.
 #include "game/app/game_runtime.h"
 
-#include "game/app/backlog_wiring.h"
-#include "game/app/message_wiring.h"
-#include "game/app/menu_host.h"
-#include "game/app/read_flag_wiring.h"
-#include "game/app/viewer_wiring.h"
 #include "base/log.h"
 #include "engine/input/mouse.h"
+#include "game/app/backlog_wiring.h"
+#include "game/app/menu_host.h"
+#include "game/app/message_wiring.h"
+#include "game/app/read_flag_wiring.h"
+#include "game/app/viewer_wiring.h"
 #include "game/save/game_state.h"
 
 namespace game {
@@ -206,7 +206,7 @@ void GameRuntime::RunCommand(PlayerCommand command) {
     case PlayerCommand::Panic: TogglePanic(); break;
     // The voices of the page read last play again, whether or not the script runs.
     case PlayerCommand::ReplayVoice: m_game.GetSoundChannels().ReplayVoices(); break;
-    default: break;   // the cancel and the backlog's own keys act inside their screens
+    default: break;  // the cancel and the backlog's own keys act inside their screens
     }
 }
 
@@ -248,11 +248,12 @@ void GameRuntime::HandOverTo(CGameTask& screen, const std::function<void()>& ope
 
 void GameRuntime::OpenSaveLoad(bool save) {
     if (m_game.GetPlayMode() != CGameMain::kPlayNormal) return;
-    HandOverTo(m_save_load,
-               [&] { m_save_load.Open(save ? CSaveLoad::kSaveMode : CSaveLoad::kLoadMode, &m_game, {}); });
+    HandOverTo(m_save_load, [&] { m_save_load.Open(save ? CSaveLoad::kSaveMode : CSaveLoad::kLoadMode, &m_game, {}); });
 }
 
-void GameRuntime::OpenConfig() { HandOverTo(m_config, [&] { m_config.Open(&m_game, {}); }); }
+void GameRuntime::OpenConfig() {
+    HandOverTo(m_config, [&] { m_config.Open(&m_game, {}); });
+}
 
 void GameRuntime::ToggleViewer(PlayerCommand viewer) { m_viewers.Toggle(viewer); }
 

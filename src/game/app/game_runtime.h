@@ -17,8 +17,8 @@
 #include "game/screens/config.h"
 #include "game/screens/panic_manager.h"
 #include "game/screens/save_load.h"
-#include "game/screens/tarot.h"
 #include "game/screens/system_button_manager.h"
+#include "game/screens/tarot.h"
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
 #include "game/script/variable_store.h"
@@ -101,13 +101,13 @@ private:
     CMessageText m_text;
     MessageWindows m_windows{m_text};
     CDrawMessage m_display{m_windows};
-    bool m_system_icons_on = true;   // as the script last set them
+    bool m_system_icons_on = true;  // as the script last set them
     CSystemButtonManager m_buttons;
     CYesNoManager m_yes_no;
     CGameMain m_game;
     CReadFlags m_read_flags;
     CHistory m_history{m_game.GetBacklog(), m_text};
-    bool m_paused_for_backlog[2] = {};   // the message display and the button bar it paused
+    bool m_paused_for_backlog[2] = {};  // the message display and the button bar it paused
     CPanicManager m_panic;
     CMovieDxShow m_movie;
     RuntimeMenuHost m_menu_host{*this};

@@ -39,7 +39,7 @@ public:
 
 private:
     GameRuntime& m_runtime;
-    bool m_weather_paused[3] = {};   // the rain, snow and leaves that were falling
+    bool m_weather_paused[3] = {};  // the rain, snow and leaves that were falling
 };
 
 }  // namespace game

@@ -16,8 +16,7 @@ MessageFrame InterpreterFrame(const CGameMain& game) {
     return f;
 }
 
-void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& display,
-                        MessageServices services) {
+void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& display, MessageServices services) {
     MessageWindowHooks m;
     m.read = services.read;
     m.record_page = services.record_page;

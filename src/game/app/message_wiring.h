@@ -30,8 +30,7 @@ struct MessageServices {
 /// Wires `windows` and `display` (neither owned; they must outlive `game`'s use of them) to the
 /// interpreter, keeping the interpreter's other hooks. Call it after the interpreter's hooks
 /// are set and before a game starts.
-void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& display,
-                        MessageServices services);
+void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& display, MessageServices services);
 
 /// The frame the display task draws: text speed, window opacity and backdrop animation from
 /// the options, the key wait and skip from the interpreter.

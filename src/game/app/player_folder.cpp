@@ -16,10 +16,11 @@ std::filesystem::path PlayerFolder(const std::filesystem::path& game_dir, const 
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         data = std::filesystem::path(home) / ".local" / "share";
     } else {
-        return game_dir;   // nowhere better: the failures to write are told as they come
+        return game_dir;  // nowhere better: the failures to write are told as they come
     }
     std::error_code ec;
-    std::filesystem::path name = std::filesystem::weakly_canonical(std::filesystem::absolute(game_dir, ec), ec).filename();
+    std::filesystem::path name =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(game_dir, ec), ec).filename();
     if (name.empty()) name = "game";
     return data / "lumo" / name;
 }

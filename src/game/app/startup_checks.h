@@ -8,8 +8,8 @@
 
 namespace game {
 
-inline constexpr char kAppLockName[] = "Marble_Reziz_app";     // held by the game while it runs
-inline constexpr char kMenuLockName[] = "Marble_Reziz_menu";   // held by the separate launcher
+inline constexpr char kAppLockName[] = "Marble_Reziz_app";    // held by the game while it runs
+inline constexpr char kMenuLockName[] = "Marble_Reziz_menu";  // held by the separate launcher
 
 /// 1 when the game may start (it then holds `app_lock`, named `lock_name`, until shutdown); 0
 /// after telling the player, with an error box captioned `caption` (CP932), why it must not.

@@ -17,10 +17,10 @@ class CMessageText;
 class BacklogStore {
 public:
     static constexpr int kSlots = 100;
-    static constexpr int kMaxPages = 99;      ///< pages the backlog keeps
-    static constexpr int kVoiceSlots = 5;     ///< voice channels 4-8
+    static constexpr int kMaxPages = 99;   ///< pages the backlog keeps
+    static constexpr int kVoiceSlots = 5;  ///< voice channels 4-8
     static constexpr int kVoiceNameSize = 32;
-    static constexpr int kPageSize = 18;      ///< every character of a kept page
+    static constexpr int kPageSize = 18;  ///< every character of a kept page
 
     /// The voice files started for one page, by voice channel - 4 (empty: none).
     struct VoiceRecord {
@@ -64,7 +64,7 @@ public:
 
 private:
     struct Slots;
-    std::unique_ptr<Slots> m_slots;   // 2 MB: kept off the owner's stack and object
+    std::unique_ptr<Slots> m_slots;  // 2 MB: kept off the owner's stack and object
     int m_count = 0;
     int m_write = 0;
 };

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/graphics/surface_registry.h"
 #include "engine/input/mouse.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 #include "game/task/app_services.h"
@@ -52,7 +52,7 @@ int CHistory::Open(void* owner, std::function<void()> completion) {
     if (completion) SetCompletion(std::move(completion));
 
     m_total = m_store.BacklogCount();
-    m_position = m_total - 1;   // the newest page at the top
+    m_position = m_total - 1;  // the newest page at the top
     m_layer_dirty = true;
     m_clicked = m_held = m_dragging = false;
     m_scroll = 0;
@@ -69,7 +69,7 @@ int CHistory::Open(void* owner, std::function<void()> completion) {
 
     m_state = kOpening;
     m_showing = true;
-    SetKill(false);   // closed at once (Close) earlier in this frame, it is still linked
+    SetKill(false);  // closed at once (Close) earlier in this frame, it is still linked
     Start(engine::kPriorityGame);
     return 1;
 }
@@ -104,7 +104,7 @@ void CHistory::Frame() {
         HandleMouse(mouse.x, mouse.y);
         if (m_layer_dirty) RenderLayer();
         if (engine::CDirectDrawSurface* back = BackBuffer()) DrawScreen(*back);
-        m_clicked = false;   // a click counts in the frame after it, once
+        m_clicked = false;  // a click counts in the frame after it, once
         break;
     }
     case kClosing: StartClosingFade(); break;
@@ -125,7 +125,7 @@ void CHistory::StartOpeningFade() {
     engine::CDirectDrawSurface* back = BackBuffer();
     if (!back) return;
     if (m_fade.Start(kFadeMs, back, &m_capture, &m_next, std::nullopt, [this] { Wake(); }) == 1) {
-        Pause(true);   // until the fade has ended
+        Pause(true);  // until the fade has ended
     } else {
         back->Blt(0, 0, back->GetWidth(), back->GetHeight(), &m_next, 0, 0, 0);
     }

@@ -10,9 +10,9 @@
 
 #include "engine/graphics/alpha_plane.h"
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/task/game_task.h"
 #include "game/backlog/backlog_store.h"
 #include "game/effects/update_cross.h"
+#include "game/task/game_task.h"
 
 namespace game {
 
@@ -109,7 +109,7 @@ public:
     engine::CDirectDrawSurface& GetPageLayer() { return m_layer; }
 
 private:
-    void Frame();   // callback entry 1
+    void Frame();  // callback entry 1
     void StartOpeningFade();
     void StartClosingFade();
     void Wake();
@@ -145,18 +145,18 @@ private:
     bool m_clicked = false;
     bool m_held = false;
     bool m_dragging = false;
-    int m_scroll = 0;   // the backdrop's offset, 0 .. its width - 1
+    int m_scroll = 0;  // the backdrop's offset, 0 .. its width - 1
     std::vector<Entry> m_entries;
 
-    engine::CDirectDrawSurface m_capture;   // the game screen under the backlog
-    engine::CDirectDrawSurface m_next;      // the screen a fade goes to
-    engine::CDirectDrawSurface m_layer;     // the pages, on black with alpha 0
-    engine::CDirectDrawSurface m_log;       // "log.bmp"
-    engine::CDirectDrawSurface m_parts;     // "log_parts.bmp"
-    engine::CDirectDrawSurface m_name_parts;   // "log_nameparts.bmp"
-    engine::CDirectDrawSurface m_move;      // "move.bmp", made opaque
-    engine::CAlphaPlane m_mask;             // "log_mask.bmp"
-    engine::CDirectDrawSurface m_work;      // this frame's backdrop through the mask
+    engine::CDirectDrawSurface m_capture;     // the game screen under the backlog
+    engine::CDirectDrawSurface m_next;        // the screen a fade goes to
+    engine::CDirectDrawSurface m_layer;       // the pages, on black with alpha 0
+    engine::CDirectDrawSurface m_log;         // "log.bmp"
+    engine::CDirectDrawSurface m_parts;       // "log_parts.bmp"
+    engine::CDirectDrawSurface m_name_parts;  // "log_nameparts.bmp"
+    engine::CDirectDrawSurface m_move;        // "move.bmp", made opaque
+    engine::CAlphaPlane m_mask;               // "log_mask.bmp"
+    engine::CDirectDrawSurface m_work;        // this frame's backdrop through the mask
 };
 
 }  // namespace game

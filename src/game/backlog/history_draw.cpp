@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/log.h"
 #include "engine/graphics/image_source.h"
 #include "engine/input/mouse.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
-#include "game/task/app_services.h"
 #include "game/message/message_text.h"
+#include "game/task/app_services.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kScreenW = 800, kScreenH = 600;
 struct Button {
     int y;
     int source_x;
-    int step;   // 0: the close button
+    int step;  // 0: the close button
 };
 //                          y    source x  step
 // clang-format off
@@ -70,7 +70,7 @@ bool CHistory::LoadPictures(engine::PixelFormatCode code) {
     LoadPicture(m_name_parts, "log_nameparts.bmp", code);
     m_move.Release();
     if (m_move.LoadImage("move.bmp", engine::kDdsCapsSystemMemory, code, engine::kImageSlot) == 0) {
-        m_move.GetAlphaPlane().Fill(255);   // the mask alone decides what shows
+        m_move.GetAlphaPlane().Fill(255);  // the mask alone decides what shows
         m_move.SetHasAlpha(1);
     }
     m_mask.Destroy();
@@ -84,7 +84,8 @@ bool CHistory::LoadPictures(engine::PixelFormatCode code) {
 }
 
 void CHistory::Release() {
-    for (engine::CDirectDrawSurface* s : {&m_capture, &m_next, &m_layer, &m_log, &m_parts, &m_name_parts, &m_move, &m_work})
+    for (engine::CDirectDrawSurface* s :
+         {&m_capture, &m_next, &m_layer, &m_log, &m_parts, &m_name_parts, &m_move, &m_work})
         s->Release();
     m_mask.Destroy();
     m_entries.clear();
@@ -174,7 +175,8 @@ void CHistory::DrawButtons(engine::CDirectDrawSurface& target, int mx, int my) {
 void CHistory::DrawScrollBar(engine::CDirectDrawSurface& target) {
     if (!m_parts.HasSurface()) return;
     const int t = ThumbOffset();
-    for (int y = kDotTop; y < kDotTop + t; y += kDotStep) target.InnerAlphaBlt(kDotX, y, kDotW, kDotH, &m_parts, 0, kDotSourceY);
+    for (int y = kDotTop; y < kDotTop + t; y += kDotStep)
+        target.InnerAlphaBlt(kDotX, y, kDotW, kDotH, &m_parts, 0, kDotSourceY);
     target.InnerAlphaBlt(kButtonX, kThumbTop + t, kButtonSize, kButtonSize, &m_parts, kThumbSourceX, 0);
 }
 
@@ -211,7 +213,8 @@ void CHistory::HandleMouse(int mx, int my) {
         if (!e.HasVoice() || !e.speaker[0] || !m_hooks.name_row || m_hooks.name_row(e.speaker) < 0) continue;
         if (!PointInRect(mx, my, e.name_x, e.name_y, kNameW, kNameH)) continue;
         for (int k = 0; k < BacklogStore::kVoiceSlots; ++k) {
-            if (e.voices.names[k][0] && m_hooks.play_voice) m_hooks.play_voice(kFirstVoiceChannel + k, e.voices.names[k]);
+            if (e.voices.names[k][0] && m_hooks.play_voice)
+                m_hooks.play_voice(kFirstVoiceChannel + k, e.voices.names[k]);
         }
         return;
     }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/graphics/image_source.h"
 #include "base/log.h"
+#include "engine/graphics/image_source.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 
@@ -74,7 +74,7 @@ int CEasyLeaf::Begin(engine::CDirectDrawSurface* target, const LeafSet& set, int
         }
         k.width = e.width;
         k.height = e.height;
-        k.frames = std::max(1, static_cast<int>(e.frames));   // a strip has at least its first frame
+        k.frames = std::max(1, static_cast<int>(e.frames));  // a strip has at least its first frame
         k.duration = e.duration;
         ++m_kinds;
     }

@@ -33,14 +33,14 @@ public:
         bool active = false;
         Vec2 pos;
         double z = 0, dz = 0;
-        double speed = 0;      // extra speed: z x 0.1 + 1
+        double speed = 0;  // extra speed: z x 0.1 + 1
         int type = 0;
-        int turn = 0;          // 0..spread - 1 degrees past the base angle
-        double rotation = 0;   // 0..1023, 1024 a full turn
-        double spin = 0;       // rotation per frame
+        int turn = 0;         // 0..spread - 1 degrees past the base angle
+        double rotation = 0;  // 0..1023, 1024 a full turn
+        double spin = 0;      // rotation per frame
         int frame = 0, tick = 0, frame_duration = 1;
         int delay = 0;
-        bool fresh = false;    // spawned during this frame's moves: not drawn until the next
+        bool fresh = false;  // spawned during this frame's moves: not drawn until the next
     };
 
     /// Named "CEasyLeaf::【簡易葉クラス】"; 300 leaves at angle 10, spread 10, speed 5.0.
@@ -55,8 +55,8 @@ public:
 
     /// The plain "EasyLeaf ON": writes the three standard leaves into slots 0-2 of `set` (the
     /// script's leaf set), then Begin with it.
-    int BeginStandard(engine::CDirectDrawSurface* target, LeafSet& set, int count, int angle, double speed,
-                      int spread, bool now) {
+    int BeginStandard(engine::CDirectDrawSurface* target, LeafSet& set, int count, int angle, double speed, int spread,
+                      bool now) {
         PutStandardLeafTypes(set);
         return Begin(target, set, count, angle, speed, spread, now);
     }

@@ -25,8 +25,8 @@ void CEasyRain::Spawn(Drop& d) {
     d.active = true;
 }
 
-void CEasyRain::Begin(engine::CDirectDrawSurface* target, int count, int angle, double speed, int spread,
-                      int strength, bool now) {
+void CEasyRain::Begin(engine::CDirectDrawSurface* target, int count, int angle, double speed, int spread, int strength,
+                      bool now) {
     BeginCommon(target, count, angle, speed, spread);
     m_strength = std::clamp(strength, 1, 100);
     for (int i = 0; i < m_count; ++i) {

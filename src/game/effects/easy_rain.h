@@ -12,11 +12,11 @@ public:
     struct Drop {
         bool active = false;
         Vec2 pos;
-        int length = 0;     // 10..99 pixels; the streak is twice as long
-        int bonus = 0;      // extra speed: length / 2 x 3
-        int turn = 0;       // 0..spread - 1 degrees past the base angle
-        int strength = 0;   // strength percent x length / 100
-        int delay = 0;      // frames to wait before the first spawn
+        int length = 0;    // 10..99 pixels; the streak is twice as long
+        int bonus = 0;     // extra speed: length / 2 x 3
+        int turn = 0;      // 0..spread - 1 degrees past the base angle
+        int strength = 0;  // strength percent x length / 100
+        int delay = 0;     // frames to wait before the first spawn
     };
 
     /// Named "CEasyRain::【簡易雨クラス】"; 1999 drops at angle 0, spread 5, speed 0.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/graphics/image_source.h"
 #include "base/log.h"
+#include "engine/graphics/image_source.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 

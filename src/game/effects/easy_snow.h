@@ -12,11 +12,11 @@ public:
     struct Flake {
         bool active = false;
         Vec2 pos;
-        double z = 0;       // depth: larger is nearer
-        double dz = 0;      // depth change per frame
-        double speed = 0;   // extra speed, renewed every frame
-        int image = 0;      // 0..2
-        int turn = 0;       // 0..spread - 1 degrees past the base angle
+        double z = 0;      // depth: larger is nearer
+        double dz = 0;     // depth change per frame
+        double speed = 0;  // extra speed, renewed every frame
+        int image = 0;     // 0..2
+        int turn = 0;      // 0..spread - 1 degrees past the base angle
         int delay = 0;
     };
 

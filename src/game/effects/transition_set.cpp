@@ -1,8 +1,8 @@
 // The update command's choice of transition.
 #include "game/effects/transition_set.h"
 
-#include "engine/graphics/image_source.h"
 #include "base/log.h"
+#include "engine/graphics/image_source.h"
 #include "engine/platform/cp932.h"
 
 namespace game {
@@ -31,8 +31,8 @@ TransitionSet::TransitionSet() = default;
 TransitionSet::~TransitionSet() = default;
 
 TransitionTask* TransitionSet::Running() {
-    TransitionTask* all[] = {&m_blind,   &m_cross,       &m_mask_cross,  &m_circle,      &m_noise,
-                             &m_pattern, &m_water,       &m_image_blind, &m_image_cross, &m_image_cross_direction};
+    TransitionTask* all[] = {&m_blind,   &m_cross, &m_mask_cross,  &m_circle,      &m_noise,
+                             &m_pattern, &m_water, &m_image_blind, &m_image_cross, &m_image_cross_direction};
     for (TransitionTask* t : all)
         if (t->IsRunning()) return t;
     return nullptr;
@@ -67,8 +67,8 @@ engine::CDirectDrawSurface* TransitionSet::Work() {
     return &m_work;
 }
 
-int TransitionSet::StartUpdate(const UpdateRequest& r, engine::CDirectDrawSurface* from,
-                               engine::CDirectDrawSurface* to, std::function<void()> completion) {
+int TransitionSet::StartUpdate(const UpdateRequest& r, engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to,
+                               std::function<void()> completion) {
     engine::CDirectDrawSurface* dst = m_destination;
     if (!dst || !dst->HasSurface()) {
         LOG_WARN("effects", "no screen to draw transitions on");
@@ -106,8 +106,8 @@ int TransitionSet::StartUpdate(const UpdateRequest& r, engine::CDirectDrawSurfac
         // The pattern plays over the new scene even when its strip does not load; the strip
         // then draws nothing and the scene shows for the duration.
         m_strip.Release();
-        if (r.file.empty() || m_strip.LoadImage(r.file, engine::kDdsCapsSystemMemory, dst->GetPixelFormatCode(),
-                                                engine::kImageSlot) != 0)
+        if (r.file.empty() ||
+            m_strip.LoadImage(r.file, engine::kDdsCapsSystemMemory, dst->GetPixelFormatCode(), engine::kImageSlot) != 0)
             LOG_WARN("effects", "pattern %s does not load", r.file.c_str());
         return m_pattern.Start(r.time, r.frames + 1, r.cell_width, r.cell_height, dst, to, &m_strip,
                                std::move(completion));

@@ -24,14 +24,14 @@ namespace game {
 /// The arguments of one update command after the kind and the duration, as the script gave
 /// them (numbers already resolved).
 struct UpdateRequest {
-    std::string type;        ///< "Cross", "MaskCross", "MaskCrossR", "Waip", "Circle", "Blind", "Water",
-                             ///< "NoiseC", "ImageCross", "ImageBlind", "Pattern" (CP932, any case)
-    uint32_t time = 0;       ///< duration in ms ("Water" always takes 3000)
-    std::string file;        ///< mask or pattern picture (third argument); "Blind": "Y" or empty
-    std::string direction;   ///< "ImageCross": "left", "top", "right", "bottom" or empty
-    int frames = 0;          ///< "Pattern": a (the transition plays a + 1 frames)
-    int cell_width = 0;      ///< "Pattern": b
-    int cell_height = 0;     ///< "Pattern": c
+    std::string type;       ///< "Cross", "MaskCross", "MaskCrossR", "Waip", "Circle", "Blind", "Water",
+                            ///< "NoiseC", "ImageCross", "ImageBlind", "Pattern" (CP932, any case)
+    uint32_t time = 0;      ///< duration in ms ("Water" always takes 3000)
+    std::string file;       ///< mask or pattern picture (third argument); "Blind": "Y" or empty
+    std::string direction;  ///< "ImageCross": "left", "top", "right", "bottom" or empty
+    int frames = 0;         ///< "Pattern": a (the transition plays a + 1 frames)
+    int cell_width = 0;     ///< "Pattern": b
+    int cell_height = 0;    ///< "Pattern": c
 };
 
 class TransitionSet {

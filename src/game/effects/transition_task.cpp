@@ -1,8 +1,8 @@
 // The shared part of every transition task.
 #include "game/effects/transition_task.h"
 
-#include "engine/input/clock.h"
 #include "base/log.h"
+#include "engine/input/clock.h"
 
 namespace game {
 

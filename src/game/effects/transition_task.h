@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/task/game_task.h"
 #include "game/effects/transition_tables.h"
+#include "game/task/game_task.h"
 
 namespace game {
 

@@ -32,10 +32,8 @@ void CUpdateBlind::DrawStep(int k) {
     for (int j = 0; j < kBand; ++j) {
         const int at = (k - j) * kBand;
         if (at < 0 || at >= m_extent) continue;
-        if (m_direction == 0)
-            m_work->Blt(at, 0, j + 1, kScreenHeight, m_to, at, 0, 0);
-        else
-            m_work->Blt(0, at, kScreenWidth, j + 1, m_to, 0, at, 0);
+        if (m_direction == 0) m_work->Blt(at, 0, j + 1, kScreenHeight, m_to, at, 0, 0);
+        else m_work->Blt(0, at, kScreenWidth, j + 1, m_to, 0, at, 0);
     }
 }
 

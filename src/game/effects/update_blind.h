@@ -31,7 +31,7 @@ private:
     engine::CDirectDrawSurface* m_work = nullptr;
     int m_direction = 0;
     int m_extent = kScreenWidth;
-    uint32_t m_drawn = 0;   // the last step drawn into the work surface
+    uint32_t m_drawn = 0;  // the last step drawn into the work surface
 };
 
 }  // namespace game

@@ -38,10 +38,8 @@ void CUpdateCircle::Step() {
     // Progress in 1024ths of the duration, kept to 22 bits.
     const uint64_t raw = (uint64_t{Elapsed()} * 1024 / m_duration) % (uint64_t{1} << 22);
     int b;
-    if (m_mode == 0)
-        b = static_cast<int>(std::min<uint64_t>(raw, 1023));
-    else
-        b = raw < 1536 ? static_cast<int>(raw) - 512 : 1023;
+    if (m_mode == 0) b = static_cast<int>(std::min<uint64_t>(raw, 1023));
+    else b = raw < 1536 ? static_cast<int>(raw) - 512 : 1023;
     BuildMask(b);
     m_dst->MaskBlend(m_from, m_to, m_mask.data(), m_mask.size());
     if (b >= 1023) Finish();

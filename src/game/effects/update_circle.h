@@ -13,8 +13,8 @@ public:
     /// Mode 0 (any value but 1) or 1, over `duration` ms; mode 1 takes half as long again,
     /// since its sweep starts 512 of 1024 units before the first pixel moves. Returns 1 when
     /// started, 0 when the pictures do not fit.
-    int Start(uint32_t duration, int mode, engine::CDirectDrawSurface* destination,
-              engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, Completion completion);
+    int Start(uint32_t duration, int mode, engine::CDirectDrawSurface* destination, engine::CDirectDrawSurface* from,
+              engine::CDirectDrawSurface* to, Completion completion);
 
 private:
     void Step();
@@ -22,7 +22,7 @@ private:
     void BuildMask(int b);
 
     int m_mode = 0;
-    std::vector<uint8_t> m_mask;   // allocated on first use and kept
+    std::vector<uint8_t> m_mask;  // allocated on first use and kept
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/graphics/simd.h"
 #include "base/log.h"
+#include "engine/graphics/simd.h"
 
 namespace game {
 

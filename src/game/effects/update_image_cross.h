@@ -28,7 +28,7 @@ private:
     void Step();
     void End();
 
-    LevelTiming m_timing;   // 512 positions
+    LevelTiming m_timing;  // 512 positions
     const engine::CAlphaPlane* m_mask = nullptr;
     engine::CAlphaPlane m_work;
 };

@@ -35,10 +35,10 @@ int CUpdateImageCross_Direction::Start(uint32_t duration, const engine::CAlphaPl
 void CUpdateImageCross_Direction::Place(int offset) {
     const bool across = m_direction == kLeft || m_direction == kRight;
     // The mask's top-left corner on the plane, and the values before and after it.
-    const int at = m_direction == kLeft ? offset - kScreenWidth
+    const int at = m_direction == kLeft    ? offset - kScreenWidth
                    : m_direction == kRight ? kScreenWidth - offset
-                   : m_direction == kTop ? offset - kScreenHeight
-                                         : kScreenHeight - offset;
+                   : m_direction == kTop   ? offset - kScreenHeight
+                                           : kScreenHeight - offset;
     const uint8_t before = m_direction == kLeft || m_direction == kTop ? 255 : 0;
     const uint8_t after = static_cast<uint8_t>(255 - before);
     if (across) {
@@ -52,12 +52,9 @@ void CUpdateImageCross_Direction::Place(int offset) {
     } else {
         for (int y = 0; y < kScreenHeight; ++y) {
             uint8_t* w = m_work.GetRow(y);
-            if (y < at)
-                std::memset(w, before, kScreenWidth);
-            else if (y >= at + kScreenHeight)
-                std::memset(w, after, kScreenWidth);
-            else
-                std::memcpy(w, m_mask->GetRow(y - at), kScreenWidth);
+            if (y < at) std::memset(w, before, kScreenWidth);
+            else if (y >= at + kScreenHeight) std::memset(w, after, kScreenWidth);
+            else std::memcpy(w, m_mask->GetRow(y - at), kScreenWidth);
         }
     }
 }

@@ -18,8 +18,7 @@ public:
     /// alive until the completion. Steps: 300 across the width, 225 down the height (3/8 of
     /// the extent). Returns 1 when started, else 0.
     int Start(uint32_t duration, const engine::CAlphaPlane* mask, engine::CDirectDrawSurface* destination,
-              engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, int direction,
-              Completion completion);
+              engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, int direction, Completion completion);
 
 private:
     void Step();

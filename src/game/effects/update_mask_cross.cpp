@@ -40,7 +40,9 @@ void Rows16(engine::CDirectDrawSurface& dst, engine::CDirectDrawSurface& a, engi
         const uint8_t* m = mask.GetRow(y);
         for (int x = 0; x < kScreenWidth; ++x) {
             const Choice& c = choice[m[x]];
-            out[x] = c.kind == Choice::First ? pa[x] : c.kind == Choice::Second ? pb[x] : P::Mix(pa[x], pb[x], c.weight);
+            out[x] = c.kind == Choice::First    ? pa[x]
+                     : c.kind == Choice::Second ? pb[x]
+                                                : P::Mix(pa[x], pb[x], c.weight);
         }
     }
 }
@@ -62,7 +64,8 @@ void RowsWide(engine::CDirectDrawSurface& dst, engine::CDirectDrawSurface& a, en
             } else if (c.kind == Choice::Second) {
                 std::memcpy(out, pb, Bpp);
             } else {
-                for (int i = 0; i < 3; ++i) out[i] = static_cast<uint8_t>((pa[i] * c.weight + pb[i] * (255 - c.weight)) >> 8);
+                for (int i = 0; i < 3; ++i)
+                    out[i] = static_cast<uint8_t>((pa[i] * c.weight + pb[i] * (255 - c.weight)) >> 8);
                 if (Bpp == 4) out[3] = pb[3];
             }
         }
@@ -71,13 +74,11 @@ void RowsWide(engine::CDirectDrawSurface& dst, engine::CDirectDrawSurface& a, en
 
 }  // namespace
 
-CUpdateMaskCross::CUpdateMaskCross() : TransitionTask("CUpdateMaskCross") {
-    SetCallback(1, &CUpdateMaskCross::Step);
-}
+CUpdateMaskCross::CUpdateMaskCross() : TransitionTask("CUpdateMaskCross") { SetCallback(1, &CUpdateMaskCross::Step); }
 
-int CUpdateMaskCross::Start(uint32_t duration, const engine::CAlphaPlane* mask,
-                            engine::CDirectDrawSurface* destination, engine::CDirectDrawSurface* from,
-                            engine::CDirectDrawSurface* to, bool reverse, Completion completion) {
+int CUpdateMaskCross::Start(uint32_t duration, const engine::CAlphaPlane* mask, engine::CDirectDrawSurface* destination,
+                            engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, bool reverse,
+                            Completion completion) {
     if (!AcceptSurfaces(destination, from, to)) return 0;
     if (!mask || mask->IsEmpty() || mask->GetWidth() < kScreenWidth || mask->GetHeight() < kScreenHeight) {
         LOG_WARN("effects", "CUpdateMaskCross: the mask does not cover the screen; not started");
@@ -93,12 +94,9 @@ int CUpdateMaskCross::Start(uint32_t duration, const engine::CAlphaPlane* mask,
 void CUpdateMaskCross::Draw(int c) {
     Choice choice[256];
     for (int m = 0; m < 256; ++m) {
-        if (m <= c)
-            choice[m] = {Choice::Second, 0};
-        else if (m - c > 7)
-            choice[m] = {Choice::First, 0};
-        else
-            choice[m] = {Choice::Mix, EdgeWeight(m - c)};
+        if (m <= c) choice[m] = {Choice::Second, 0};
+        else if (m - c > 7) choice[m] = {Choice::First, 0};
+        else choice[m] = {Choice::Mix, EdgeWeight(m - c)};
     }
     // Normally the old picture waits above the threshold; reversed, the new one does.
     engine::CDirectDrawSurface& a = m_reverse ? *m_to : *m_from;

@@ -14,8 +14,7 @@ public:
     /// threshold runs down from 255 and the pictures swap roles, so bright mask areas change
     /// first. Returns 1 when started, 0 when the pictures or the mask do not fit.
     int Start(uint32_t duration, const engine::CAlphaPlane* mask, engine::CDirectDrawSurface* destination,
-              engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, bool reverse,
-              Completion completion);
+              engine::CDirectDrawSurface* from, engine::CDirectDrawSurface* to, bool reverse, Completion completion);
 
     /// The edge weight of a mask byte k = 1..7 above the threshold: the old picture's share
     /// out of 255 (36 x k).

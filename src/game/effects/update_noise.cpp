@@ -38,10 +38,8 @@ void CUpdateNoise::Step() {
     m_noise->AddDirtyRect(r.x, r.y, r.x + r.w, r.y + r.h);
     engine::CDirectDrawSurface* first = m_phase == 1 ? m_from : m_noise;
     engine::CDirectDrawSurface* second = m_phase == 1 ? m_noise : m_to;
-    if (level == 0)
-        Show(first, r);
-    else
-        m_dst->CrossBlend(first, r.x, r.y, r.w, r.h, second, r.x, r.y, level);
+    if (level == 0) Show(first, r);
+    else m_dst->CrossBlend(first, r.x, r.y, r.w, r.h, second, r.x, r.y, level);
     if (level < 255) return;
     if (m_phase == 1) {
         m_phase = 2;

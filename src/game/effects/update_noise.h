@@ -22,7 +22,7 @@ public:
 private:
     void Step();
 
-    LevelTiming m_timing;   // over half the duration
+    LevelTiming m_timing;  // over half the duration
     engine::CDirectDrawSurface* m_noise = nullptr;
     ScreenRect m_rect;
     int m_phase = 1;

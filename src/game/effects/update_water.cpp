@@ -19,7 +19,8 @@ void CUpdateWater::BuildTables() {
     if (!m_disp.empty()) return;
     m_disp.resize(256 * 256);
     for (int j = 0; j < 256; ++j)
-        for (int i = 0; i < 256; ++i) m_disp[static_cast<size_t>(j) * 256 + i] = static_cast<int16_t>(Displacement(j, i));
+        for (int i = 0; i < 256; ++i)
+            m_disp[static_cast<size_t>(j) * 256 + i] = static_cast<int16_t>(Displacement(j, i));
     for (int j = 0; j < 1024; ++j) m_wave[j] = static_cast<uint8_t>((std::sin(j * 2.0 * kPi / 1024.0) + 1.0) * 127.0);
     m_radius.resize(static_cast<size_t>(kBlocksAcross) * kBlocksDown);
     for (int by = 0; by < kBlocksDown; ++by) {
@@ -59,7 +60,8 @@ void CUpdateWater::RippleRows(int phase, int amplitude) {
             // The phase runs negative; the wave index is taken modulo 1024 as a proper
             // (non-negative) remainder.
             const int x = bx * 2;
-            column[bx] = static_cast<int16_t>(std::clamp(x + shift[m_wave[(radius[bx] + phase) & 1023]], 0, kScreenWidth - 2));
+            column[bx] =
+                static_cast<int16_t>(std::clamp(x + shift[m_wave[(radius[bx] + phase) & 1023]], 0, kScreenWidth - 2));
         }
         for (int row = by * 2; row < by * 2 + 2; ++row) {
             uint8_t* out = m_dst->GetRowAddress(row);

@@ -32,9 +32,9 @@ private:
 
     LevelTiming m_timing;
     engine::CDirectDrawSurface* m_work = nullptr;
-    std::vector<int16_t> m_disp;     // [wave][amplitude]
+    std::vector<int16_t> m_disp;  // [wave][amplitude]
     uint8_t m_wave[1024] = {};
-    std::vector<int32_t> m_radius;   // per 2 x 2 block: half the distance to the centre, x 32
+    std::vector<int32_t> m_radius;  // per 2 x 2 block: half the distance to the centre, x 32
 };
 
 }  // namespace game

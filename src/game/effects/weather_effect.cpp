@@ -42,7 +42,8 @@ int WeatherEffect::RandomDepth() {
 
 WeatherEffect::WeatherEffect(const char* class_name, const std::string& task_name, int count, int angle, int spread,
                              double speed)
-    : CGameTask(class_name, task_name), m_count(count), m_angle(NormalDegrees(angle)), m_spread(spread), m_speed(speed) {
+    : CGameTask(class_name, task_name), m_count(count), m_angle(NormalDegrees(angle)), m_spread(spread),
+      m_speed(speed) {
     UpdateVectors();
 }
 

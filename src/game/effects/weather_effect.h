@@ -70,7 +70,7 @@ protected:
     int m_angle;
     int m_spread;
     double m_speed;
-    int m_speed_size = 50;      // how far below the ground line a particle falls per depth unit
+    int m_speed_size = 50;  // how far below the ground line a particle falls per depth unit
     double m_ground = 300;
     Vec2 m_dir, m_side, m_origin;
 

@@ -11,9 +11,9 @@ namespace game {
 
 struct GalleryEntry {
     static constexpr int kMaxItems = 30;
-    std::string name;                 ///< field 0 (CP932); "なし" is an empty place
-    std::string rule;                 ///< field 1: a CG rule, or the name of an integer variable
-    std::vector<std::string> items;   ///< CG pictures (album) or one script ending in "txt" (replay)
+    std::string name;                ///< field 0 (CP932); "なし" is an empty place
+    std::string rule;                ///< field 1: a CG rule, or the name of an integer variable
+    std::vector<std::string> items;  ///< CG pictures (album) or one script ending in "txt" (replay)
 
     /// An entry whose item count is 0 or below (or that names no item) does not exist.
     bool Exists() const { return !items.empty(); }
@@ -49,8 +49,8 @@ struct GalleryList {
 GalleryList ParseGalleryList(const std::vector<uint8_t>& bytes);
 
 struct GalleryTrack {
-    std::string file;       ///< the sound file (sound slot); empty: the track does not exist
-    std::string variable;   ///< unlock variable; empty: always unlocked
+    std::string file;      ///< the sound file (sound slot); empty: the track does not exist
+    std::string variable;  ///< unlock variable; empty: always unlocked
 };
 inline constexpr int kGalleryTracks = 18;
 

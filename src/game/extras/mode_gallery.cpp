@@ -103,7 +103,8 @@ bool CModeGallery::IsEntryUnlocked(int entry) const {
     if (entry < 0 || entry >= GalleryList::kEntries) return false;
     const GalleryEntry& e = m_list.entries[static_cast<size_t>(entry)];
     if (!e.Exists()) return false;
-    if (e.IsCgRule()) return std::any_of(e.items.begin(), e.items.end(), [this](const std::string& i) { return IsSeenCg(i); });
+    if (e.IsCgRule())
+        return std::any_of(e.items.begin(), e.items.end(), [this](const std::string& i) { return IsSeenCg(i); });
     return !e.rule.empty() && m_host.GetIntVariable(e.rule.c_str()) != 0;
 }
 
@@ -237,7 +238,8 @@ void CModeGallery::SetPage(int page) {
 void CModeGallery::SwitchMode(int mode) {
     m_mode = mode;
     m_page = 0;
-    LoadMode(m_background.HasSurface() ? m_background.GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode());
+    LoadMode(m_background.HasSurface() ? m_background.GetPixelFormatCode()
+                                       : engine::SurfaceRegistry::GetPixelFormatCode());
     FadeToList();
 }
 

@@ -78,8 +78,8 @@ public:
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void Input();   // callback entry 0
-    void Frame();   // callback entry 1
+    void Input();  // callback entry 0
+    void Frame();  // callback entry 1
     engine::CDirectDrawSurface* BackBuffer() const;
     bool IsSeenCg(const std::string& picture) const;
     int CellCount() const { return m_mode == kAlbum ? kAlbumCells : m_mode == kReplay ? kReplayCells : 0; }
@@ -141,14 +141,14 @@ private:
     uint32_t m_pan_start = 0;
     int m_view_x = 0, m_view_y = 0;
 
-    engine::CDirectDrawSurface m_frame;        // "albam.bmp", "replay.bmp", "music.bmp"
-    engine::CDirectDrawSurface m_parts;        // the mode's parts picture
-    engine::CDirectDrawSurface m_thumbnails;   // the mode's thumbnail sheet
-    engine::CDirectDrawSurface m_tags;         // "music_tag.bmp": the track rows
-    engine::CDirectDrawSurface m_picture;      // the item in view
-    engine::CDirectDrawSurface m_background;   // what lay under the gallery when it opened
-    engine::CDirectDrawSurface m_work;         // the screen a fade goes to
-    engine::CDirectDrawSurface m_from;         // the screen a fade comes from
+    engine::CDirectDrawSurface m_frame;       // "albam.bmp", "replay.bmp", "music.bmp"
+    engine::CDirectDrawSurface m_parts;       // the mode's parts picture
+    engine::CDirectDrawSurface m_thumbnails;  // the mode's thumbnail sheet
+    engine::CDirectDrawSurface m_tags;        // "music_tag.bmp": the track rows
+    engine::CDirectDrawSurface m_picture;     // the item in view
+    engine::CDirectDrawSurface m_background;  // what lay under the gallery when it opened
+    engine::CDirectDrawSurface m_work;        // the screen a fade goes to
+    engine::CDirectDrawSurface m_from;        // the screen a fade comes from
 };
 
 }  // namespace game

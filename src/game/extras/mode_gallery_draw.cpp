@@ -16,7 +16,7 @@ struct ModePictures {
     const char* frame;
     const char* parts;
     const char* thumbnails;
-    const char* list;   // the page's list file, page counted from 1; null: none
+    const char* list;  // the page's list file, page counted from 1; null: none
 };
 // clang-format off
 constexpr ModePictures kModePictures[3] = {
@@ -84,9 +84,10 @@ void CModeGallery::DrawList(engine::CDirectDrawSurface& target, bool animate) {
     struct Controls {
         int first_page, pages, first_mode, close;
     };
-    const Controls c = m_mode == kAlbum    ? Controls{kRowAlbumFirstPage, kAlbumPages, kRowAlbumFirstMode, kRowAlbumClose}
-                       : m_mode == kReplay ? Controls{kRowReplayFirstPage, 6, kRowReplayFirstMode, kRowReplayClose}
-                                           : Controls{kRowMusicFirstPage, kTrackPages, kRowMusicFirstMode, kRowMusicClose};
+    const Controls c = m_mode == kAlbum ? Controls{kRowAlbumFirstPage, kAlbumPages, kRowAlbumFirstMode, kRowAlbumClose}
+                       : m_mode == kReplay
+                           ? Controls{kRowReplayFirstPage, 6, kRowReplayFirstMode, kRowReplayClose}
+                           : Controls{kRowMusicFirstPage, kTrackPages, kRowMusicFirstMode, kRowMusicClose};
     // The replay's last two page buttons are drawn as the file places them but never react.
     for (int i = 0; i < c.pages; ++i)
         DrawRow(target, m_parts, c.first_page + i, i == m_page ? MenuRow::kPressed : HoverLook(c.first_page + i));
@@ -128,9 +129,9 @@ void CModeGallery::DrawMusic(engine::CDirectDrawSurface& target) {
     // A locked track shows its fourth look and never the hover.
     for (int i = 0; i < kTracksPerPage; ++i) {
         const int track = m_page * kTracksPerPage + i, row = kRowFirstTrack + track;
-        const int look = !IsTrackUnlocked(track)      ? MenuRow::kFourth
+        const int look = !IsTrackUnlocked(track)     ? MenuRow::kFourth
                          : track == m_selected_track ? MenuRow::kPressed
-                                                      : HoverLook(row);
+                                                     : HoverLook(row);
         DrawRow(target, m_tags, row, look);
     }
 }

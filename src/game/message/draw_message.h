@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/task/game_task.h"
 #include "game/message/message_windows.h"
+#include "game/task/game_task.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ public:
     engine::CDirectDrawSurface* GetTarget() const { return m_target; }
 
 private:
-    void Draw();   // callback entry 1
+    void Draw();  // callback entry 1
 
     MessageWindows& m_windows;
     engine::CDirectDrawSurface* m_target = nullptr;

@@ -16,7 +16,7 @@ void IconTable::Load(const std::vector<uint8_t>& bytes) {
         Row row{};
         const int has_name = GetField(line, row.name, sizeof row.name, ",", 1);
         const int has_file = GetField(line, row.file, sizeof row.file, ",", 2);
-        if (has_name == 0 && has_file == 0) continue;   // an empty line is no row
+        if (has_name == 0 && has_file == 0) continue;  // an empty line is no row
         m_rows.push_back(row);
     }
 }

@@ -21,8 +21,7 @@ std::vector<CharCode> CodesOf(const char* utf8) {
 }
 
 const std::vector<CharCode>& NoStart() {
-    static const std::vector<CharCode> codes =
-        CodesOf("°’”‰′″℃、。々〉》」』】〕゛゜ゝゞ・ヽヾ！％）？");
+    static const std::vector<CharCode> codes = CodesOf("°’”‰′″℃、。々〉》」』】〕゛゜ゝゞ・ヽヾ！％）？");
     return codes;
 }
 

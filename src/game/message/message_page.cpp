@@ -39,7 +39,7 @@ bool SanitizePage(MessagePage& page) {
     clean &= Clamp(page.line_count, 0, kPageLines);
     clean &= Clamp(page.ruby_count, 0, kPageRubies);
     clean &= Clamp(page.typed, 0, page.cell_count);
-    if (!(page.column >= 0.0f && page.column < 10000.0f)) {   // also catches NaN
+    if (!(page.column >= 0.0f && page.column < 10000.0f)) {  // also catches NaN
         page.column = 0.0f;
         clean = false;
     }
@@ -102,7 +102,6 @@ std::string PageText(const MessagePage& page) {
     }
     return out;
 }
-
 
 void MessagePage::Serialise(SaveArchive& archive) {
     archive.Raw(*this);

@@ -25,16 +25,16 @@ inline constexpr int32_t kCellShown = 10;
 
 /// One character cell (36 bytes).
 struct MessageCell {
-    char text[4];        ///< one Shift-JIS character and NUL ("\r\n" for a CR LF break)
-    int32_t kind;        ///< CellKind
-    int32_t size;        ///< pixel size
-    int32_t x;           ///< offset along the line
-    int32_t y;           ///< offset of the line
-    uint8_t r, g, b;     ///< colour
+    char text[4];     ///< one Shift-JIS character and NUL ("\r\n" for a CR LF break)
+    int32_t kind;     ///< CellKind
+    int32_t size;     ///< pixel size
+    int32_t x;        ///< offset along the line
+    int32_t y;        ///< offset of the line
+    uint8_t r, g, b;  ///< colour
     uint8_t spare;
-    int32_t line;        ///< line index
-    int32_t icon;        ///< icon table row (kind Icon), -1 for an unknown name
-    int32_t state;       ///< kCellHidden .. kCellShown
+    int32_t line;   ///< line index
+    int32_t icon;   ///< icon table row (kind Icon), -1 for an unknown name
+    int32_t state;  ///< kCellHidden .. kCellShown
 };
 
 /// One line: its height (largest cell size) and its first cell.
@@ -47,7 +47,7 @@ struct MessageLine {
 struct RubyEntry {
     int32_t first;
     int32_t last;
-    char text[32];       ///< up to 31 bytes of Shift-JIS
+    char text[32];  ///< up to 31 bytes of Shift-JIS
     int32_t x;
     int32_t y;
 };
@@ -65,17 +65,17 @@ enum class TextAlign : int32_t { Left = 0, Centre = 1, Right = 2 };
 
 /// A window's settings block (80 bytes).
 struct WindowSettings {
-    char frame_image[32];   ///< file of the frame image, empty for none
-    int32_t hidden;         ///< 1: the script hid the window
-    int32_t fade;           ///< 0 or 255; drops by 255 per drawn frame
-    uint8_t r, g, b;        ///< current text colour
+    char frame_image[32];  ///< file of the frame image, empty for none
+    int32_t hidden;        ///< 1: the script hid the window
+    int32_t fade;          ///< 0 or 255; drops by 255 per drawn frame
+    uint8_t r, g, b;       ///< current text colour
     uint8_t def_r, def_g, def_b;
     uint8_t pad[2];
-    int32_t size, size2;    ///< current size (the two are always equal)
+    int32_t size, size2;  ///< current size (the two are always equal)
     int32_t def_size, def_size2;
     int32_t home_x, home_y;
-    int32_t vertical;       ///< 1: vertical writing
-    int32_t align;          ///< TextAlign
+    int32_t vertical;  ///< 1: vertical writing
+    int32_t align;     ///< TextAlign
 };
 
 inline constexpr int kPageCells = 400;
@@ -93,18 +93,18 @@ inline constexpr int32_t kPlaceLimit = 100000;
 struct MessagePage {
     MessageCell cells[kPageCells];
     int32_t cell_count;
-    float column;                  ///< full-width units on the current line (half-width 0.5)
+    float column;  ///< full-width units on the current line (half-width 0.5)
     MessageLine lines[kPageLines];
     int32_t line_count;
     RubyEntry rubies[kPageRubies];
     ChoiceItem items[kPageItems];
     int32_t ruby_count;
-    int32_t typed;                 ///< cells already started
-    int32_t vertical;              ///< the vertical setting at the page's key wait
-    char speaker[kSpeakerBytes];   ///< the text between "【" and "】"
-    uint8_t reserved[156];         ///< always zero; keeps the record at its saved size
+    int32_t typed;                ///< cells already started
+    int32_t vertical;             ///< the vertical setting at the page's key wait
+    char speaker[kSpeakerBytes];  ///< the text between "【" and "】"
+    uint8_t reserved[156];        ///< always zero; keeps the record at its saved size
     WindowSettings settings;
-    int32_t x, y;                  ///< window position (WinPos)
+    int32_t x, y;  ///< window position (WinPos)
 
     /// The 21260 bytes as memory holds them; a read page is made safe (SanitizePage).
     void Serialise(SaveArchive& archive);

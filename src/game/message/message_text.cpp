@@ -12,9 +12,7 @@ namespace {
 
 CellKind KindOf(const MessageCell& c) { return static_cast<CellKind>(c.kind); }
 
-bool IsBreak(const MessageCell& c) {
-    return KindOf(c) == CellKind::LineBreak || KindOf(c) == CellKind::AbsorbedBreak;
-}
+bool IsBreak(const MessageCell& c) { return KindOf(c) == CellKind::LineBreak || KindOf(c) == CellKind::AbsorbedBreak; }
 
 /// Room the cell takes along its line.
 int Advance(const MessageCell& c) {
@@ -71,7 +69,7 @@ int CMessageText::AppendText(MessagePage& page, const char* text, int len) {
         int bytes = 1;
         const CharCode code = CharCodeAt(text + pos, len - pos, &bytes);
         if (bytes == 1 && platform::IsCp932LeadByte(static_cast<uint8_t>(text[pos]))) {
-            ++pos;   // a lead byte whose trail byte is missing is no character
+            ++pos;  // a lead byte whose trail byte is missing is no character
             continue;
         }
         if (page.column >= kColumns && !(bytes == 2 && IsNoLineStart(code))) {
@@ -152,8 +150,7 @@ void CMessageText::Layout(MessagePage& page) const {
         MessageCell& b = page.cells[i + 1];
         if (KindOf(a) == CellKind::FullWidth && IsNoLineEnd(CellCode(a)) && KindOf(b) == CellKind::LineBreak) {
             std::swap(a, b);
-        } else if (KindOf(a) == CellKind::LineBreak && KindOf(b) == CellKind::FullWidth &&
-                   IsNoLineStart(CellCode(b))) {
+        } else if (KindOf(a) == CellKind::LineBreak && KindOf(b) == CellKind::FullWidth && IsNoLineStart(CellCode(b))) {
             std::swap(a, b);
         }
     }
@@ -220,8 +217,8 @@ CellBox CMessageText::RubyCharRect(const MessagePage& page, int ruby, int offset
     for (int i = e.first; i <= std::min(e.last, count - 1); ++i) run += Advance(page.cells[i]);
     const int len = static_cast<int>(strnlen(e.text, sizeof e.text));
     const int shift = run / 2 + 5 * offset - 5 * len / 2;
-    const int width = platform::IsCp932LeadByte(static_cast<uint8_t>(e.text[std::clamp(offset, 0, 31)])) ? kRubyBand
-                                                                                                        : kRubyBand / 2;
+    const int width =
+        platform::IsCp932LeadByte(static_cast<uint8_t>(e.text[std::clamp(offset, 0, 31)])) ? kRubyBand : kRubyBand / 2;
     if (!m_vertical) return {base.x + shift, base.y - kRubyBand, width, kRubyBand};
     return {base.x + page.cells[e.first].size, base.y + shift, kRubyBand, width};
 }

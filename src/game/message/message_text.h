@@ -24,11 +24,11 @@ struct CellBox {
 
 class CMessageText {
 public:
-    static constexpr int kColumns = 30;        ///< full-width characters per line
+    static constexpr int kColumns = 30;  ///< full-width characters per line
     static constexpr int kLineGap = 4;
-    static constexpr int kRubyBand = 10;       ///< also the size of ruby characters
-    static constexpr int kQuality = 2;         ///< the renderer's smooth style
-    static constexpr int kWeight = 10;         ///< on the renderer's 0-10 scale
+    static constexpr int kRubyBand = 10;  ///< also the size of ruby characters
+    static constexpr int kQuality = 2;    ///< the renderer's smooth style
+    static constexpr int kWeight = 10;    ///< on the renderer's 0-10 scale
 
     /// `renderer` is not owned and must outlive the engine.
     explicit CMessageText(CTextRenderer& renderer);
@@ -75,8 +75,8 @@ public:
     /// Draws the started cells from the message area onto `target` at window position (x, y):
     /// a cell fading in first advances one state and is drawn with alpha state x 255 / 10,
     /// all scaled by `alpha` (0-255).
-    void DrawPage(MessagePage& page, engine::CDirectDrawSurface& target, int x, int y,
-                  engine::CDirectDrawSurface& area, int alpha);
+    void DrawPage(MessagePage& page, engine::CDirectDrawSurface& target, int x, int y, engine::CDirectDrawSurface& area,
+                  int alpha);
     /// Every cell shown. \returns 1 when some cell had not been started yet, else 0.
     int CompletePage(MessagePage& page) const;
     bool IsPageShown(const MessagePage& page) const;
@@ -126,7 +126,7 @@ private:
 
     CTextRenderer& m_renderer;
     IconTable m_icons;
-    std::vector<std::unique_ptr<engine::CDirectDrawSurface>> m_icon_pictures;   // by row, loaded on first use
+    std::vector<std::unique_ptr<engine::CDirectDrawSurface>> m_icon_pictures;  // by row, loaded on first use
     std::vector<bool> m_icon_failed;
 
     std::string m_requested_face;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/graphics/image_source.h"
 #include "base/log.h"
+#include "engine/graphics/image_source.h"
 #include "engine/platform/cp932.h"
 #include "game/message/line_break_rules.h"
 
@@ -16,9 +16,7 @@ namespace {
 
 CellKind KindOf(const MessageCell& c) { return static_cast<CellKind>(c.kind); }
 
-bool IsBreak(const MessageCell& c) {
-    return KindOf(c) == CellKind::LineBreak || KindOf(c) == CellKind::AbsorbedBreak;
-}
+bool IsBreak(const MessageCell& c) { return KindOf(c) == CellKind::LineBreak || KindOf(c) == CellKind::AbsorbedBreak; }
 
 std::string_view CellText(const MessageCell& c) { return {c.text, strnlen(c.text, sizeof c.text)}; }
 
@@ -55,7 +53,7 @@ void CMessageText::RenderPage(const MessagePage& page, engine::CDirectDrawSurfac
         const MessageCell& c = page.cells[i];
         if (IsBreak(c)) continue;
         const CellBox box = CellRect(page, i);
-        if (box.w <= 0 && box.h <= 0) continue;   // past the 20th line
+        if (box.w <= 0 && box.h <= 0) continue;  // past the 20th line
         if (KindOf(c) == CellKind::Icon) {
             DrawIcon(c, box, area);
         } else {
@@ -68,8 +66,7 @@ void CMessageText::RenderPage(const MessagePage& page, engine::CDirectDrawSurfac
     area.AddDirtyRect(0, 0, area.GetWidth(), area.GetHeight());
 }
 
-void CMessageText::DrawCellText(const MessageCell& c, const CellBox& box, engine::CDirectDrawSurface& area,
-                                bool read) {
+void CMessageText::DrawCellText(const MessageCell& c, const CellBox& box, engine::CDirectDrawSurface& area, bool read) {
     const std::string_view text = CellText(c);
     if (text.empty()) return;
     m_renderer.SetSize(KindOf(c) == CellKind::HalfWidth ? c.size / 2 : c.size, c.size);
@@ -85,8 +82,8 @@ void CMessageText::DrawCellText(const MessageCell& c, const CellBox& box, engine
     m_renderer.DrawMessageText(area, text);
 }
 
-void CMessageText::DrawRuby(const MessagePage& page, int ruby, const MessageCell& base, engine::CDirectDrawSurface& area,
-                            bool read) {
+void CMessageText::DrawRuby(const MessagePage& page, int ruby, const MessageCell& base,
+                            engine::CDirectDrawSurface& area, bool read) {
     const RubyEntry& e = page.rubies[ruby];
     const int len = static_cast<int>(strnlen(e.text, sizeof e.text));
     m_renderer.SetSize(kRubyBand, kRubyBand);
@@ -125,7 +122,7 @@ void CMessageText::DrawIcon(const MessageCell& c, const CellBox& box, engine::CD
             m_icon_failed[row] = true;
             return;
         }
-        if (!picture->GetHasAlpha()) {   // a plain picture shows whole
+        if (!picture->GetHasAlpha()) {  // a plain picture shows whole
             picture->GetAlphaPlane().Fill(255);
             picture->SetHasAlpha(1);
         }

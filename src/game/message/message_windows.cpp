@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/graphics/image_source.h"
 #include "base/log.h"
+#include "engine/graphics/image_source.h"
 #include "engine/platform/cp932.h"
 #include "game/message/line_break_rules.h"
 #include "game/message/scrolled_backdrop.h"
@@ -99,8 +99,12 @@ void MessageWindows::Release() {
 
 MessagePage& MessageWindows::Page(int window) { return m_windows[Valid(window) ? window : 0].page; }
 const MessagePage& MessageWindows::Page(int window) const { return m_windows[Valid(window) ? window : 0].page; }
-engine::CDirectDrawSurface& MessageWindows::MessageArea(int window) { return m_windows[Valid(window) ? window : 0].area; }
-engine::CDirectDrawSurface& MessageWindows::FrameImage(int window) { return m_windows[Valid(window) ? window : 0].frame; }
+engine::CDirectDrawSurface& MessageWindows::MessageArea(int window) {
+    return m_windows[Valid(window) ? window : 0].area;
+}
+engine::CDirectDrawSurface& MessageWindows::FrameImage(int window) {
+    return m_windows[Valid(window) ? window : 0].frame;
+}
 
 void MessageWindows::ApplyWindowSettings(int window) {
     if (!Valid(window)) return;
@@ -156,7 +160,9 @@ bool MessageWindows::CompletePage(int window) {
     return m_text.CompletePage(m_windows[window].page) != 0;
 }
 
-bool MessageWindows::IsPageShown(int window) const { return Valid(window) && m_text.IsPageShown(m_windows[window].page); }
+bool MessageWindows::IsPageShown(int window) const {
+    return Valid(window) && m_text.IsPageShown(m_windows[window].page);
+}
 
 void MessageWindows::ClearWindow(int window) {
     if (!Valid(window)) return;
@@ -260,7 +266,6 @@ bool MessageWindows::DrawMessages(engine::CDirectDrawSurface& target, const Mess
     m_bar.Draw(target, frame.animate);
     return all_started;
 }
-
 
 void MessageWindows::Save(MessageWindowsRecord& out) const {
     for (int i = 0; i < kWindowCount; ++i) out.pages[i] = m_windows[i].page;

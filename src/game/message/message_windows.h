@@ -21,13 +21,13 @@ namespace game {
 
 /// What a frame of the message display needs from the rest of the game.
 struct MessageFrame {
-    int text_speed = 8;            ///< option 13: 0-9
-    int window_opacity = 8;        ///< option 38: 0-10
-    bool animate = true;           ///< option 39 is 1: the backdrops scroll
-    bool key_wait = false;         ///< the interpreter waits for a click
-    bool skipping = false;         ///< skip mode is on
-    int mouse_y = 600;             ///< for the system bar's slide
-    bool bar_shown = true;         ///< the system icons are on (the bar may open)
+    int text_speed = 8;      ///< option 13: 0-9
+    int window_opacity = 8;  ///< option 38: 0-10
+    bool animate = true;     ///< option 39 is 1: the backdrops scroll
+    bool key_wait = false;   ///< the interpreter waits for a click
+    bool skipping = false;   ///< skip mode is on
+    int mouse_y = 600;       ///< for the system bar's slide
+    bool bar_shown = true;   ///< the system icons are on (the bar may open)
 };
 
 /// What the rest of the game hears from the message windows.
@@ -172,8 +172,8 @@ private:
         MessagePage page;
         engine::CDirectDrawSurface area;
         engine::CDirectDrawSurface frame;
-        int rendered = 0;       // cells the message area holds
-        int wait = 0;           // frames until the next cell starts
+        int rendered = 0;  // cells the message area holds
+        int wait = 0;      // frames until the next cell starts
         bool read = false;
     };
     static bool Valid(int window) { return window >= 0 && window < kWindowCount; }
@@ -190,8 +190,8 @@ private:
     MessagePage m_choice_page{};
     engine::CDirectDrawSurface m_choice_area;
     engine::CDirectDrawSurface m_name_plate;
-    engine::CDirectDrawSurface m_name_pictures;   // "name.bmp"
-    engine::CDirectDrawSurface m_click_icon;      // "oruki 2.bmp"
+    engine::CDirectDrawSurface m_name_pictures;  // "name.bmp"
+    engine::CDirectDrawSurface m_click_icon;     // "oruki 2.bmp"
     NameTable m_names;
     ScrolledBackdrop m_main_frame;
     SystemBarBackground m_bar;
@@ -203,7 +203,7 @@ private:
 /// The windows as a save holds them: the current window, the three windows' pages (each with
 /// its settings block and position), then the choice window's page.
 struct MessageWindowsRecord {
-    int32_t current = 0;   ///< a read one outside the windows becomes 0
+    int32_t current = 0;  ///< a read one outside the windows becomes 0
     MessagePage pages[MessageWindows::kWindowCount]{};
     MessagePage choice_page{};
 

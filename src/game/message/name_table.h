@@ -12,7 +12,7 @@ public:
     static constexpr int kMaxRows = 100;
     struct Row {
         char name[32];
-        int32_t values[7];   ///< columns 1-7
+        int32_t values[7];  ///< columns 1-7
         int x() const { return values[3]; }
         int y() const { return values[4]; }
         int width() const { return values[5]; }

@@ -47,7 +47,8 @@ int ScrolledBackdrop::GetWidth() const { return m_frame.HasSurface() ? m_frame.G
 
 int ScrolledBackdrop::GetHeight() const { return m_frame.HasSurface() ? m_frame.GetHeight() : m_mask.GetHeight(); }
 
-void ScrolledBackdrop::Draw(engine::CDirectDrawSurface& target, int x, int y, int layer_alpha, int alpha, bool animate) {
+void ScrolledBackdrop::Draw(engine::CDirectDrawSurface& target, int x, int y, int layer_alpha, int alpha,
+                            bool animate) {
     alpha = std::clamp(alpha, 0, 255);
     layer_alpha = std::clamp(layer_alpha, 0, 255);
     if (alpha > 0 && m_work.HasSurface() && layer_alpha > 0) {

@@ -33,7 +33,7 @@ private:
     engine::CDirectDrawSurface m_frame;
     engine::CDirectDrawSurface m_move;
     engine::CAlphaPlane m_mask;
-    engine::CDirectDrawSurface m_work;   // the masked band of this frame
+    engine::CDirectDrawSurface m_work;  // the masked band of this frame
     Band m_band = Band::Bottom;
     int m_scroll = 0;
 };

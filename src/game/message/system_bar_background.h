@@ -12,8 +12,8 @@ class SystemBarBackground {
 public:
     static constexpr int kClosedY = -80;
     static constexpr int kStep = 5;
-    static constexpr int kOpenBand = 32;    ///< the mouse opens the bar above this y
-    static constexpr int kCloseBand = 80;   ///< and closes it at or below this y
+    static constexpr int kOpenBand = 32;   ///< the mouse opens the bar above this y
+    static constexpr int kCloseBand = 80;  ///< and closes it at or below this y
     static constexpr int kBackdropAlpha = 192;
 
     void Load();

@@ -43,7 +43,8 @@ std::string ReaderText(const MessagePage& page, int from) {
         case CellKind::Icon: break;
         }
         for (int r = 0; r < rubies; ++r)
-            if (page.rubies[r].last == i) out += open_ruby + Field(page.rubies[r].text, sizeof page.rubies[r].text) + close_ruby;
+            if (page.rubies[r].last == i)
+                out += open_ruby + Field(page.rubies[r].text, sizeof page.rubies[r].text) + close_ruby;
     }
     return out;
 }

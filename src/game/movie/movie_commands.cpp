@@ -67,7 +67,8 @@ bool MovieHoldsScript(const CMovieDxShow& player, MovieCommandHost& host, int re
 }
 
 StepCode CmdImageMovieLoad(const MovieCommandContext& c, const TagView& tag) {
-    if (c.player) return MovieLoad(*c.player, c.host, tag.Arg(0), tag.Arg(1), tag.Arg(2)) ? StepCode::Movie : StepCode::GoOn;
+    if (c.player)
+        return MovieLoad(*c.player, c.host, tag.Arg(0), tag.Arg(1), tag.Arg(2)) ? StepCode::Movie : StepCode::GoOn;
     // Without a player the record is all there is: the movie never opens and the script goes on.
     c.host.ClearMovieRecord();
     char path[CMovieDxShow::kPathSize];

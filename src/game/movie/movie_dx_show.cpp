@@ -83,7 +83,8 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
             return 0;
         }
         std::optional<std::vector<uint8_t>> key;
-        if (const engine::ResourceReader& read = engine::GetResourceReader()) key = read(kKeyPicture, engine::kImageSlot);
+        if (const engine::ResourceReader& read = engine::GetResourceReader())
+            key = read(kKeyPicture, engine::kImageSlot);
         std::optional<std::vector<uint8_t>> movie;
         if (!key) LOG_WARN(kChannel, "%s: the key picture is missing, the masked movie cannot be read", shown.c_str());
         else movie = UnmaskMovie(*bytes, *key);
@@ -102,10 +103,11 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
         }
     }
 
-    Close();   // a movie still playing gives way
+    Close();  // a movie still playing gives way
     m_stream = std::move(opened.stream);
     const int width = m_stream->width(), height = m_stream->height();
-    const engine::PixelFormatCode code = FrameFormat(draw_to_screen ? (target ? target : m_services.back_buffer) : target);
+    const engine::PixelFormatCode code =
+        FrameFormat(draw_to_screen ? (target ? target : m_services.back_buffer) : target);
     if (m_frame.Create(width, height, engine::kDdsCapsSystemMemory, code) != 0) {
         LOG_WARN(kChannel, "%s: no frame surface of %dx%d", shown.c_str(), width, height);
         Close();
@@ -129,7 +131,7 @@ int CMovieDxShow::Play(const char* cp932_path, int draw_to_screen, engine::CDire
     m_decoded = 0;
     std::snprintf(m_path, sizeof m_path, "%s", name.c_str());
 
-    SetKill(false);   // stopped earlier in this pass: not swept now
+    SetKill(false);  // stopped earlier in this pass: not swept now
     Start(kPriority);
     if (engine::ListenerList* listeners = GetTaskContext().listeners) listeners->Hook(&m_consumer);
     if (m_draw_to_screen && m_services.set_window_movie_flag) m_services.set_window_movie_flag(true);
@@ -199,8 +201,10 @@ void CMovieDxShow::SetMute(int mute) {
 int CMovieDxShow::LoadOverlay(const char* cp932_name) {
     m_overlay.Release();
     if (!cp932_name || !*cp932_name) return 0;
-    const int r = m_overlay.LoadImage(cp932_name, engine::kDdsCapsSystemMemory, FrameFormat(m_target), engine::kImageSlot);
-    if (r != 0) LOG_WARN(kChannel, "%s: the overlay picture cannot be loaded", platform::Cp932ToUtf8(cp932_name).c_str());
+    const int r =
+        m_overlay.LoadImage(cp932_name, engine::kDdsCapsSystemMemory, FrameFormat(m_target), engine::kImageSlot);
+    if (r != 0)
+        LOG_WARN(kChannel, "%s: the overlay picture cannot be loaded", platform::Cp932ToUtf8(cp932_name).c_str());
     return r == 0 ? 1 : 0;
 }
 
@@ -216,7 +220,8 @@ void CMovieDxShow::UpdateFrame() {
     // before the last are dropped); a frame whose time has not come stays on.
     for (int n = 0; n < kMaxCatchUpFrames && !m_video_ended; ++n) {
         // Frame times come rounded to the millisecond: half of one is allowed for.
-        if (m_have_frame && static_cast<double>(m_stream->time_ms()) + interval > static_cast<double>(clock) + 0.5) break;
+        if (m_have_frame && static_cast<double>(m_stream->time_ms()) + interval > static_cast<double>(clock) + 0.5)
+            break;
         const platform::FrameResult r = m_stream->next_frame(target);
         if (r != platform::FrameResult::Delivered) {
             m_video_ended = true;
@@ -233,9 +238,9 @@ void CMovieDxShow::CopyFrame() {
     if (!dst || !dst->HasSurface()) return;
     const int w = std::min(m_frame.GetWidth(), kScreenWidth), h = std::min(m_frame.GetHeight(), kScreenHeight);
     dst->Blt(0, 0, w, h, &m_frame, 0, 0, 0);
-    if (m_overlay.HasSurface())
-        dst->InnerAlphaBlt(0, 0, m_overlay.GetWidth(), m_overlay.GetHeight(), &m_overlay, 0, 0);
-    if (m_draw_to_screen) dst->AddDirtyRect(0, 0, std::min(kScreenWidth, dst->GetWidth()), std::min(kScreenHeight, dst->GetHeight()));
+    if (m_overlay.HasSurface()) dst->InnerAlphaBlt(0, 0, m_overlay.GetWidth(), m_overlay.GetHeight(), &m_overlay, 0, 0);
+    if (m_draw_to_screen)
+        dst->AddDirtyRect(0, 0, std::min(kScreenWidth, dst->GetWidth()), std::min(kScreenHeight, dst->GetHeight()));
 }
 
 void CMovieDxShow::Step() {
@@ -269,7 +274,8 @@ void CMovieDxShow::Step() {
 
 int CMovieDxShow::OnMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM) {
     if (!m_stream || !IsRunning()) return 0;
-    const bool click = (message == platform::WM_KEYUP && wParam == platform::VK_RETURN) || message == platform::WM_LBUTTONUP;
+    const bool click =
+        (message == platform::WM_KEYUP && wParam == platform::VK_RETURN) || message == platform::WM_LBUTTONUP;
     if (!click || !m_logo || m_loop) return 0;
     if (m_services.dialog_open && m_services.dialog_open()) return 0;
     // The end: the next pass stops the movie and tells the owner.

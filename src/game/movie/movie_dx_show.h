@@ -46,7 +46,7 @@ public:
     static constexpr uint32_t kPriority = 0xA0000000u;
     static constexpr size_t kPathSize = 260;
     /// The picture whose bytes stand at the start of a masked movie (image archive).
-    static constexpr const char* kKeyPicture = "\x8C\xAE.bmp";   // 鍵.bmp
+    static constexpr const char* kKeyPicture = "\x8C\xAE.bmp";  // 鍵.bmp
     /// Pictures decoded at most in one pass when the picture has fallen behind the sound.
     static constexpr int kMaxCatchUpFrames = 30;
 

@@ -23,9 +23,9 @@ void MovieSound::Open(platform::MovieStream& stream, platform::AudioDevice* devi
     m_ring_frames = static_cast<uint32_t>(int64_t{m_rate} * kRingMs / 1000);
     const platform::WaveFormat format =
         platform::MakePcmFormat(static_cast<uint16_t>(m_channels), static_cast<uint32_t>(m_rate), 16);
-    m_buffer = device->create_buffer(format, m_ring_frames * format.block_align,
-                                     platform::kBufferCtrlVolume | platform::kBufferGlobalFocus |
-                                         platform::kBufferGetCurrentPosition2);
+    m_buffer = device->create_buffer(
+        format, m_ring_frames * format.block_align,
+        platform::kBufferCtrlVolume | platform::kBufferGlobalFocus | platform::kBufferGetCurrentPosition2);
     if (!m_buffer) {
         LOG_WARN(kChannel, "the device refused a sound buffer (%d Hz, %d channels); the movie plays silent", m_rate,
                  m_channels);

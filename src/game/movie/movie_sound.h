@@ -64,11 +64,11 @@ private:
     int m_volume = 0;
 
     bool m_running = false;
-    int64_t m_played = 0;           // sample frames the mixer has played
-    int64_t m_written = 0;          // sample frames written into the ring
-    int64_t m_sound_end = -1;       // frame at which the movie's sound ends; -1 not yet known
-    uint32_t m_last_cursor = 0;     // the play cursor at the last update, in frames
-    uint32_t m_last_ms = 0;         // the clock at the last update
+    int64_t m_played = 0;        // sample frames the mixer has played
+    int64_t m_written = 0;       // sample frames written into the ring
+    int64_t m_sound_end = -1;    // frame at which the movie's sound ends; -1 not yet known
+    uint32_t m_last_cursor = 0;  // the play cursor at the last update, in frames
+    uint32_t m_last_ms = 0;      // the clock at the last update
     std::vector<int16_t> m_scratch;
 
     // The clock-timed case: ms played before the last start or resume, and when that was.

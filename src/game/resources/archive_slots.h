@@ -7,11 +7,11 @@ namespace game {
 
 /// Slot indexes callers pass to ReadResource.
 enum ResourceSlot : int {
-    kSlotScript = 0,   ///< "msg.arc": scenario scripts
-    kSlotImage = 1,    ///< "gra.arc": images; the default archive of every image load
-    kSlotSound = 2,    ///< "snd.arc": music, sound effects, voices
-    kSlotData = 3,     ///< "dat.arc": CSV tables and other data
-    kSlotSystem = 4,   ///< "system.arc": the scrambled ".lib" definition tables
+    kSlotScript = 0,  ///< "msg.arc": scenario scripts
+    kSlotImage = 1,   ///< "gra.arc": images; the default archive of every image load
+    kSlotSound = 2,   ///< "snd.arc": music, sound effects, voices
+    kSlotData = 3,    ///< "dat.arc": CSV tables and other data
+    kSlotSystem = 4,  ///< "system.arc": the scrambled ".lib" definition tables
 };
 inline constexpr int kArchiveSlotCount = 5;
 
@@ -21,9 +21,9 @@ inline constexpr char kArchiveKey[] = "t9W";
 inline constexpr char kSystemArchiveKey[] = "p4Xm2";
 
 struct ArchiveSlotInfo {
-    const char* file_name;    ///< in the game folder
-    const char* key;          ///< directory key
-    const char* short_name;   ///< the slot's name in the archive tool
+    const char* file_name;   ///< in the game folder
+    const char* key;         ///< directory key
+    const char* short_name;  ///< the slot's name in the archive tool
 };
 
 inline constexpr ArchiveSlotInfo kArchiveSlots[kArchiveSlotCount] = {

@@ -125,11 +125,10 @@ bool HasExtension(std::string_view name, std::string_view ext) {
     return true;
 }
 
-std::size_t ExtractField(const char* data, std::size_t length, std::size_t start, char* out,
-                         std::size_t out_size, const char* separator1, const char* separator2) {
+std::size_t ExtractField(const char* data, std::size_t length, std::size_t start, char* out, std::size_t out_size,
+                         const char* separator1, const char* separator2) {
     if (out != nullptr && out_size != 0) std::memset(out, 0, out_size);
-    const std::size_t limit =
-        (out == nullptr || out_size == 0) ? 0 : std::min(out_size - 1, kMaxFieldCopy);
+    const std::size_t limit = (out == nullptr || out_size == 0) ? 0 : std::min(out_size - 1, kMaxFieldCopy);
     std::size_t copied = 0;
     bool full = false;
     std::size_t i = start;

@@ -50,8 +50,8 @@ bool HasExtension(std::string_view name, std::string_view ext);
 /// more than 1023) followed by a zero; characters past that are skipped, not copied.
 /// \returns the position of the stopping character plus 1 (length + 1 when the end was reached),
 ///          so after a one-byte separator it is the first position behind it.
-std::size_t ExtractField(const char* data, std::size_t length, std::size_t start, char* out,
-                         std::size_t out_size, const char* separator1, const char* separator2);
+std::size_t ExtractField(const char* data, std::size_t length, std::size_t start, char* out, std::size_t out_size,
+                         const char* separator1, const char* separator2);
 
 /// The number of bytes to skip to pass the first line: the position after the first LF
 /// (length + 1 when there is none, which callers treat as "at the end").

@@ -6,8 +6,7 @@
 namespace game {
 
 // "イベントＣＧリスト.csv" in CP932.
-const char CEventCgList::kFileName[] =
-    "\x83\x43\x83\x78\x83\x93\x83\x67\x82\x62\x82\x66\x83\x8A\x83\x58\x83\x67.csv";
+const char CEventCgList::kFileName[] = "\x83\x43\x83\x78\x83\x93\x83\x67\x82\x62\x82\x66\x83\x8A\x83\x58\x83\x67.csv";
 
 int CEventCgList::Load(const ResourceReadFn& read) {
     std::vector<uint8_t> bytes;

@@ -18,7 +18,9 @@ int CGameErrorLog::Init(int dialogs_off, TitleTarget title, std::filesystem::pat
     return 1;
 }
 
-void CGameErrorLog::SetTimeSource(TimeSource source) { m_time = source ? std::move(source) : TimeSource(engine::CTraceLog::LocalNow); }
+void CGameErrorLog::SetTimeSource(TimeSource source) {
+    m_time = source ? std::move(source) : TimeSource(engine::CTraceLog::LocalNow);
+}
 
 int CGameErrorLog::Log(std::string_view message, std::string_view detail, int append) {
     std::string text(message);

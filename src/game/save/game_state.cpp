@@ -104,7 +104,8 @@ std::vector<uint8_t> GameState::MakeThumbnail(engine::CDirectDrawSurface* screen
         uint8_t* dst = out.data() + static_cast<std::size_t>(kThumbnailHeight - 1 - ty) * kThumbnailWidth * 3;
         for (int tx = 0; tx < kThumbnailWidth; ++tx, dst += 3) {
             uint8_t r, g, b;
-            platform::ReadRgb(*format, row + static_cast<std::ptrdiff_t>(tx * kScreenW / kThumbnailWidth) * bpp, r, g, b);
+            platform::ReadRgb(*format, row + static_cast<std::ptrdiff_t>(tx * kScreenW / kThumbnailWidth) * bpp, r, g,
+                              b);
             dst[0] = b, dst[1] = g, dst[2] = r;
         }
     }
@@ -195,8 +196,8 @@ int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, cons
         // The choice's own save is nobody's request: it is only logged.
         const bool asked = !CScriptParser::EqualsNoCase(cp932_file, "save_sel.sav");
         TellFailure(game, "[×]セーブデータを書き込めませんでした",
-                    "セーブデータを書き込めませんでした。\nセーブフォルダとディスクの空きを確かめて下さい。", cp932_file,
-                    asked);
+                    "セーブデータを書き込めませんでした。\nセーブフォルダとディスクの空きを確かめて下さい。",
+                    cp932_file, asked);
         return 0;
     }
     LOG_INFO("save", "saved %s", platform::Cp932ToUtf8(cp932_file).c_str());
@@ -213,8 +214,8 @@ int GameState::LoadFile(CGameMain& game, const std::filesystem::path& path, cons
     if (error != platform::FileError::None) {
         LOG_WARN("save", "the save %s is refused: it %s", platform::Cp932ToUtf8(cp932_file).c_str(),
                  platform::DescribeFileError(error, path, kMaxFileSize).c_str());
-        TellFailure(game, "[×]セーブデータを読み込めませんでした", "セーブデータを読み込めませんでした。",
-                    cp932_file, true);
+        TellFailure(game, "[×]セーブデータを読み込めませんでした", "セーブデータを読み込めませんでした。", cp932_file,
+                    true);
         return 0;
     }
     if (!Read(game, bytes.data(), bytes.size(), cp932_file)) {

@@ -36,8 +36,8 @@ public:
     // The fixed start of every save file: up to the image layers each field has its place.
     static constexpr std::size_t kThumbnailOffset = 0;
     static constexpr int kThumbnailWidth = 128, kThumbnailHeight = 96;
-    static constexpr std::size_t kThumbnailSize = 128 * 96 * 3;   // rows of blue, green, red, bottom-up
-    static constexpr std::size_t kTimeOffset = 36864;             // nine ints of the local time
+    static constexpr std::size_t kThumbnailSize = 128 * 96 * 3;  // rows of blue, green, red, bottom-up
+    static constexpr std::size_t kTimeOffset = 36864;            // nine ints of the local time
     static constexpr std::size_t kSummaryOffset = 36900;
     static constexpr std::size_t kSummarySize = 400;
     static constexpr std::size_t kScriptOffset = 37300;

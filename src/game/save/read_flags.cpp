@@ -6,8 +6,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/archive/archive.h"
 #include "base/log.h"
+#include "engine/archive/archive.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/file_io.h"
 

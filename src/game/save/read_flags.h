@@ -31,10 +31,10 @@ public:
 
     /// One script file's flags.
     struct FileRecord {
-        char name[kNameSize] = {};      ///< as the archive directory holds it (cut to 31 bytes)
-        std::string listed;             ///< the whole name, which the scans read the script by
-        std::vector<uint8_t> pages;     ///< one byte per wait tag, 1 = seen
-        std::vector<uint8_t> choices;   ///< one byte per choice tag, 1 = seen
+        char name[kNameSize] = {};     ///< as the archive directory holds it (cut to 31 bytes)
+        std::string listed;            ///< the whole name, which the scans read the script by
+        std::vector<uint8_t> pages;    ///< one byte per wait tag, 1 = seen
+        std::vector<uint8_t> choices;  ///< one byte per choice tag, 1 = seen
     };
 
     CReadFlags() = default;

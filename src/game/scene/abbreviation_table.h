@@ -11,9 +11,9 @@ namespace game {
 
 /// One row: the picture a key stands for, and its parts overlay (empty for none).
 struct AbbreviationEntry {
-    std::string key;          ///< CP932, compared byte for byte
-    std::string file;         ///< CP932 image file
-    std::string parts_file;   ///< CP932 parts image file, empty for none
+    std::string key;         ///< CP932, compared byte for byte
+    std::string file;        ///< CP932 image file
+    std::string parts_file;  ///< CP932 parts image file, empty for none
     int parts_x = 0, parts_y = 0;
 };
 

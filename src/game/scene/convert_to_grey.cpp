@@ -1,7 +1,6 @@
 // Grey conversion of a surface, row by row with the surface's pitch.
 #include "game/scene/convert_to_grey.h"
 
-
 #include "engine/graphics/direct_draw_surface.h"
 
 namespace game {

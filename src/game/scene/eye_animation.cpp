@@ -3,20 +3,19 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "engine/graphics/direct_draw_surface.h"
 #include "engine/graphics/image_source.h"
-#include "base/log.h"
 #include "engine/platform/crt_rand.h"
 #include "game/scene/dirty_mark.h"
 
 namespace game {
 namespace {
 
-constexpr int kDataSlot = 3;   // definition tables and other data live in the data archive
+constexpr int kDataSlot = 3;  // definition tables and other data live in the data archive
 
 int32_t ReadLe32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ int EyeAnimation::Load(const std::string& file_name, int x, int y) {
     const engine::ResourceReader& reader = engine::GetResourceReader();
     if (!reader) return 0;
     const auto bytes = reader(file_name, kDataSlot);
-    if (!bytes) return 0;   // the locator has logged the missing resource
+    if (!bytes) return 0;  // the locator has logged the missing resource
     EyeDefinition definition;
     if (!EyeDefinition::Parse(bytes->data(), bytes->size(), definition)) {
         LOG_WARN("scene", "eye definition %s: %zu bytes instead of %zu", file_name.c_str(), bytes->size(),

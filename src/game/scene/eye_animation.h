@@ -20,14 +20,14 @@ struct EyeDefinition {
     static constexpr size_t kFileSize = 1392;
 
     struct Frame {
-        int32_t x = 0, y = 0, width = 0, height = 0;   ///< source rectangle on the picture
+        int32_t x = 0, y = 0, width = 0, height = 0;  ///< source rectangle on the picture
         int32_t reserved[2] = {0, 0};
-        int32_t duration = 0;   ///< frames the picture stays before the next one
+        int32_t duration = 0;  ///< frames the picture stays before the next one
     };
     std::array<Frame, kFrameCount> frames{};
-    int32_t loop_count = 0;     ///< 0 = endless
-    std::string image_file;     ///< CP932, at most 259 bytes
-    uint8_t blend_mode = 0;     ///< 1 = additive light blend, else alpha blend
+    int32_t loop_count = 0;  ///< 0 = endless
+    std::string image_file;  ///< CP932, at most 259 bytes
+    uint8_t blend_mode = 0;  ///< 1 = additive light blend, else alpha blend
 
     /// Decodes exactly kFileSize bytes: frames at 0 (28 bytes each), the loop count at 1124,
     /// the image name at 1129 (260 bytes, cut at its first zero), the blend mode at 1389.

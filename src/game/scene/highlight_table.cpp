@@ -17,7 +17,7 @@ void HighlightTable::Load(const std::vector<uint8_t>& bytes) {
         Row row{};
         const int has_image = GetField(line, row.image, sizeof row.image, ",", 0);
         const int has_highlight = GetField(line, row.highlight, sizeof row.highlight, ",", 1);
-        if (has_image == 0 && has_highlight == 0) continue;   // an empty line is no row
+        if (has_image == 0 && has_highlight == 0) continue;  // an empty line is no row
         m_rows.push_back(row);
     }
 }

@@ -58,12 +58,9 @@ void ImageObject::SetColor(int a, int r, int g, int b) {
 
 bool ImageObject::DrawObject(engine::CDirectDrawSurface& target) {
     int opacity = 255;
-    if (fade.active)
-        opacity = alpha;
-    else if (!visible)
-        return false;
-    engine::CDirectDrawSurface* source =
-        has_processed ? m_surface->GetProcessedImage(0) : &m_surface->GetMainImage();
+    if (fade.active) opacity = alpha;
+    else if (!visible) return false;
+    engine::CDirectDrawSurface* source = has_processed ? m_surface->GetProcessedImage(0) : &m_surface->GetMainImage();
     return m_surface->DrawImage(target, x + shake_x, y + shake_y, source, m_surface->GetRate(), opacity);
 }
 
@@ -111,14 +108,9 @@ bool ImageObject::FinishMovements() {
     return any;
 }
 
-int ImageObject::ImageWidth() const {
-    return m_surface->HasMainImage() ? m_surface->GetMainImage().GetWidth() : 0;
-}
+int ImageObject::ImageWidth() const { return m_surface->HasMainImage() ? m_surface->GetMainImage().GetWidth() : 0; }
 
-int ImageObject::ImageHeight() const {
-    return m_surface->HasMainImage() ? m_surface->GetMainImage().GetHeight() : 0;
-}
-
+int ImageObject::ImageHeight() const { return m_surface->HasMainImage() ? m_surface->GetMainImage().GetHeight() : 0; }
 
 void ImageObject::Save(LayerRecord& out) const {
     out.file = out.second = m_surface->GetImageFile();

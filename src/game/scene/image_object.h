@@ -22,8 +22,8 @@ class SaveArchive;
 struct LayerRecord {
     static constexpr std::size_t kSize = 876;
 
-    std::string file;     ///< the main image; empty for none
-    std::string second;   ///< the surface's second name field: written as `file`, unused when read
+    std::string file;    ///< the main image; empty for none
+    std::string second;  ///< the surface's second name field: written as `file`, unused when read
     int32_t rate = 100;
     EffectDescriptor effects;
     int32_t has_processed = 0, visible = 0, kind = 0, x = 0, y = 0, priority = 0;
@@ -91,17 +91,17 @@ public:
     const CObjectSurface& Surface() const { return *m_surface; }
 
     int visible = 0;
-    int has_processed = 0;   ///< 1 when the effects are not neutral and the processed image is valid
+    int has_processed = 0;  ///< 1 when the effects are not neutral and the processed image is valid
     int x = 0, y = 0;
     int shake_x = 0, shake_y = 0;
-    int alpha = 0;           ///< opacity while a fade runs
-    int priority = 0;        ///< draw rank, unique within the table
-    int kind = 0;            ///< 0 = still image, the only kind there is
+    int alpha = 0;     ///< opacity while a fade runs
+    int priority = 0;  ///< draw rank, unique within the table
+    int kind = 0;      ///< 0 = still image, the only kind there is
     EffectDescriptor effects;
-    MoveRecord move;         ///< drives x, y
-    FadeRecord fade;         ///< drives alpha
-    ShakeRecord shake;       ///< drives shake x, shake y
-    MoveRecord rate_move;    ///< drives the rate (first coordinate)
+    MoveRecord move;       ///< drives x, y
+    FadeRecord fade;       ///< drives alpha
+    ShakeRecord shake;     ///< drives shake x, shake y
+    MoveRecord rate_move;  ///< drives the rate (first coordinate)
 
 private:
     std::unique_ptr<CObjectSurface> m_surface;

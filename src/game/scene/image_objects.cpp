@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/graphics/direct_draw_surface.h"
 #include "base/log.h"
+#include "engine/graphics/direct_draw_surface.h"
 #include "game/scene/letterbox.h"
 
 namespace game {
@@ -15,9 +15,7 @@ ImageObjects::ImageObjects(bool& animating) : m_animating(animating) {}
 
 ImageObjects::~ImageObjects() = default;
 
-ImageObject* ImageObjects::At(int i) {
-    return i >= 0 && i < Count() ? m_slots[static_cast<size_t>(i)].get() : nullptr;
-}
+ImageObject* ImageObjects::At(int i) { return i >= 0 && i < Count() ? m_slots[static_cast<size_t>(i)].get() : nullptr; }
 
 const ImageObject* ImageObjects::At(int i) const {
     return i >= 0 && i < Count() ? m_slots[static_cast<size_t>(i)].get() : nullptr;
@@ -80,8 +78,8 @@ int ImageObjects::Load(int i, const std::string& file, const Placement& place) {
     return LoadWithParts(i, file, {}, 0, 0, place);
 }
 
-int ImageObjects::LoadWithParts(int i, const std::string& file, const std::string& parts_file, int parts_x,
-                                int parts_y, const Placement& place) {
+int ImageObjects::LoadWithParts(int i, const std::string& file, const std::string& parts_file, int parts_x, int parts_y,
+                                const Placement& place) {
     ImageObject* o = At(i);
     if (!o) return 0;
     o->LoadObjectImage(file);

@@ -49,8 +49,8 @@ public:
     int Load(int i, const std::string& file, const Placement& place);
     /// Image: as Load, then the abbreviation entry's parts image (when `parts_file` is not
     /// empty) at (parts_x, parts_y) with the effects applied again, then the placement.
-    int LoadWithParts(int i, const std::string& file, const std::string& parts_file, int parts_x,
-                      int parts_y, const Placement& place);
+    int LoadWithParts(int i, const std::string& file, const std::string& parts_file, int parts_x, int parts_y,
+                      const Placement& place);
     /// ImagePos: the keyword forms put the main image on the bottom edge, x = 200, 400 or 600
     /// minus half its width and y = 600 minus its height.
     int SetPos(int i, const Placement& place);
@@ -87,8 +87,7 @@ public:
     /// ImageShake: random shake within the amplitudes; not started instantly.
     int Shake(int i, int frames, int amplitude_x, int amplitude_y, Instant instant);
     /// ImageShake2: sine shake; the phases advance by speed x 0.1 radians per frame.
-    int Shake2(int i, int frames, int amplitude_x, int amplitude_y, int speed_x, int speed_y,
-               Instant instant);
+    int Shake2(int i, int frames, int amplitude_x, int amplitude_y, int speed_x, int speed_y, Instant instant);
 
     // --- per frame ------------------------------------------------------------------------
     /// One frame of every slot's movements, in slot order. \returns true if any was active.

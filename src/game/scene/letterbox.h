@@ -10,8 +10,8 @@ namespace game {
 
 class Letterbox {
 public:
-    static constexpr int kStep = 10;           ///< level change per drawn frame
-    static constexpr int kTopHeight = 60;      ///< band heights at level 255
+    static constexpr int kStep = 10;       ///< level change per drawn frame
+    static constexpr int kTopHeight = 60;  ///< band heights at level 255
     static constexpr int kBottomHeight = 152;
 
     /// On or off; `instant` puts the level at 255 or 0 at once.

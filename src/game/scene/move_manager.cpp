@@ -98,8 +98,7 @@ int CMoveManager::StepShake(ShakeRecord& s, int& x, int& y) {
     return 1;
 }
 
-void CMoveManager::Start(MoveRecord& m, int sx, int sy, int ex, int ey, int frames, Ease ease_x,
-                         Ease ease_y) {
+void CMoveManager::Start(MoveRecord& m, int sx, int sy, int ex, int ey, int frames, Ease ease_x, Ease ease_y) {
     m.start_x = sx;
     m.start_y = sy;
     m.target_x = ex;
@@ -119,8 +118,7 @@ void CMoveManager::Start(FadeRecord& f, int start, int target, int frames) {
     f.active = 1;
 }
 
-void CMoveManager::StartShake(ShakeRecord& s, int kind, int ax, int ay, int frames, double speed_x,
-                              double speed_y) {
+void CMoveManager::StartShake(ShakeRecord& s, int kind, int ax, int ay, int frames, double speed_x, double speed_y) {
     s.kind = kind;
     s.amplitude_x = ax;
     s.amplitude_y = ay;

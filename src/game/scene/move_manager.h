@@ -11,17 +11,17 @@ namespace game {
 
 /// Easing of one coordinate of a 2-D move.
 enum class Ease : int {
-    Linear = 0,   ///< s + c x t / n
-    In = 1,       ///< "+": slow start
-    Out = 2,      ///< "-": slow end
+    Linear = 0,  ///< s + c x t / n
+    In = 1,      ///< "+": slow start
+    Out = 2,     ///< "-": slow end
 };
 
 /// A 2-D movement (also used with only its first coordinate, for the zoom rate).
 struct MoveRecord {
     int start_x = 0, start_y = 0;
     int target_x = 0, target_y = 0;
-    int frame = 0;    ///< frame counter t
-    int frames = 0;   ///< frame count n
+    int frame = 0;   ///< frame counter t
+    int frames = 0;  ///< frame count n
     int active = 0;
     Ease ease_x = Ease::Linear, ease_y = Ease::Linear;
 };
@@ -37,9 +37,9 @@ struct FadeRecord {
 /// Kind 0 jumps randomly within the amplitude on every other frame; kind 1 follows a sine.
 struct ShakeRecord {
     int amplitude_x = 0, amplitude_y = 0;
-    int final_x = 0, final_y = 0;   ///< the offsets left when the shake ends (always 0)
+    int final_x = 0, final_y = 0;  ///< the offsets left when the shake ends (always 0)
     double phase_x = 0, phase_y = 0;
-    double phase_speed_x = 0, phase_speed_y = 0;   ///< radians per frame
+    double phase_speed_x = 0, phase_speed_y = 0;  ///< radians per frame
     int frame = 0;
     int frames = 0;
     int active = 0;
@@ -70,12 +70,11 @@ public:
     static int StepShake(ShakeRecord& shake, int& x, int& y);
 
     /// Starts a record: counter 0, active.
-    static void Start(MoveRecord& move, int sx, int sy, int ex, int ey, int frames, Ease ease_x,
-                      Ease ease_y);
+    static void Start(MoveRecord& move, int sx, int sy, int ex, int ey, int frames, Ease ease_x, Ease ease_y);
     static void Start(FadeRecord& fade, int start, int target, int frames);
     /// kind 0 random; kind 1 sine with phases from 0 advancing by the given speeds.
-    static void StartShake(ShakeRecord& shake, int kind, int ax, int ay, int frames,
-                           double speed_x = 0, double speed_y = 0);
+    static void StartShake(ShakeRecord& shake, int kind, int ax, int ay, int frames, double speed_x = 0,
+                           double speed_y = 0);
 };
 
 /// "+" is ease-in, "-" ease-out, anything else linear.

@@ -22,8 +22,7 @@ constexpr char kTaskName[] =
     "\x83\x46\x83\x43\x83\x58\x83\x4e\x83\x89\x83\x58\x81\x7a";
 
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ void EffectDescriptor::SetPartsFile(const std::string& name) {
 }
 
 bool EffectDescriptor::IsNeutral() const {
-    return alpha == 0 && red == 0 && green == 0 && blue == 0 && reverse == 0 && mono == 0 &&
-           negaposi == 0 && parts_file[0] == '\0';
+    return alpha == 0 && red == 0 && green == 0 && blue == 0 && reverse == 0 && mono == 0 && negaposi == 0 &&
+           parts_file[0] == '\0';
 }
 
 void EffectDescriptor::Serialise(SaveArchive& archive) {
@@ -65,8 +64,7 @@ int CObjectSurface::LoadMainImage(const std::string& file_name) {
 }
 
 CDirectDrawSurface* CObjectSurface::GetProcessedImage(int i) {
-    if (i < 0 || i >= GetProcessedCount() || !m_processed[static_cast<size_t>(i)]->HasSurface())
-        return nullptr;
+    if (i < 0 || i >= GetProcessedCount() || !m_processed[static_cast<size_t>(i)]->HasSurface()) return nullptr;
     return m_processed[static_cast<size_t>(i)].get();
 }
 
@@ -88,8 +86,8 @@ void CObjectSurface::BuildProcessedImage(const EffectDescriptor& effects) {
         return;
     }
     const int w = main.GetWidth(), h = main.GetHeight();
-    if (out.HasSurface() && (out.GetWidth() != w || out.GetHeight() != h ||
-                             out.GetPixelFormatCode() != main.GetPixelFormatCode()))
+    if (out.HasSurface() &&
+        (out.GetWidth() != w || out.GetHeight() != h || out.GetPixelFormatCode() != main.GetPixelFormatCode()))
         out.Release();
     if (!out.HasSurface()) {
         // In the main image's own format, so that every copy below applies.
@@ -109,8 +107,7 @@ void CObjectSurface::BuildProcessedImage(const EffectDescriptor& effects) {
         // (logged by the locator) leaves the picture without it.
         CDirectDrawSurface overlay;
         if (overlay.Load(parts) == 0)
-            out.Blt(effects.parts_x, effects.parts_y, overlay.GetWidth(), overlay.GetHeight(), &overlay, 0,
-                    0, 2);
+            out.Blt(effects.parts_x, effects.parts_y, overlay.GetWidth(), overlay.GetHeight(), &overlay, 0, 0, 2);
     }
     if (effects.negaposi) out.Negate();
     if (effects.mono) ConvertToGrey(out);
@@ -131,8 +128,8 @@ void CObjectSurface::SetScroll(bool on, double speed_x, double speed_y) {
     }
 }
 
-bool CObjectSurface::DrawImage(CDirectDrawSurface& target, int x, int y, CDirectDrawSurface* source,
-                               int rate, int opacity) {
+bool CObjectSurface::DrawImage(CDirectDrawSurface& target, int x, int y, CDirectDrawSurface* source, int rate,
+                               int opacity) {
     if (source == nullptr || !source->HasSurface() || !target.HasSurface() || rate == 0) return false;
     const int zoom = ClampToInt(int64_t{rate} * 1024 / 100);
     const int mode = m_main->GetHasAlpha() ? 2 : 0;
@@ -148,8 +145,8 @@ bool CObjectSurface::DrawImage(CDirectDrawSurface& target, int x, int y, CDirect
         }
     } else if (opacity == 255) {
         const int dw = ClampToInt(int64_t{rate} * w / 100), dh = ClampToInt(int64_t{rate} * h / 100);
-        const int rc = mode == 2 ? target.ZoomAlphaBlt(x, y, source, zoom)
-                                 : target.StretchBlt(x, y, dw, dh, *source, 0, 0, w, h);
+        const int rc =
+            mode == 2 ? target.ZoomAlphaBlt(x, y, source, zoom) : target.StretchBlt(x, y, dw, dh, *source, 0, 0, w, h);
         if (rc == 0) MarkDrawn(target, x, y, int64_t{w} * zoom / 1024, int64_t{h} * zoom / 1024);
         return true;
     }
@@ -158,20 +155,16 @@ bool CObjectSurface::DrawImage(CDirectDrawSurface& target, int x, int y, CDirect
     return true;
 }
 
-void CObjectSurface::DrawScrolled(CDirectDrawSurface& target, int x, int y, CDirectDrawSurface* source,
-                                  int opacity, int mode) {
+void CObjectSurface::DrawScrolled(CDirectDrawSurface& target, int x, int y, CDirectDrawSurface* source, int opacity,
+                                  int mode) {
     const int w = source->GetWidth(), h = source->GetHeight();
     ScrollState& s = m_scroll;
     s.offset_x += s.speed_x;
     s.offset_y += s.speed_y;
-    if (s.offset_x < 0)
-        s.offset_x = w;
-    else if (s.offset_x >= w)
-        s.offset_x = 0;
-    if (s.offset_y < 0)
-        s.offset_y = h;
-    else if (s.offset_y >= h)
-        s.offset_y = 0;
+    if (s.offset_x < 0) s.offset_x = w;
+    else if (s.offset_x >= w) s.offset_x = 0;
+    if (s.offset_y < 0) s.offset_y = h;
+    else if (s.offset_y >= h) s.offset_y = 0;
     const int t = ClampToInt(static_cast<int64_t>(x + s.offset_x));
     const int u = ClampToInt(static_cast<int64_t>(y + s.offset_y));
     if (opacity != 255) {

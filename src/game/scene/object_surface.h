@@ -17,11 +17,11 @@ class SaveArchive;
 
 /// The effects of an object, in the 284-byte layout that save files store.
 struct EffectDescriptor {
-    uint8_t alpha = 0, red = 0, green = 0, blue = 0;   ///< colour blend strength and colour
-    int32_t reverse = 0;    ///< mirrored left to right
-    int32_t mono = 0;       ///< grey
-    int32_t negaposi = 0;   ///< negative
-    char parts_file[260] = {};   ///< CP932, zero-terminated; empty for no parts overlay
+    uint8_t alpha = 0, red = 0, green = 0, blue = 0;  ///< colour blend strength and colour
+    int32_t reverse = 0;                              ///< mirrored left to right
+    int32_t mono = 0;                                 ///< grey
+    int32_t negaposi = 0;                             ///< negative
+    char parts_file[260] = {};                        ///< CP932, zero-terminated; empty for no parts overlay
     int32_t parts_x = 0, parts_y = 0;
 
     std::string PartsFile() const;
@@ -67,8 +67,8 @@ public:
     /// any opacity below 255 by a zoom at that opacity. Whether alpha is used is always the
     /// main image's has-alpha flag. Rate 0 or a missing surface draws nothing.
     /// \returns true when something was handed to a blitter.
-    bool DrawImage(engine::CDirectDrawSurface& target, int x, int y, engine::CDirectDrawSurface* source,
-                   int rate, int opacity);
+    bool DrawImage(engine::CDirectDrawSurface& target, int x, int y, engine::CDirectDrawSurface* source, int rate,
+                   int opacity);
 
     /// Scroll on with the speeds; off zeroes the speeds and keeps the offsets.
     void SetScroll(bool on, double speed_x, double speed_y);
@@ -93,8 +93,8 @@ public:
     EyeAnimation& GetEye() { return m_eye; }
 
 private:
-    void DrawScrolled(engine::CDirectDrawSurface& target, int x, int y, engine::CDirectDrawSurface* source,
-                      int opacity, int mode);
+    void DrawScrolled(engine::CDirectDrawSurface& target, int x, int y, engine::CDirectDrawSurface* source, int opacity,
+                      int mode);
 
     std::string m_image_file;
     int m_rate = 100;

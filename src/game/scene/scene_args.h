@@ -19,15 +19,15 @@ inline bool IsKeepArg(const std::string& arg) { return arg == "-"; }
 /// Where ImagePos, ImageLoad and Image put an object.
 struct Placement {
     enum class Anchor {
-        None,     ///< no position arguments: the object stays where it is
-        Xy,       ///< x, y; an empty optional ("-") keeps that coordinate
-        Left,     ///< "左": bottom edge, centred on x = 200
-        Centre,   ///< "中": bottom edge, centred on x = 400
-        Right,    ///< "右": bottom edge, centred on x = 600
+        None,    ///< no position arguments: the object stays where it is
+        Xy,      ///< x, y; an empty optional ("-") keeps that coordinate
+        Left,    ///< "左": bottom edge, centred on x = 200
+        Centre,  ///< "中": bottom edge, centred on x = 400
+        Right,   ///< "右": bottom edge, centred on x = 600
     };
     Anchor anchor = Anchor::None;
     std::optional<int> x, y;
-    std::optional<int> priority;   ///< applied with the priority swap when given
+    std::optional<int> priority;  ///< applied with the priority swap when given
 
     /// From the arguments that follow the layer (and file or key): args[0] is x, a keyword or
     /// "-" (empty or missing: no placement); with a keyword args[1] is the priority, otherwise
@@ -37,7 +37,7 @@ struct Placement {
 
 /// The colour arguments of ImageRGBA in script order r, g, b, a; "-" keeps a component.
 struct ColorArgs {
-    bool off = false;   ///< "OFF" as the first value zeroes all four
+    bool off = false;  ///< "OFF" as the first value zeroes all four
     std::optional<int> red, green, blue, alpha;
 
     static ColorArgs FromArgs(const std::vector<std::string>& args, const NumberResolver& number);

@@ -73,8 +73,8 @@ StepCode CmdImage(const SceneCommandContext& c, const TagView& tag) {
     const AbbreviationEntry* entry = c.abbreviations.Find(tag.Arg(1));
     if (!entry) return StepCode::GoOn;
     const Placement place = Placement::FromArgs(tag.Args(2, 3), tag.Resolver());
-    const int done = c.scene.Images().LoadWithParts(layer, entry->file, entry->parts_file, entry->parts_x,
-                                                    entry->parts_y, place);
+    const int done =
+        c.scene.Images().LoadWithParts(layer, entry->file, entry->parts_file, entry->parts_x, entry->parts_y, place);
     if (done) c.host.MarkCgSeen(entry->file.c_str());
     return Changed(c, done);
 }

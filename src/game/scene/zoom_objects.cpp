@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/graphics/direct_draw_surface.h"
 #include "base/log.h"
+#include "engine/graphics/direct_draw_surface.h"
 #include "game/resources/save_archive.h"
 #include "game/scene/dirty_mark.h"
 
@@ -13,8 +13,8 @@ namespace game {
 ZoomObject::ZoomObject() : surface(std::make_unique<CObjectSurface>()) {
     engine::CDirectDrawSurface& picture = surface->GetMainImage();
     // Opaque everywhere, so that the faded draw (which goes through the alpha plane) shows it.
-    if (picture.CreateSurface(ImageObjects::kScreenWidth, ImageObjects::kScreenHeight,
-                              engine::kDdsCapsSystemMemory) == 0)
+    if (picture.CreateSurface(ImageObjects::kScreenWidth, ImageObjects::kScreenHeight, engine::kDdsCapsSystemMemory) ==
+        0)
         picture.GetAlphaPlane().Fill(255);
 }
 
@@ -55,9 +55,7 @@ ZoomObjects::ZoomObjects(bool& animating) : m_animating(animating) {}
 
 ZoomObjects::~ZoomObjects() = default;
 
-ZoomObject* ZoomObjects::At(int i) {
-    return i >= 0 && i < Count() ? m_views[static_cast<size_t>(i)].get() : nullptr;
-}
+ZoomObject* ZoomObjects::At(int i) { return i >= 0 && i < Count() ? m_views[static_cast<size_t>(i)].get() : nullptr; }
 
 const ZoomObject* ZoomObjects::At(int i) const {
     return i >= 0 && i < Count() ? m_views[static_cast<size_t>(i)].get() : nullptr;
@@ -108,8 +106,7 @@ int ZoomObjects::SetSrc(int i, int x, int y, int w, int h) {
     return 1;
 }
 
-int ZoomObjects::Move(int i, int frames, ZoomPair pair, int x, int y, Ease ease_x, Ease ease_y,
-                      Instant instant) {
+int ZoomObjects::Move(int i, int frames, ZoomPair pair, int x, int y, Ease ease_x, Ease ease_y, Instant instant) {
     ZoomObject* z = At(i);
     if (!z) return 0;
     MoveRecord* record = nullptr;

@@ -41,15 +41,15 @@ struct ZoomObject {
 
     int active = 1;
     int visible = 0;
-    ZoomRect dst{580, 430, 200, 150};   ///< where the view appears
-    ZoomRect src{0, 0, 800, 600};       ///< the rectangle of the scene it shows
+    ZoomRect dst{580, 430, 200, 150};  ///< where the view appears
+    ZoomRect src{0, 0, 800, 600};      ///< the rectangle of the scene it shows
     int opacity = 0;
-    EffectDescriptor effects;           ///< kept for save data; no command changes it
-    int reserved_flag = 0;              ///< kept for save data; no command changes it
+    EffectDescriptor effects;  ///< kept for save data; no command changes it
+    int reserved_flag = 0;     ///< kept for save data; no command changes it
     /// Main image: an 800 x 600 picture with an opaque alpha plane that the view is drawn into.
     std::unique_ptr<CObjectSurface> surface;
     MoveRecord src_pos, dst_pos, src_size, dst_size;
-    FadeRecord fade;   ///< drives opacity
+    FadeRecord fade;  ///< drives opacity
 
     /// The view as a save holds it.
     void Save(ZoomRecord& out) const;

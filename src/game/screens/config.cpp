@@ -133,7 +133,8 @@ bool CConfig::LoadPictures(engine::PixelFormatCode code) {
     LoadMenuPicture(m_parts, "system_parts.bmp", code);
     m_layer.Load(code);
     const bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) &&
-                    CreateMenuSurface(m_work, kScreenW, kScreenH, code) && CreateMenuSurface(m_from, kScreenW, kScreenH, code);
+                    CreateMenuSurface(m_work, kScreenW, kScreenH, code) &&
+                    CreateMenuSurface(m_from, kScreenW, kScreenH, code);
     if (!ok) LOG_WARN("screens", "the options screen's surfaces cannot be made");
     return ok;
 }

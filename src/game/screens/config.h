@@ -90,8 +90,8 @@ public:
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void Input();   // callback entry 0
-    void Frame();   // callback entry 1
+    void Input();  // callback entry 0
+    void Frame();  // callback entry 1
     bool DialogShowing() const;
     bool OwnerIsGame() const;
     engine::CDirectDrawSurface* BackBuffer() const;

@@ -13,7 +13,7 @@ bool MenuRow::Contains(int mx, int my) const {
 
 std::vector<MenuRow> ParseMenuRows(const char* text, std::size_t length, int count) {
     std::vector<MenuRow> rows(static_cast<std::size_t>(count) + 1);
-    std::size_t at = SkipLine(text, length);   // the header: its second field says nothing we use
+    std::size_t at = SkipLine(text, length);  // the header: its second field says nothing we use
     char line[kTableLineSize];
     for (int row = 1; row <= count && at < length; ++row) {
         at += ReadLine(text + at, length - at, line, sizeof line);

@@ -21,7 +21,7 @@ public:
     void SetActive(bool on) { m_active = on ? 1 : 0; }
 
 private:
-    void Draw();   // pass 1
+    void Draw();  // pass 1
 
     int m_active = 0;
     engine::CDirectDrawSurface* m_back = nullptr;

@@ -79,7 +79,7 @@ int CSaveLoad::Open(int mode, void* owner, std::function<void()> completion) {
     m_host.SetWeatherAnimating(false);
 
     m_showing = true;
-    SetKill(false);   // closed at once (Close) earlier in this frame, it is still linked
+    SetKill(false);  // closed at once (Close) earlier in this frame, it is still linked
     Start(kPriority);
     return 1;
 }

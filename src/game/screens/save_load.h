@@ -99,8 +99,8 @@ public:
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void Input();   // callback entry 0
-    void Frame();   // callback entry 1
+    void Input();  // callback entry 0
+    void Frame();  // callback entry 1
     bool DialogShowing() const;
     bool OwnerIsGame() const;
     engine::CDirectDrawSurface* BackBuffer() const;
@@ -143,12 +143,12 @@ private:
     std::vector<MenuRow> m_rows;
     std::array<std::optional<SaveSlotHeader>, kSlotsPerPage> m_slots;
     std::array<engine::CDirectDrawSurface, kSlotsPerPage> m_pictures;
-    engine::CDirectDrawSurface m_frame;      // "save.bmp" or "load.bmp"
-    engine::CDirectDrawSurface m_parts;      // "load_parts.bmp"
-    engine::CDirectDrawSurface m_thumbnail;  // one save's 128 x 96 picture, scaled from
-    engine::CDirectDrawSurface m_background; // what lies under the screen
-    engine::CDirectDrawSurface m_work;       // the screen a fade goes to
-    engine::CDirectDrawSurface m_from;       // the screen a fade comes from
+    engine::CDirectDrawSurface m_frame;       // "save.bmp" or "load.bmp"
+    engine::CDirectDrawSurface m_parts;       // "load_parts.bmp"
+    engine::CDirectDrawSurface m_thumbnail;   // one save's 128 x 96 picture, scaled from
+    engine::CDirectDrawSurface m_background;  // what lies under the screen
+    engine::CDirectDrawSurface m_work;        // the screen a fade goes to
+    engine::CDirectDrawSurface m_from;        // the screen a fade comes from
 };
 
 }  // namespace game

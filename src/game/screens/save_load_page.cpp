@@ -34,8 +34,8 @@ class RendererSettings {
 public:
     explicit RendererSettings(CTextRenderer& r)
         : m_r(r), m_face(r.GetFace()), m_cw(r.GetCharWidth()), m_fh(r.GetFontHeight()), m_weight(r.GetWeight()),
-          m_angle(r.GetAngle()), m_style(r.GetStyle()), m_red(r.GetRed()), m_green(r.GetGreen()),
-          m_blue(r.GetBlue()), m_x(r.GetX()), m_y(r.GetY()) {}
+          m_angle(r.GetAngle()), m_style(r.GetStyle()), m_red(r.GetRed()), m_green(r.GetGreen()), m_blue(r.GetBlue()),
+          m_x(r.GetX()), m_y(r.GetY()) {}
     ~RendererSettings() {
         m_r.SetFace(m_face);
         m_r.SetSize(m_cw, m_fh);
@@ -68,7 +68,8 @@ bool CSaveLoad::LoadPictures(engine::PixelFormatCode code) {
     // Missing pictures are logged by the resource layer; the screen shows without them.
     LoadMenuPicture(m_parts, "load_parts.bmp", code);
     m_layer.Load(code);
-    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) && CreateMenuSurface(m_work, kScreenW, kScreenH, code) &&
+    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) &&
+              CreateMenuSurface(m_work, kScreenW, kScreenH, code) &&
               CreateMenuSurface(m_from, kScreenW, kScreenH, code) &&
               CreateMenuSurface(m_thumbnail, SaveSlotHeader::kThumbnailWidth, SaveSlotHeader::kThumbnailHeight, code);
     for (engine::CDirectDrawSurface& p : m_pictures) ok = CreateMenuSurface(p, kPictureW, kPictureH, code) && ok;
@@ -174,7 +175,8 @@ void CSaveLoad::DrawScreen(engine::CDirectDrawSurface& target, bool react) {
         const int row = kRowFirstPage + page;
         DrawRow(target, row, page == m_page ? MenuRow::kPressed : HoverLook(row));
     }
-    for (int i = 0; i < kSlotsPerPage; ++i) DrawRow(target, kRowFirstSlotDelete + i, HoverLook(kRowFirstSlotDelete + i));
+    for (int i = 0; i < kSlotsPerPage; ++i)
+        DrawRow(target, kRowFirstSlotDelete + i, HoverLook(kRowFirstSlotDelete + i));
     const int own_tab = m_mode == kSaveMode ? kRowSaveTab : kRowLoadTab;
     const int other_tab = m_mode == kSaveMode ? kRowLoadTab : kRowSaveTab;
     DrawRow(target, own_tab, MenuRow::kPressed);
@@ -185,7 +187,9 @@ void CSaveLoad::DrawScreen(engine::CDirectDrawSurface& target, bool react) {
     }
 
     if (click) {
-        const auto occupied = [this](int index) { return index >= 0 && m_slots[static_cast<size_t>(index)].has_value(); };
+        const auto occupied = [this](int index) {
+            return index >= 0 && m_slots[static_cast<size_t>(index)].has_value();
+        };
         if (m_hovered == kRowDelete && occupied(m_selected)) {
             Ask(kDeleteAction, kAskDelete);
         } else if (m_hovered == kRowBack) {

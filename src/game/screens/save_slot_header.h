@@ -15,16 +15,16 @@ namespace game {
 struct SaveSlotHeader {
     // Where the fields lie in the file. The game state writes the same layout; the slot list
     // reads it on its own so that it needs nothing of the game in progress.
-    static constexpr std::size_t kThumbnailOffset = 0;      ///< 128 x 96, 24-bit, rows bottom-up
+    static constexpr std::size_t kThumbnailOffset = 0;  ///< 128 x 96, 24-bit, rows bottom-up
     static constexpr int kThumbnailWidth = 128, kThumbnailHeight = 96;
     static constexpr std::size_t kThumbnailSize = 128 * 96 * 3;
-    static constexpr std::size_t kTimeOffset = 36864;       ///< nine ints of the local time
+    static constexpr std::size_t kTimeOffset = 36864;  ///< nine ints of the local time
     static constexpr std::size_t kTimeInts = 9;
-    static constexpr std::size_t kSummaryOffset = 36900;    ///< the text shown with the slot
+    static constexpr std::size_t kSummaryOffset = 36900;  ///< the text shown with the slot
     static constexpr std::size_t kSummarySize = 400;
-    static constexpr std::size_t kScriptOffset = 37300;     ///< the script file name
+    static constexpr std::size_t kScriptOffset = 37300;  ///< the script file name
     static constexpr std::size_t kScriptSize = 32;
-    static constexpr std::size_t kTitleOffset = 37332;      ///< the scene title
+    static constexpr std::size_t kTitleOffset = 37332;  ///< the scene title
     static constexpr std::size_t kTitleSize = 64;
     static constexpr std::size_t kSize = kTitleOffset + kTitleSize;
 

@@ -9,7 +9,7 @@ std::vector<ScreenRow> ReadScreenRows(std::vector<uint8_t> bytes, std::string_vi
     std::vector<ScreenRow> rows(static_cast<size_t>(max_rows < 0 ? 0 : max_rows) + 1);
     TextTable table(std::move(bytes), name);
     char line[kTableLineSize];
-    table.ReadLine(line);   // the header: a title and a count that nothing uses
+    table.ReadLine(line);  // the header: a title and a count that nothing uses
     for (int n = 1; n <= max_rows && table.ReadLine(line); ++n) {
         ScreenRow& row = rows[static_cast<size_t>(n)];
         GetIntField(line, &row.x, ",", 3);

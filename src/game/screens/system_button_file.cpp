@@ -6,9 +6,9 @@
 // where a header line would. Markers compare over their own bytes only, so a note may follow.
 #include <cstring>
 
+#include "base/log.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/resources/definition_table.h"
 #include "game/screens/system_button_manager.h"

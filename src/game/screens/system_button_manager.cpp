@@ -31,9 +31,8 @@ const Names& N() {
 
 CSystemButtonManager::CSystemButtonManager()
     : CGameTask("CSystemButtonManager", TaskName()),
-      m_consumer(*this, "CSystemButtonManager", [this](uint32_t m, platform::WPARAM w, platform::LPARAM l) {
-          return HandleMessage(m, w, l);
-      }) {
+      m_consumer(*this, "CSystemButtonManager",
+                 [this](uint32_t m, platform::WPARAM w, platform::LPARAM l) { return HandleMessage(m, w, l); }) {
     SetCallback(0, &CSystemButtonManager::Update);
     SetCallback(1, &CSystemButtonManager::Draw);
 }

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/task/game_task.h"
 #include "game/screens/message_consumer.h"
+#include "game/task/game_task.h"
 
 namespace game {
 
 /// One look of a button: where it lies, which part of which picture it shows.
 struct SystemButtonLook {
-    int x = 0, y = 0;             ///< relative to the parent's same look, when there is a parent
+    int x = 0, y = 0;  ///< relative to the parent's same look, when there is a parent
     int source_x = 0, source_y = 0;
     int width = 0, height = 0;
-    int picture = 0;              ///< index into the pictures; outside them nothing is drawn
+    int picture = 0;  ///< index into the pictures; outside them nothing is drawn
 };
 
 struct SystemButton {
@@ -31,9 +31,9 @@ struct SystemButton {
     int clickable = 0;
     int draggable = 0;
     SystemButtonLook looks[kLookCount];
-    char name[kNameSize] = {};    ///< the player command it runs (CP932)
-    int parent = -1;              ///< -1: placed on the screen; else the button it is placed on
-    int visible = 1;              ///< for buttons without a parent only
+    char name[kNameSize] = {};  ///< the player command it runs (CP932)
+    int parent = -1;            ///< -1: placed on the screen; else the button it is placed on
+    int visible = 1;            ///< for buttons without a parent only
 };
 
 /// What the bar asks of the rest of the game. Every member may be left empty: then no dialog,
@@ -117,8 +117,8 @@ public:
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void Update();   // callback entry 0
-    void Draw();     // callback entry 1
+    void Update();  // callback entry 0
+    void Draw();    // callback entry 1
     int HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
     bool IsUnused(int index) const;
     int LookToDraw(int index, int under_mouse) const;

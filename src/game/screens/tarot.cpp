@@ -23,7 +23,7 @@ const std::string& TaskName() {
 }
 
 constexpr int kScreenW = 800, kScreenH = 600;
-constexpr int kNoCard = 99;   // the card back and the reading of a place without a card
+constexpr int kNoCard = 99;  // the card back and the reading of a place without a card
 
 std::string CardFile(const char* prefix, int card) {
     char name[32];
@@ -33,7 +33,8 @@ std::string CardFile(const char* prefix, int card) {
 
 }  // namespace
 
-CTarot::CTarot(TarotHost& host, CYesNoManager& dialog) : CGameTask("CTarot", TaskName()), m_host(host), m_dialog(dialog) {
+CTarot::CTarot(TarotHost& host, CYesNoManager& dialog)
+    : CGameTask("CTarot", TaskName()), m_host(host), m_dialog(dialog) {
     SetCallback(1, &CTarot::Frame);
 }
 
@@ -213,7 +214,8 @@ void CTarot::HitTest() {
         const Place& p = m_places[static_cast<size_t>(k)];
         if (!p.has_card || !p.face.HasSurface()) continue;
         const int x = kPlaceX[k], y = kPlaceY[k];
-        if (mouse.x >= x && mouse.x < x + p.face.GetWidth() && mouse.y >= y && mouse.y < y + p.face.GetHeight()) hit = k;
+        if (mouse.x >= x && mouse.x < x + p.face.GetWidth() && mouse.y >= y && mouse.y < y + p.face.GetHeight())
+            hit = k;
     }
     if (hit < 0) {
         m_previous = m_hovered;

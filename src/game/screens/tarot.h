@@ -61,7 +61,7 @@ private:
         bool has_card = false;
     };
 
-    void Frame();   // callback entry 1
+    void Frame();  // callback entry 1
     bool DialogShowing() const;
     bool OwnerIsGame() const;
     engine::CDirectDrawSurface* BackBuffer() const;
@@ -89,10 +89,10 @@ private:
     bool m_asked = false;
 
     std::array<Place, kPositions> m_places;
-    engine::CDirectDrawSurface m_background;   // "sys_trtbg.bmp"
-    engine::CDirectDrawSurface m_card_back;    // "tarot_r99.bmp"
-    engine::CDirectDrawSurface m_work;         // the screen a fade goes to
-    engine::CDirectDrawSurface m_from;         // the screen a fade comes from
+    engine::CDirectDrawSurface m_background;  // "sys_trtbg.bmp"
+    engine::CDirectDrawSurface m_card_back;   // "tarot_r99.bmp"
+    engine::CDirectDrawSurface m_work;        // the screen a fade goes to
+    engine::CDirectDrawSurface m_from;        // the screen a fade comes from
 };
 
 }  // namespace game

@@ -23,8 +23,8 @@ constexpr const char* kTitleMusic = "title.ogg";
 constexpr int kMusicChannel = 0, kTitleChannel = 1;
 
 // How long each fade of the title takes, in ms.
-constexpr uint32_t kOpenFadeMs = 500, kBlackFadeMs = 200, kLogoFadeMs = 500, kTitleFadeMs = 2000,
-                   kRedrawFadeMs = 500, kSubmenuFadeMs = 200;
+constexpr uint32_t kOpenFadeMs = 500, kBlackFadeMs = 200, kLogoFadeMs = 500, kTitleFadeMs = 2000, kRedrawFadeMs = 500,
+                   kSubmenuFadeMs = 200;
 
 // How many frames each item rises before it stands in place: the lower items start further
 // down and arrive later. With the extras item the two last items make room for it.
@@ -303,7 +303,7 @@ int CTitle::OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform:
     case WM_RBUTTONUP: m_right_click = 1; break;
     default: break;
     }
-    return 0;   // the title only watches: the dialog and the bar see every message too
+    return 0;  // the title only watches: the dialog and the bar see every message too
 }
 
 }  // namespace game

@@ -23,9 +23,9 @@ public:
 
     /// How the title is opened.
     enum EntryType : int {
-        kEntryStart = 0,    ///< program start and the end of every play: the opening sequence
-        kEntryMenu = 1,     ///< straight to the menu
-        kEntryExtras = 2,   ///< the menu with the extras submenu open (the gallery closing)
+        kEntryStart = 0,   ///< program start and the end of every play: the opening sequence
+        kEntryMenu = 1,    ///< straight to the menu
+        kEntryExtras = 2,  ///< the menu with the extras submenu open (the gallery closing)
     };
     /// The steps of the state machine.
     enum Step : int {
@@ -43,8 +43,16 @@ public:
     /// Menu items: 1 new game, 2 load, 3 options, 4 quit, 5 extras; in the extras submenu 6, 7,
     /// 8 the three modes and 9 back. Item i's balloon is row i + 10 of the definition file.
     enum Item : int {
-        kNone = 0, kNewGame = 1, kLoad = 2, kOptions = 3, kQuit = 4, kExtras = 5,
-        kExtraMode0 = 6, kExtraMode1 = 7, kExtraMode2 = 8, kBack = 9,
+        kNone = 0,
+        kNewGame = 1,
+        kLoad = 2,
+        kOptions = 3,
+        kQuit = 4,
+        kExtras = 5,
+        kExtraMode0 = 6,
+        kExtraMode1 = 7,
+        kExtraMode2 = 8,
+        kBack = 9,
     };
     static constexpr int kItemCount = 9;
     static constexpr int kBalloonRowOffset = 10;
@@ -97,8 +105,8 @@ public:
     }
 
 private:
-    void Update();   // callback entry 0
-    void Draw();     // callback entry 1
+    void Update();  // callback entry 0
+    void Draw();    // callback entry 1
 
     // --- steps ---
     void RunMenu();
@@ -151,16 +159,16 @@ private:
     bool m_movie = false;
     bool m_handing_over = false;
     bool m_resumed_in_hand_over = false;
-    std::string m_loaded_file;   // what the save/load screen handed back
+    std::string m_loaded_file;  // what the save/load screen handed back
 
     std::vector<ScreenRow> m_rows;
-    engine::CDirectDrawSurface m_background;   // "title.bmp"
+    engine::CDirectDrawSurface m_background;  // "title.bmp"
     bool m_background_loaded = false;
-    engine::CDirectDrawSurface m_chara;        // "chara.bmp"
-    engine::CDirectDrawSurface m_balloon;      // "balloon.bmp"
-    engine::CDirectDrawSurface m_prompt_picture;   // "wait.bmp"
-    engine::CDirectDrawSurface m_logo;         // "ブランドロゴ.bmp"
-    engine::CDirectDrawSurface m_from;         // the work surfaces of the fades
+    engine::CDirectDrawSurface m_chara;           // "chara.bmp"
+    engine::CDirectDrawSurface m_balloon;         // "balloon.bmp"
+    engine::CDirectDrawSurface m_prompt_picture;  // "wait.bmp"
+    engine::CDirectDrawSurface m_logo;            // "ブランドロゴ.bmp"
+    engine::CDirectDrawSurface m_from;            // the work surfaces of the fades
     engine::CDirectDrawSurface m_next;
     CUpdateCross m_fade;
     CTimeWait m_wait;

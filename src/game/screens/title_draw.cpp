@@ -44,8 +44,8 @@ void CTitle::LoadDefinitions() {
 
 void CTitle::LoadPictures() {
     engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    const engine::PixelFormatCode code = back && back->HasSurface() ? back->GetPixelFormatCode()
-                                                                     : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code =
+        back && back->HasSurface() ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
     ReleasePictures();
     // A picture that cannot be loaded has been logged by the resource layer: what it would show
     // is simply missing.
@@ -71,9 +71,9 @@ void CTitle::LoadBackground() {
         m_next.HasSurface() ? m_next.GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
     engine::CDirectDrawSurface picture;
     picture.LoadImage("title.bmp", engine::kDdsCapsSystemMemory, code, engine::kImageSlot);
-    if (!picture.HasSurface() || !m_background.HasSurface()) return;   // stays white
-    m_background.Blt(0, 0, std::min(kScreenW, picture.GetWidth()), std::min(kScreenH, picture.GetHeight()), &picture,
-                     0, 0, 0);
+    if (!picture.HasSurface() || !m_background.HasSurface()) return;  // stays white
+    m_background.Blt(0, 0, std::min(kScreenW, picture.GetWidth()), std::min(kScreenH, picture.GetHeight()), &picture, 0,
+                     0, 0);
 }
 
 void CTitle::ReleasePictures() {

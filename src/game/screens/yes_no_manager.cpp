@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/graphics/image_source.h"
 #include "engine/input/mouse.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 #include "game/task/app_services.h"
@@ -48,9 +48,8 @@ bool IsInputMessage(uint32_t message) {
 
 CYesNoManager::CYesNoManager()
     : CGameTask("CYesNoManager", TaskName()),
-      m_consumer(*this, "CYesNoManager", [this](uint32_t m, platform::WPARAM w, platform::LPARAM l) {
-          return HandleMessage(m, w, l);
-      }) {
+      m_consumer(*this, "CYesNoManager",
+                 [this](uint32_t m, platform::WPARAM w, platform::LPARAM l) { return HandleMessage(m, w, l); }) {
     SetCallback(1, &CYesNoManager::Draw);
     SetLayout();
 }
@@ -118,8 +117,8 @@ bool CYesNoManager::InButton(int slot, int mx, int my) const {
 void CYesNoManager::DrawButton(int slot, bool hover) {
     const Button& b = m_buttons[slot];
     if (!b.enabled || !m_parts.HasSurface()) return;
-    m_target->InnerAlphaBlt(kPictureX + b.x, kPictureY + b.y, b.width, b.height, &m_parts, hover ? b.hover_x : b.normal_x,
-                            hover ? b.hover_y : b.normal_y);
+    m_target->InnerAlphaBlt(kPictureX + b.x, kPictureY + b.y, b.width, b.height, &m_parts,
+                            hover ? b.hover_x : b.normal_x, hover ? b.hover_y : b.normal_y);
 }
 
 void CYesNoManager::Draw() {
@@ -133,7 +132,7 @@ void CYesNoManager::Draw() {
             m_target->BitBltAlpha(kPictureX, kPictureY, kPictureW, kPictureH, &m_question, 0, 0, m_alpha);
         if (!m_closing) {
             m_alpha = std::min(255, m_alpha + kFadeStep);
-            m_click = 0;   // a click while the dialog fades in is not an answer
+            m_click = 0;  // a click while the dialog fades in is not an answer
             return;
         }
         m_alpha -= kFadeStep;

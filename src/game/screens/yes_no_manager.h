@@ -7,24 +7,24 @@
 #include <functional>
 
 #include "engine/graphics/direct_draw_surface.h"
-#include "game/task/game_task.h"
 #include "game/screens/message_consumer.h"
+#include "game/task/game_task.h"
 
 namespace game {
 
 /// The questions, by the picture each shows.
 enum YesNoKind : int {
-    kAskQuit = 0,          ///< "dlg_end.bmp" (kinds 0, 1 and 4 all ask about quitting)
+    kAskQuit = 0,  ///< "dlg_end.bmp" (kinds 0, 1 and 4 all ask about quitting)
     kAskQuitInPlay = 1,
-    kAskReturnToTitle = 2, ///< "dlg_title.bmp"
-    kAskEndScene = 3,      ///< "dlg_scene.bmp": ending a scene replayed from the extras
+    kAskReturnToTitle = 2,  ///< "dlg_title.bmp"
+    kAskEndScene = 3,       ///< "dlg_scene.bmp": ending a scene replayed from the extras
     kAskQuitOther = 4,
-    kAskLoad = 5,          ///< "dlg_load.bmp": loading a slot, quick load
-    kAskSave = 6,          ///< "dlg_save.bmp": saving into an empty slot
-    kAskOverwrite = 7,     ///< "dlg_update.bmp": overwriting a slot, quick save
-    kAskDelete = 8,        ///< "dlg_delete.bmp"
-    kAskRestoreOptions = 9,///< "dlg_defulte.bmp"
-    kAskTarotCard = 10,    ///< "sys_def_base1.bmp"
+    kAskLoad = 5,            ///< "dlg_load.bmp": loading a slot, quick load
+    kAskSave = 6,            ///< "dlg_save.bmp": saving into an empty slot
+    kAskOverwrite = 7,       ///< "dlg_update.bmp": overwriting a slot, quick save
+    kAskDelete = 8,          ///< "dlg_delete.bmp"
+    kAskRestoreOptions = 9,  ///< "dlg_defulte.bmp"
+    kAskTarotCard = 10,      ///< "sys_def_base1.bmp"
     kYesNoKindCount = 11,
 };
 
@@ -44,7 +44,7 @@ public:
         int width, height;
         int normal_x, normal_y;
         int hover_x, hover_y;
-        int third_x, third_y;   ///< a third look the dialog never draws
+        int third_x, third_y;  ///< a third look the dialog never draws
         int x, y;
     };
     static constexpr int kButtonYes = 0, kButtonMiddle = 1, kButtonNo = 2;
@@ -80,7 +80,7 @@ public:
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void Draw();   // callback entry 1
+    void Draw();  // callback entry 1
     int HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
     void SetLayout();
     void ReleasePictures();

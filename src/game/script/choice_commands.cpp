@@ -51,7 +51,7 @@ StepCode CmdSltDel(const ChoiceCommandContext& c, const TagView& tag) {
         c.choices.Delete(-1);
     } else {
         const int slot = tag.Number(0);
-        if (slot >= 0) c.choices.Delete(slot);   // -1 is a bad slot here, not "all"
+        if (slot >= 0) c.choices.Delete(slot);  // -1 is a bad slot here, not "all"
     }
     ClearChoicePage(c);
     return StepCode::GoOn;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "game/message/scrolled_backdrop.h"
 #include "game/resources/save_archive.h"
@@ -215,8 +215,7 @@ void Choices::AddRegion(int region, const char* file, const char* label, int r, 
 
 void Choices::HitColour(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const {
     r = g = b = 0;
-    if (!m_hit_mask.IsCreated() || x < 0 || y < 0 || x >= m_hit_mask.GetWidth() || y >= m_hit_mask.GetHeight())
-        return;
+    if (!m_hit_mask.IsCreated() || x < 0 || y < 0 || x >= m_hit_mask.GetWidth() || y >= m_hit_mask.GetHeight()) return;
     const uint8_t* p = m_hit_mask.GetRow(y) + static_cast<ptrdiff_t>(x) * 3;
     b = p[0];
     g = p[1];
@@ -305,7 +304,6 @@ void Choices::RestoreRegions(const MaskRegion (&regions)[kRegions], const char* 
     if (hit_name) std::memcpy(name, hit_name, strnlen(hit_name, sizeof name - 1));
     SetHitMask(name);
 }
-
 
 void Choices::Save(ChoicesRecord& out, bool active, bool mask_active) const {
     out.block = SaveBlock(active);

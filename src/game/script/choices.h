@@ -17,12 +17,12 @@ namespace game {
 
 /// One text choice, as save files hold it (172 bytes).
 struct ChoiceEntry {
-    int32_t used;        ///< 1 when filled by SltAdd
-    int32_t seen;        ///< the read flags' answer when the choice was added (kept, not used)
-    int32_t index;       ///< the SltAdd tags of its script before this one
-    char text[64];       ///< shown text, up to 63 bytes of CP932
-    char file[32];       ///< script of the target; empty: the current script
-    char label[64];      ///< label of the target
+    int32_t used;    ///< 1 when filled by SltAdd
+    int32_t seen;    ///< the read flags' answer when the choice was added (kept, not used)
+    int32_t index;   ///< the SltAdd tags of its script before this one
+    char text[64];   ///< shown text, up to 63 bytes of CP932
+    char file[32];   ///< script of the target; empty: the current script
+    char label[64];  ///< label of the target
 };
 static_assert(sizeof(ChoiceEntry) == 172);
 
@@ -36,12 +36,12 @@ static_assert(sizeof(ChoiceBlock) == 868);
 
 /// One region of a mask choice, as save files hold it (140 bytes).
 struct MaskRegion {
-    char over_file[32];   ///< picture shown while the mouse is over the region; empty: none
+    char over_file[32];  ///< picture shown while the mouse is over the region; empty: none
     int32_t over_x;
     int32_t over_y;
-    uint8_t r, g, b;      ///< key colour in the hit picture
-    char file[32];        ///< script of the target; empty: the current script
-    char label[65];       ///< label of the target
+    uint8_t r, g, b;  ///< key colour in the hit picture
+    char file[32];    ///< script of the target; empty: the current script
+    char label[65];   ///< label of the target
 };
 static_assert(sizeof(MaskRegion) == 140);
 
@@ -186,8 +186,8 @@ private:
     engine::CDirectDrawSurface m_over[kRegions];
     engine::CDIB m_hit_mask;
     char m_hit_name[32] = {};
-    engine::CDirectDrawSurface m_command;   // "command.bmp"
-    engine::CDirectDrawSurface m_cloud;     // white through the cloud mask
+    engine::CDirectDrawSurface m_command;  // "command.bmp"
+    engine::CDirectDrawSurface m_cloud;    // white through the cloud mask
     int m_hovered = -1;
     bool m_special = false;
     bool m_resume_skip = false;
@@ -202,7 +202,7 @@ struct ChoicesRecord {
     MaskRegion regions[Choices::kRegions]{};
     int32_t mask_active = 0;
     int32_t special = 0;
-    int32_t appear[2] = {};   ///< the special list's appear counter: nothing counts it
+    int32_t appear[2] = {};  ///< the special list's appear counter: nothing counts it
 
     void Serialise(SaveArchive& archive);
 };

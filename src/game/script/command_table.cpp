@@ -30,6 +30,7 @@ StepCode Run(const CommandScope& scope, const TagView& tag) {
 // not wired to the interpreter yet: they are recognised, do nothing yet and hand back the code
 // of their command.
 const CommandEntry* GetCommandTable() {
+    // clang-format off
     static const CommandEntry kTable[] = {
         //  name               handler                         code
         // Image layers
@@ -160,6 +161,7 @@ const CommandEntry* GetCommandTable() {
         {"TarotRun",          Run<CmdTarotRun>,               StepCode::Choice},
         {"SaveRun",           Run<CmdSaveRun>,                StepCode::Choice},
     };
+    // clang-format on
     static_assert(sizeof kTable / sizeof kTable[0] == kCommandCount, "the script language has 117 commands");
     return kTable;
 }

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
-#include "base/log.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
 
@@ -28,9 +28,7 @@ bool IsWaitTag(const char* tag) {
 }  // namespace
 
 CGameMain::CGameMain(CVariableStore& variables)
-    : CGameTask("CGameMain", TaskName()),
-      m_variables(variables),
-      m_script(m_parser),
+    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_script(m_parser),
       m_number([this](const std::string& text) { return ResolveNumber(m_variables, text.c_str()); }) {
     SetCallback(0, &CGameMain::FrameUpdate);
     SetCallback(1, &CGameMain::Draw);
@@ -63,9 +61,7 @@ bool CGameMain::WindowHasText(int window) const {
     return m_window_text[window];
 }
 
-bool CGameMain::PageShown(int window) const {
-    return m_hooks.page_shown ? m_hooks.page_shown(window) : true;
-}
+bool CGameMain::PageShown(int window) const { return m_hooks.page_shown ? m_hooks.page_shown(window) : true; }
 
 bool CGameMain::ChoiceOrBarPresent() const { return m_choice_active || m_mask_choice_active || BarOpen(); }
 
@@ -421,7 +417,7 @@ void CGameMain::HandOver(CGameTask& task, const std::function<void()>& begin) {
     m_resumed_in_hand_over = false;
     if (begin) begin();
     m_handing_over = false;
-    if (m_resumed_in_hand_over) return;   // the task is done already: stay in the list
+    if (m_resumed_in_hand_over) return;  // the task is done already: stay in the list
     if (IsRunning()) Finish();
 }
 

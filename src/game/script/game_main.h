@@ -48,17 +48,17 @@ struct SavedGame;
 
 /// The click state written by input handling and read by the frame update.
 enum class ClickState : int {
-    None = 0,          ///< no click
-    Held = 1,          ///< the button is held
-    Pending = 2,       ///< a click waits to be consumed
-    JustPressed = 3,   ///< the button was just pressed
+    None = 0,         ///< no click
+    Held = 1,         ///< the button is held
+    Pending = 2,      ///< a click waits to be consumed
+    JustPressed = 3,  ///< the button was just pressed
 };
 
 /// The timed wait of TW and of the animated commands.
 struct TimedWait {
     int32_t active = 0;
-    uint32_t start = 0;      ///< ms
-    uint32_t duration = 0;   ///< ms
+    uint32_t start = 0;     ///< ms
+    uint32_t duration = 0;  ///< ms
 };
 
 class CGameMain final : public CGameTask,
@@ -299,10 +299,9 @@ public:
     const char* GetVoiceName(int slot) const;
 
 private:
-
     // The frame (game_main.cpp).
-    void FrameUpdate();   // callback entry 0
-    void Draw();          // callback entry 1
+    void FrameUpdate();  // callback entry 0
+    void Draw();         // callback entry 1
     void AdvancePage();
     void StartPageDisplay(bool wait_tag);
     bool ChoiceOrBarPresent() const;
@@ -381,17 +380,17 @@ private:
     GameMainHooks m_hooks;
     CScriptParser m_parser;
     ScriptContext m_script;
-    NumberResolver m_number;   // the tags' numeric arguments, through the variables
+    NumberResolver m_number;  // the tags' numeric arguments, through the variables
     OptionBlock m_options;
     CgSeenBits m_cg_seen;
-    std::vector<uint8_t> m_system_variables;   // option.dat's variable part as last read
-    bool m_system_data_reported = false;       // its damage is in the error log already
+    std::vector<uint8_t> m_system_variables;  // option.dat's variable part as last read
+    bool m_system_data_reported = false;      // its damage is in the error log already
 
     // The frame and the player's input.
     ClickState m_click_state = ClickState::None;
     int m_play_mode = kPlayNormal;
     int m_current_window = 0;
-    bool m_window_text[kWindowCount] = {};   // pages with text, when no message window is wired
+    bool m_window_text[kWindowCount] = {};  // pages with text, when no message window is wired
     bool m_windows_hidden = false;
     bool m_key_wait = false;
     bool m_voice_at_key_wait = false;
@@ -415,8 +414,8 @@ private:
 
     // The scene, and the state of the game a save holds beside it.
     Scene m_scene;
-    std::unique_ptr<engine::CDirectDrawSurface> m_scene_surface;    // "Dst"
-    std::unique_ptr<engine::CDirectDrawSurface> m_source_surface;   // "Src"
+    std::unique_ptr<engine::CDirectDrawSurface> m_scene_surface;   // "Dst"
+    std::unique_ptr<engine::CDirectDrawSurface> m_source_surface;  // "Src"
     AbbreviationTable m_abbreviations;
     HighlightTable m_highlights;
     char m_scene_title[64] = {};
@@ -431,7 +430,7 @@ private:
     engine::CDirectDrawSurface m_movie_surface;
 
     // The subsystems.
-    mutable char m_voice_name[BacklogStore::kVoiceNameSize] = {};   // GetVoiceName's answer
+    mutable char m_voice_name[BacklogStore::kVoiceNameSize] = {};  // GetVoiceName's answer
     SoundChannels m_sound{MakeSoundHooks()};
     TransitionSet m_transitions;
     CEasyRain m_rain_effect;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/input/mouse.h"
 #include "base/log.h"
+#include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
 #include "game/script/game_main.h"
 
@@ -27,7 +27,8 @@ StepCode CGameMain::StartChoice(bool special) {
     m_choice_active = true;
     m_choices.SetHovered(ChoiceUnderMouse());
     const ChoiceHooks& h = m_choices.Hooks();
-    if (m_options[kOptMouseToChoice] != 0 && h.warp_cursor) h.warp_cursor(Choices::kCursorHome.x, Choices::kCursorHome.y);
+    if (m_options[kOptMouseToChoice] != 0 && h.warp_cursor)
+        h.warp_cursor(Choices::kCursorHome.x, Choices::kCursorHome.y);
     m_choices.SetResumeSkip(m_options[kOptSkipEndsAtChoice] != 1 && IsSkipping());
     // The chunk loop stops skip and auto on the code.
     if (m_play_mode == kPlayNormal && h.save_game) h.save_game("save_sel.sav");
@@ -59,7 +60,8 @@ void CGameMain::HoverChoice() {
         m_mouse_moved = false;
         m_choices.SetHovered(ChoiceUnderMouse());
     }
-    if (m_choice_step == 3 || m_choice_step == 4) m_choices.SetHovered(m_choices.StepKey(m_choices.GetHovered(), m_choice_step));
+    if (m_choice_step == 3 || m_choice_step == 4)
+        m_choices.SetHovered(m_choices.StepKey(m_choices.GetHovered(), m_choice_step));
     m_choice_step = 0;
 }
 

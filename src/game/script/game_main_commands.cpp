@@ -113,8 +113,8 @@ void CGameMain::RunTransition(const UpdateRequest& request) {
     m_transitions.SetDestination(BackBuffer());
     m_handing_over = true;
     m_resumed_in_hand_over = false;
-    const int started = m_transitions.StartUpdate(request, m_source_surface.get(), m_scene_surface.get(), this,
-                                                  &CGameMain::Resume);
+    const int started =
+        m_transitions.StartUpdate(request, m_source_surface.get(), m_scene_surface.get(), this, &CGameMain::Resume);
     m_handing_over = false;
     // Nothing started (an unknown kind, a mask that does not load): the new scene shows in
     // the next frame and the script goes on after it.

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/graphics/surface_registry.h"
 #include "base/log.h"
+#include "engine/graphics/surface_registry.h"
 #include "engine/platform/cp932.h"
 #include "game/script/game_main.h"
 #include "game/script/system_data.h"
@@ -181,8 +181,8 @@ void CGameMain::ReadSystemData() {
     if (!m_hooks.player_path) return;
     std::string problem;
     std::vector<uint8_t> variables;
-    const bool read = SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options,
-                                       m_cg_seen, &variables, &problem);
+    const bool read = SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen,
+                                       &variables, &problem);
     // A file that is not there, or is there without a whole variable part, has nothing to keep.
     m_system_variables = std::move(variables);
     if (read || problem.empty()) {
@@ -304,12 +304,9 @@ void CGameMain::RestartWeather() {
     engine::CDirectDrawSurface* back = BackBuffer();
     if (m_rain.on && back)
         m_rain_effect.Begin(back, m_rain.power, m_rain.angle, m_rain.speed, m_rain.randomness, 30, true);
-    else
-        m_rain_effect.Stop();
-    if (m_snow.on && back)
-        m_snow_effect.Begin(back, m_snow.power, m_snow.angle, m_snow.speed, m_snow.randomness, true);
-    else
-        m_snow_effect.Stop();
+    else m_rain_effect.Stop();
+    if (m_snow.on && back) m_snow_effect.Begin(back, m_snow.power, m_snow.angle, m_snow.speed, m_snow.randomness, true);
+    else m_snow_effect.Stop();
     if (!m_leaves.on || !back) {
         m_leaf_effect.Stop();
         return;

@@ -8,37 +8,37 @@ namespace game {
 
 /// Indexes of the option block. Entries marked "stored" are kept and written but nothing reads them.
 enum Option : int {
-    kOptSkipActive = 0,         ///< skip mode running (set and cleared by play)
-    kOptAutoActive = 1,         ///< auto mode running
-    kOptAutoTime = 2,           ///< ms of the last auto advance, or of the page shown completely
-    kOptRightClick = 3,         ///< right-click action: 0 save screen, 1 skip, 2 hide the windows
+    kOptSkipActive = 0,  ///< skip mode running (set and cleared by play)
+    kOptAutoActive = 1,  ///< auto mode running
+    kOptAutoTime = 2,    ///< ms of the last auto advance, or of the page shown completely
+    kOptRightClick = 3,  ///< right-click action: 0 save screen, 1 skip, 2 hide the windows
     kOptStored4 = 4,
-    kOptWindowed = 5,           ///< 1 windowed, 0 full screen
-    kOptCutEffects = 6,         ///< 1: effects and moves jump to their end (instant mode)
-    kOptSkipUnread = 7,         ///< 1: skipping may pass unread text
+    kOptWindowed = 5,    ///< 1 windowed, 0 full screen
+    kOptCutEffects = 6,  ///< 1: effects and moves jump to their end (instant mode)
+    kOptSkipUnread = 7,  ///< 1: skipping may pass unread text
     kOptStored8 = 8,
     kOptMasterMute = 9,
     kOptBgmMute = 10,
     kOptStored11 = 11,
     kOptSeMute = 12,
-    kOptTextSpeed = 13,         ///< 0-9
-    kOptAutoSpeedVoice = 14,    ///< auto wait after a voiced page: (10 - v) x 500 ms
+    kOptTextSpeed = 13,       ///< 0-9
+    kOptAutoSpeedVoice = 14,  ///< auto wait after a voiced page: (10 - v) x 500 ms
     kOptMasterLevel = 15,
     kOptBgmLevel = 16,
     kOptStored17 = 17,
     kOptSeLevel = 18,
     kOptLastSavePage = 19,
     kOptLastSaveSlot = 20,
-    kOptWheel = 21,             ///< mouse wheel active
-    kOptConfirm = 22,           ///< confirmation dialogs shown
+    kOptWheel = 21,    ///< mouse wheel active
+    kOptConfirm = 22,  ///< confirmation dialogs shown
     kOptSkipRequested = 23,
     kOptAutoRequested = 24,
     kOptMouseToChoice = 25,
     kOptSkipEndsAtChoice = 26,
-    kOptVoiceLevel0 = 27,       ///< 27-31 voice levels 0-4
-    kOptVoiceMute0 = 32,        ///< 32-36 voice mutes 0-4
-    kOptAutoSpeed = 37,         ///< auto wait after an unvoiced page, as kOptAutoSpeedVoice
-    kOptWindowOpacity = 38,     ///< 0-10
+    kOptVoiceLevel0 = 27,    ///< 27-31 voice levels 0-4
+    kOptVoiceMute0 = 32,     ///< 32-36 voice mutes 0-4
+    kOptAutoSpeed = 37,      ///< auto wait after an unvoiced page, as kOptAutoSpeedVoice
+    kOptWindowOpacity = 38,  ///< 0-10
     kOptMenuAnimation = 39,
     kOptionCount = 40,
 };

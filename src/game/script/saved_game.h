@@ -21,10 +21,10 @@ class SaveArchive;
 
 struct SavedGame {
     // The script position.
-    std::string script;      ///< the current script file
-    std::string title;       ///< the scene title (SceneSet)
-    int32_t tarot = 0;       ///< the tarot screen's result
-    int32_t position = 0;    ///< read position in the script
+    std::string script;    ///< the current script file
+    std::string title;     ///< the scene title (SceneSet)
+    int32_t tarot = 0;     ///< the tarot screen's result
+    int32_t position = 0;  ///< read position in the script
     ReturnStack returns{};
 
     ChoicesRecord choices;
@@ -39,8 +39,8 @@ struct SavedGame {
     VariablesRecord variables;
 
     // The end of the file.
-    int32_t icons = 1;              ///< the system icons are shown (SystemIcon, WinOn)
-    int32_t save_from_script = 0;   ///< the save screen was opened by SaveRun
+    int32_t icons = 1;             ///< the system icons are shown (SystemIcon, WinOn)
+    int32_t save_from_script = 0;  ///< the save screen was opened by SaveRun
     MovieRecord movie{};
 
     /// The script name (32 bytes), the scene title (64), the tarot result, the read position,

@@ -14,9 +14,7 @@ namespace {
 bool IsLead(char c) { return platform::IsCp932LeadByte(static_cast<uint8_t>(c)); }
 
 // Width of the character at s[i]; a lead byte at the very end stands alone.
-std::size_t CharWidth(const char* s, std::size_t len, std::size_t i) {
-    return (IsLead(s[i]) && i + 1 < len) ? 2 : 1;
-}
+std::size_t CharWidth(const char* s, std::size_t len, std::size_t i) { return (IsLead(s[i]) && i + 1 < len) ? 2 : 1; }
 
 // When a comment starts at s[i], the position after it: "//" runs up to (not including) the
 // next line end, "/*" up to and including "*/"; an unterminated comment runs to len. A line
@@ -40,8 +38,7 @@ std::size_t SkipComment(const char* s, std::size_t len, std::size_t i) {
 // Width of a blank at s[i] (space, tab, CR LF pair, lone LF, full-width space 0x81 0x40), or 0.
 std::size_t BlankAt(const char* s, std::size_t len, std::size_t i) {
     if (s[i] == ' ' || s[i] == '\t' || s[i] == '\n') return 1;
-    if (i + 1 < len && ((s[i] == '\r' && s[i + 1] == '\n') ||
-                        (s[i] == '\x81' && s[i + 1] == '\x40'))) {
+    if (i + 1 < len && ((s[i] == '\r' && s[i + 1] == '\n') || (s[i] == '\x81' && s[i + 1] == '\x40'))) {
         return 2;
     }
     return 0;
@@ -153,8 +150,7 @@ NameScan ScanName(const char* tag, char* name) {
 
 }  // namespace
 
-int CScriptParser::ReadChunk(const char* buffer, int size, int position, char* out,
-                             bool keep_leading_breaks) {
+int CScriptParser::ReadChunk(const char* buffer, int size, int position, char* out, bool keep_leading_breaks) {
     std::memset(out, 0, kChunkSize);
     if (buffer == nullptr || size <= 0 || position < 0 || position >= size) {
         return size < 0 ? 1 : size + 1;
@@ -332,8 +328,7 @@ int CScriptParser::ReadLabel(const char* buffer, int size, int position, char* o
     return size;
 }
 
-void CScriptParser::SetLabel(std::vector<ScriptLabel>& table, int index, const char* label_text,
-                             int position) {
+void CScriptParser::SetLabel(std::vector<ScriptLabel>& table, int index, const char* label_text, int position) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return;
     ScriptLabel& entry = table[static_cast<std::size_t>(index)];
     entry = ScriptLabel{};
@@ -387,7 +382,6 @@ int CScriptParser::PopReturn(ReturnStack& stack, char* script_name) {
 }
 
 void CScriptParser::ClearReturns(ReturnStack& stack) { std::memset(&stack, 0, sizeof stack); }
-
 
 void ReturnStack::Serialise(SaveArchive& archive) {
     archive.Raw(*this);

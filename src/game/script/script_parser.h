@@ -40,7 +40,7 @@ public:
     static constexpr std::size_t kTagSize = 260;        ///< a tag keeps at most 259 bytes
     static constexpr std::size_t kMaxTextChunk = 1022;  ///< text bytes kept per chunk
     static constexpr int kMaxArguments = 50;
-    static constexpr std::size_t kArgumentSize = 260;   ///< tag names and arguments
+    static constexpr std::size_t kArgumentSize = 260;  ///< tag names and arguments
     static constexpr std::size_t kLabelNameSize = 64;
     static constexpr std::size_t kScriptNameSize = 32;
     static constexpr int kReturnDepth = 100;
@@ -61,8 +61,7 @@ public:
     /// end of the chunk) and the message text after it, where one CR and then one LF right after
     /// "】" are skipped. name and text receive at most their size - 1 bytes.
     /// \returns false (name empty, text the whole chunk) when the chunk carries no speaker.
-    static bool SplitSpeaker(const char* chunk, char* name, std::size_t name_size, char* text,
-                             std::size_t text_size);
+    static bool SplitSpeaker(const char* chunk, char* name, std::size_t name_size, char* text, std::size_t text_size);
 
     /// The command name of a tag chunk into name (kArgumentSize bytes; plain ASCII, double-byte
     /// characters dropped). \returns the argument count (0 to 50): 0 when the name ends at ">",
@@ -84,8 +83,7 @@ public:
     /// into out (kTagSize bytes, cut to 259). \returns the position after "]", or size when none.
     static int ReadLabel(const char* buffer, int size, int position, char* out);
     /// Stores the label text without its first and last character (the brackets), cut to 63 bytes.
-    static void SetLabel(std::vector<ScriptLabel>& table, int index, const char* label_text,
-                         int position);
+    static void SetLabel(std::vector<ScriptLabel>& table, int index, const char* label_text, int position);
     /// Counts, then reads every label of the script in file order.
     static std::vector<ScriptLabel> BuildLabelTable(const char* buffer, int size);
     /// Position of the first label whose name equals name ignoring case (over 64 bytes), or -1.

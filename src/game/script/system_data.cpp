@@ -82,9 +82,8 @@ bool SystemData::Load(const std::filesystem::path& path, CVariableStore& variabl
     return true;
 }
 
-bool SystemData::Save(const std::filesystem::path& path, const CVariableStore& variables,
-                      const OptionBlock& options, const CgSeenBits& seen,
-                      const std::vector<uint8_t>* variable_part) {
+bool SystemData::Save(const std::filesystem::path& path, const CVariableStore& variables, const OptionBlock& options,
+                      const CgSeenBits& seen, const std::vector<uint8_t>* variable_part) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::vector<uint8_t> bytes =

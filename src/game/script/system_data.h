@@ -52,9 +52,8 @@ public:
     /// write never destroys the previous version; the folder is created when missing. With
     /// `variable_part` those bytes are written in place of the store's variables.
     /// \returns false (and the old file untouched) when it cannot be written.
-    static bool Save(const std::filesystem::path& path, const CVariableStore& variables,
-                     const OptionBlock& options, const CgSeenBits& seen,
-                     const std::vector<uint8_t>* variable_part = nullptr);
+    static bool Save(const std::filesystem::path& path, const CVariableStore& variables, const OptionBlock& options,
+                     const CgSeenBits& seen, const std::vector<uint8_t>* variable_part = nullptr);
 };
 
 }  // namespace game

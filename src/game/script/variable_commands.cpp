@@ -66,20 +66,17 @@ VariableWrite Mov(CVariableStore& store, const TagView& tag) {
 VariableWrite Add(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
     if (StringMovOrAdd(store, a.target, a.source, true)) return VariableWrite::String;
-    return WriteInt(store, a.target,
-                    int64_t{store.GetInt(a.target)} + ResolveNumber(store, a.source));
+    return WriteInt(store, a.target, int64_t{store.GetInt(a.target)} + ResolveNumber(store, a.source));
 }
 
 VariableWrite Sub(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
-    return WriteInt(store, a.target,
-                    int64_t{store.GetInt(a.target)} - ResolveNumber(store, a.source));
+    return WriteInt(store, a.target, int64_t{store.GetInt(a.target)} - ResolveNumber(store, a.source));
 }
 
 VariableWrite Mul(CVariableStore& store, const TagView& tag) {
     const TwoArgs a = ReadTwo(tag);
-    return WriteInt(store, a.target,
-                    int64_t{store.GetInt(a.target)} * ResolveNumber(store, a.source));
+    return WriteInt(store, a.target, int64_t{store.GetInt(a.target)} * ResolveNumber(store, a.source));
 }
 
 VariableWrite Div(CVariableStore& store, const TagView& tag) {

@@ -183,8 +183,7 @@ std::optional<std::size_t> CVariableStore::ReadSavedVariables(const uint8_t* dat
     return ReadVariables(data, size, Scope::NonGlobal);
 }
 
-std::optional<std::size_t> CVariableStore::ReadVariables(const uint8_t* data, std::size_t size,
-                                                         Scope scope) {
+std::optional<std::size_t> CVariableStore::ReadVariables(const uint8_t* data, std::size_t size, Scope scope) {
     if (data == nullptr || size < 8) {
         LOG_WARN("variables", "variable block truncated (%zu bytes)", size);
         return std::nullopt;

@@ -18,9 +18,9 @@ namespace game {
 
 /// An integer variable, also its 48-byte form in save files and the system data file.
 struct IntVariableEntry {
-    int32_t row;     ///< 0-based data line of the variable in variable.csv
+    int32_t row;  ///< 0-based data line of the variable in variable.csv
     char name[32];
-    int32_t value;   ///< kept within [min, max]
+    int32_t value;  ///< kept within [min, max]
     int32_t min;
     int32_t max;
 };
@@ -92,9 +92,7 @@ public:
     int string_count() const { return static_cast<int>(m_strings.size()); }
 
     /// Called with the variable's name after a notified SetInt or SetString (the variable viewer).
-    void SetChangeListener(std::function<void(const char* name)> listener) {
-        m_listener = std::move(listener);
-    }
+    void SetChangeListener(std::function<void(const char* name)> listener) { m_listener = std::move(listener); }
 
     /// True when name begins with "G_" ignoring case.
     static bool IsGlobalName(const char* name);

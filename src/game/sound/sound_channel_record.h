@@ -12,15 +12,15 @@ struct SoundChannelRecord {
     static constexpr std::size_t kSize = 64;
     static constexpr std::size_t kNameSize = 32;
 
-    char name[kNameSize] = {};   ///< file name, NUL-terminated (CP932); empty: nothing loaded
-    int32_t playing = 0;         ///< 1 after a start
+    char name[kNameSize] = {};  ///< file name, NUL-terminated (CP932); empty: nothing loaded
+    int32_t playing = 0;        ///< 1 after a start
     int32_t paused = 0;
-    int32_t loop = 0;            ///< 1: the next start loops
-    int32_t mute = 0;            ///< the script's mute switch
-    int32_t faded_out = 0;       ///< 1 after a fade-out
-    int32_t loop_position = 0;   ///< ms; 0 none
-    int32_t volume = 0;          ///< script volume, hundredths of a decibel
-    int32_t pan = 0;             ///< -10000, 0 or 10000
+    int32_t loop = 0;           ///< 1: the next start loops
+    int32_t mute = 0;           ///< the script's mute switch
+    int32_t faded_out = 0;      ///< 1 after a fade-out
+    int32_t loop_position = 0;  ///< ms; 0 none
+    int32_t volume = 0;         ///< script volume, hundredths of a decibel
+    int32_t pan = 0;            ///< -10000, 0 or 10000
 
     /// Every byte zero.
     void Clear() { *this = SoundChannelRecord{}; }

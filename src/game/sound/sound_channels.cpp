@@ -69,7 +69,8 @@ void SoundChannels::ApplyOptions(CSoundProcess& c, int number, bool script, cons
 
 void SoundChannels::ApplyOptionVolumes() {
     const SoundOptions o = m_hooks.options ? m_hooks.options() : SoundOptions{};
-    for (int n = 0; n < m_in_use && n < kScriptChannels; ++n) ApplyOptions(m_script[static_cast<size_t>(n)], n, true, o);
+    for (int n = 0; n < m_in_use && n < kScriptChannels; ++n)
+        ApplyOptions(m_script[static_cast<size_t>(n)], n, true, o);
     for (int n = 0; n < kSystemChannels; ++n) ApplyOptions(m_system[static_cast<size_t>(n)], n, false, o);
 }
 
@@ -171,9 +172,7 @@ void SoundChannels::RestoreSoundChannel(const SoundChannelRecord& record, int ch
     if (kept.faded_out == 1) c->MarkFadedOut();
 }
 
-void SoundChannels::Save(SoundChannelsRecord& out) const {
-    out.channels.assign(m_records.begin(), m_records.end());
-}
+void SoundChannels::Save(SoundChannelsRecord& out) const { out.channels.assign(m_records.begin(), m_records.end()); }
 
 void SoundChannels::Restore(const SoundChannelsRecord& in) {
     for (std::size_t i = 0; i < in.channels.size(); ++i) RestoreSoundChannel(in.channels[i], static_cast<int>(i));

@@ -8,9 +8,7 @@
 namespace game {
 namespace {
 
-bool Is(const char* arg, const char* keyword) {
-    return arg && EqualsNoCaseN(arg, keyword, std::strlen(keyword) + 1);
-}
+bool Is(const char* arg, const char* keyword) { return arg && EqualsNoCaseN(arg, keyword, std::strlen(keyword) + 1); }
 
 // Streams suit the long music of channels 0 and 1; effects and voices are decoded whole.
 int LoadFlagsFor(int channel) { return channel <= 1 ? CSoundProcess::kStreaming : CSoundProcess::kStatic; }
@@ -91,7 +89,7 @@ void SoundChannels::SoundRun(int channel, const char* action, const char* fade, 
         r.playing = 1;
         r.paused = 0;
     } else if (Is(action, "Pause")) {
-        if (c->IsPaused()) {   // it will resume
+        if (c->IsPaused()) {  // it will resume
             r.playing = 1;
             r.paused = 0;
         } else {

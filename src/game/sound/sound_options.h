@@ -15,8 +15,8 @@ inline constexpr int kSoundOptSeMute = 12;
 inline constexpr int kSoundOptMasterLevel = 15;
 inline constexpr int kSoundOptBgmLevel = 16;
 inline constexpr int kSoundOptSeLevel = 18;
-inline constexpr int kSoundOptVoiceLevel0 = 27;   ///< 27-31: levels of voice settings 0-4
-inline constexpr int kSoundOptVoiceMute0 = 32;    ///< 32-36: mutes of voice settings 0-4
+inline constexpr int kSoundOptVoiceLevel0 = 27;  ///< 27-31: levels of voice settings 0-4
+inline constexpr int kSoundOptVoiceMute0 = 32;   ///< 32-36: mutes of voice settings 0-4
 inline constexpr int kVoiceSettingCount = 5;
 
 /// The settings every channel's volume is made of. Levels run 0-9, mutes are 0 or not.

@@ -49,8 +49,8 @@ int CSoundProcess::LoadSound(const char* cp932_name, int flags) {
     if (!cp932_name || !m_read || !m_read(cp932_name, kSlotSound, image)) return 1;
     m_buffer.Pause();
     m_buffer.Release();
-    const int created = engine::CSoundManager::CreateBuffer(&m_buffer, image.data(),
-                                                            static_cast<uint32_t>(image.size()), flags);
+    const int created =
+        engine::CSoundManager::CreateBuffer(&m_buffer, image.data(), static_cast<uint32_t>(image.size()), flags);
     image.clear();
     image.shrink_to_fit();
     std::strncpy(m_file_name, cp932_name, kFileNameSize - 1);
@@ -94,7 +94,7 @@ int CSoundProcess::Pause() {
 int CSoundProcess::TogglePause() {
     if (!HasSound()) return 0;
     if (m_buffer.IsPaused()) {
-        ApplyVolume();   // as in Start: a fade volume cleared meanwhile is heard at once
+        ApplyVolume();  // as in Start: a fade volume cleared meanwhile is heard at once
         m_buffer.Play(m_buffer.GetLoopFlag());
         m_playing = 1;
     } else {

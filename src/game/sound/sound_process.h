@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/sound/sound_buffer.h"
-#include "game/task/game_task.h"
 #include "game/resources/definition_table.h"
+#include "game/task/game_task.h"
 
 namespace game {
 

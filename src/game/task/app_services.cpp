@@ -78,5 +78,4 @@ void GetFileName(const char* path, char* buffer, size_t size) { CopyCut(buffer, 
 
 void GetExtension(const char* path, char* buffer, size_t size) { CopyCut(buffer, size, ExtensionPart(path)); }
 
-
 }  // namespace game

@@ -66,7 +66,7 @@ private:
         Listener(CGameTask& task, std::string name) : CEngineObject(std::move(name)), m_task(task) {}
         int WndProc(uint32_t m, platform::WPARAM w, platform::LPARAM l) override {
             m_task.OnWindowMessage(m, w, l);
-            return 0;   // the listener part never consumes a message
+            return 0;  // the listener part never consumes a message
         }
 
     private:

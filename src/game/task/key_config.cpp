@@ -49,7 +49,7 @@ void CKeyConfig::Load(const char* text, size_t length) {
     size_t pos = 0;
     char line[kTableLineSize];
     char name[kTableLineSize];
-    pos += SkipLine(text, length);   // the heading
+    pos += SkipLine(text, length);  // the heading
     for (int slot = 0; slot < kSlots && pos < length; ++slot) {
         pos += ReadLine(text + pos, length - pos, line, sizeof line);
         // The first field is a label for the author; the rest of the line names the command.

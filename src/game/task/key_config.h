@@ -10,9 +10,34 @@ namespace game {
 
 /// The player commands (0 = none).
 enum class PlayerCommand : int {
-    None = 0, Decide, Decide2, Cancel, HideWindow, Auto, Skip, Save, Load, QuickSave, QuickLoad,
-    Menu, CloseMenu, Config, Backlog, BacklogUp, BacklogDown, ToTitle, Quit, Panic, SurfaceViewer,
-    SoundViewer, ScriptViewer, TaskViewer, LastChoice, ToggleScreen, Minimize, ReplayVoice,
+    None = 0,
+    Decide,
+    Decide2,
+    Cancel,
+    HideWindow,
+    Auto,
+    Skip,
+    Save,
+    Load,
+    QuickSave,
+    QuickLoad,
+    Menu,
+    CloseMenu,
+    Config,
+    Backlog,
+    BacklogUp,
+    BacklogDown,
+    ToTitle,
+    Quit,
+    Panic,
+    SurfaceViewer,
+    SoundViewer,
+    ScriptViewer,
+    TaskViewer,
+    LastChoice,
+    ToggleScreen,
+    Minimize,
+    ReplayVoice,
 };
 
 class CKeyConfig {

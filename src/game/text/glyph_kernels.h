@@ -32,9 +32,9 @@ inline int CoverageK8(const GlyphImage& m, int x, int y) {
 /// What ring marking gives a sample.
 enum RingMark : uint8_t {
     kUnmarked = 0,
-    kMarkText = 1,    ///< a glyph sample: the text colour
-    kMarkGrey = 2,    ///< next to the glyph (up, down, left or right): the ring grey
-    kMarkBlack = 3,   ///< two samples from the glyph straight up, down, left or right: black
+    kMarkText = 1,   ///< a glyph sample: the text colour
+    kMarkGrey = 2,   ///< next to the glyph (up, down, left or right): the ring grey
+    kMarkBlack = 3,  ///< two samples from the glyph straight up, down, left or right: black
 };
 
 /// Marks the outline of `glyph` into `marks` (which must be clear): every glyph sample, the
@@ -60,8 +60,6 @@ constexpr OverWeights OverFor(int c, int shift, int dest_alpha) {
     w.alpha = w.a + w.h;
     return w;
 }
-constexpr int BlendOver(int surface, int text, const OverWeights& w) {
-    return (w.h * surface + w.a * text) / w.alpha;
-}
+constexpr int BlendOver(int surface, int text, const OverWeights& w) { return (w.h * surface + w.a * text) / w.alpha; }
 
 }  // namespace game

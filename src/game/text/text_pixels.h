@@ -28,7 +28,7 @@ struct Format<engine::PixelFormatCode::Rgb565> {
         p[1] = static_cast<uint8_t>(v >> 8);
     }
     static constexpr Rgb FromRgb8(int r, int g, int b) { return {r >> 3, g >> 2, b >> 3}; }
-    static constexpr Rgb kRingGrey = {15, 31, 15};   // 0x7BEF
+    static constexpr Rgb kRingGrey = {15, 31, 15};  // 0x7BEF
 };
 
 template <>
@@ -44,7 +44,7 @@ struct Format<engine::PixelFormatCode::Rgb555> {
         p[1] = static_cast<uint8_t>(v >> 8);
     }
     static constexpr Rgb FromRgb8(int r, int g, int b) { return {r >> 3, g >> 3, b >> 3}; }
-    static constexpr Rgb kRingGrey = {15, 15, 15};   // 0x3DEF
+    static constexpr Rgb kRingGrey = {15, 15, 15};  // 0x3DEF
 };
 
 template <>

@@ -178,8 +178,10 @@ void CTextRenderer::DrawCharacters(engine::CDirectDrawSurface& surface, std::str
         text_styles::Pass pass;
         pass.glyph = m_pGlyph.get();
         pass.marks = m_pMarks.get();
-        pass.ox = static_cast<int>(std::clamp<long long>(static_cast<long long>(ch.x) - kMargin, INT_MIN / 2, INT_MAX / 2));
-        pass.oy = static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nY) - kMargin, INT_MIN / 2, INT_MAX / 2));
+        pass.ox =
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(ch.x) - kMargin, INT_MIN / 2, INT_MAX / 2));
+        pass.oy =
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nY) - kMargin, INT_MIN / 2, INT_MAX / 2));
         pass.red = m_nRed, pass.green = m_nGreen, pass.blue = m_nBlue;
         const GlyphImage& g = *m_pGlyph;
         if (doubled) {

@@ -19,8 +19,8 @@ class CTextRenderer {
 public:
     /// One character of a text and where its box starts.
     struct Character {
-        uint16_t code = 0;   ///< a single byte, or (lead << 8) | trail
-        int x = 0;           ///< left edge of the character box
+        uint16_t code = 0;  ///< a single byte, or (lead << 8) | trail
+        int x = 0;          ///< left edge of the character box
     };
 
     /// Sets the defaults: face "ＭＳ ゴシック", character width 20, font height 20, weight 400,
@@ -91,8 +91,8 @@ private:
     platform::Fonts* m_pFonts = nullptr;
     std::vector<std::string> m_HorizontalFaces;
     std::vector<std::string> m_VerticalFaces;
-    std::unique_ptr<GlyphImage> m_pGlyph;   // the glyph of the character being drawn
-    std::unique_ptr<GlyphImage> m_pMarks;   // its ring marks (outline styles)
+    std::unique_ptr<GlyphImage> m_pGlyph;  // the glyph of the character being drawn
+    std::unique_ptr<GlyphImage> m_pMarks;  // its ring marks (outline styles)
 
     std::string m_strFace;
     int m_nCharWidth = 20;

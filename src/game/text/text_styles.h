@@ -24,9 +24,9 @@ struct Target {
 /// pixels in [x0, x1) x [y0, y1) can change; the routines clip them to the surface.
 struct Pass {
     const GlyphImage* glyph = nullptr;
-    GlyphImage* marks = nullptr;   // ring marks (outline styles), clear on entry
+    GlyphImage* marks = nullptr;  // ring marks (outline styles), clear on entry
     int ox = 0, oy = 0;
-    int red = 0, green = 0, blue = 0;   // text colour, 0..255
+    int red = 0, green = 0, blue = 0;  // text colour, 0..255
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 

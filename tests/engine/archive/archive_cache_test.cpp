@@ -40,12 +40,12 @@ TEST(ArchiveCache, HitsOutrankAgeAndTheLastEntryGoesFirst) {
     cache.SetClock(&clock);
     cache.SetLimit(10);
     const std::vector<uint8_t> four(4, 1), six(6, 2);
-    EXPECT_EQ(cache.Insert("A", four), 0);   // [A], total 4
-    EXPECT_EQ(cache.Insert("B", four), 0);   // [A B], total 8
-    EXPECT_EQ(cache.Insert("b", four), 1);   // already cached, in any case
-    Fetch(cache, "B");                       // newest first: [B A]; B has a hit
+    EXPECT_EQ(cache.Insert("A", four), 0);  // [A], total 4
+    EXPECT_EQ(cache.Insert("B", four), 0);  // [A B], total 8
+    EXPECT_EQ(cache.Insert("b", four), 1);  // already cached, in any case
+    Fetch(cache, "B");                      // newest first: [B A]; B has a hit
     EXPECT_EQ(Order(cache), "BA");
-    EXPECT_EQ(cache.Insert("C", four), 0);   // total 12 > 10: A (last) goes, then C is appended
+    EXPECT_EQ(cache.Insert("C", four), 0);  // total 12 > 10: A (last) goes, then C is appended
     EXPECT_EQ(Order(cache), "BC");
     EXPECT_EQ(cache.GetTotal(), 8u);
     // Age puts C first, hits put B back in front; total 14 evicts C, leaving exactly 10.
@@ -62,7 +62,7 @@ TEST(ArchiveCache, ExchangeSortIsNotStable) {
     const std::vector<uint8_t> one(1, 0);
     cache.Insert("1", one);
     cache.Insert("2", one);
-    cache.Insert("3", one);   // reorder before the append: [2 1], then [2 1 3]
+    cache.Insert("3", one);  // reorder before the append: [2 1], then [2 1 3]
     EXPECT_EQ(Order(cache), "213");
     // By age [3 2 1]; by hits the swap of 3 and 1 leaves 2 ahead of the newer 3.
     Fetch(cache, "1");

@@ -32,14 +32,14 @@ TEST(Archive, ReadsHandTypedScrambledArchive) {
     // One stored member "ab" holding "xyz", directory scrambled with the key {1, 2}: even
     // directory bytes are stored minus 1, odd bytes minus 2.
     std::vector<uint8_t> file = {
-        0x01, 0x00, 0x00, 0x00,   // member count 1
-        0x00, 0x00, 0x00, 0x00,   // not compressed
-        0x60, 0x60,               // name 'a' - 1, 'b' - 2
+        0x01, 0x00, 0x00, 0x00,  // member count 1
+        0x00, 0x00, 0x00, 0x00,  // not compressed
+        0x60, 0x60,              // name 'a' - 1, 'b' - 2
     };
-    for (int i = 0; i < 15; ++i) file.insert(file.end(), {0xFF, 0xFE});   // zero padding to 32 bytes
-    file.insert(file.end(), {0x02, 0xFE, 0xFF, 0xFE});   // unpacked size 3
-    file.insert(file.end(), {0x02, 0xFE, 0xFF, 0xFE});   // stored size 3
-    file.insert(file.end(), {0x33, 0xFE, 0xFF, 0xFE});   // offset 52 = 8 + 44
+    for (int i = 0; i < 15; ++i) file.insert(file.end(), {0xFF, 0xFE});  // zero padding to 32 bytes
+    file.insert(file.end(), {0x02, 0xFE, 0xFF, 0xFE});                   // unpacked size 3
+    file.insert(file.end(), {0x02, 0xFE, 0xFF, 0xFE});                   // stored size 3
+    file.insert(file.end(), {0x33, 0xFE, 0xFF, 0xFE});                   // offset 52 = 8 + 44
     file.insert(file.end(), {'x', 'y', 'z'});
     const fs::path path = testing_support::ScratchDir("archive_hand") / "hand.arc";
     WriteFile(path, file);
@@ -60,7 +60,10 @@ TEST(Archive, ReadsHandTypedScrambledArchive) {
 
 TEST(Archive, KeyRunsOnAcrossEntries) {
     // 44-byte entries and a 3-byte key: a key restarting per entry would garble entry 2.
-    const fs::path path = ArchiveBuilder("k3y").add("one.txt", "1").add("two.txt", "22").add("three.txt", "333")
+    const fs::path path = ArchiveBuilder("k3y")
+                              .add("one.txt", "1")
+                              .add("two.txt", "22")
+                              .add("three.txt", "333")
                               .write(testing_support::ScratchDir("archive_key") / "k.arc");
     CArchive arc;
     arc.SetKey("k3y");
@@ -68,7 +71,7 @@ TEST(Archive, KeyRunsOnAcrossEntries) {
     EXPECT_EQ(ReadText(arc, "one.txt"), "1");
     EXPECT_EQ(ReadText(arc, "two.txt"), "22");
     EXPECT_EQ(ReadText(arc, "three.txt"), "333");
-    CArchive unkeyed;   // the wrong key finds nothing
+    CArchive unkeyed;  // the wrong key finds nothing
     ASSERT_EQ(unkeyed.Open(path), 1);
     EXPECT_EQ(unkeyed.Find("one.txt"), nullptr);
 }
@@ -79,15 +82,23 @@ TEST(Archive, LooksNamesUpWithoutRegardToCase) {
     const fs::path path = ArchiveBuilder("", true)
                               .add("system1.lib", "lib")
                               .add(kana_stored, "kana")
-                              .add("\x83\x61" "b.txt", "other kana")
+                              .add(
+                                  "\x83\x61"
+                                  "b.txt",
+                                  "other kana")
                               .write(testing_support::ScratchDir("archive_case") / "c.arc");
     CArchive arc;
     ASSERT_EQ(arc.Open(path), 1);
     EXPECT_EQ(ReadText(arc, "SYSTEM1.LIB"), "lib");
     EXPECT_EQ(ReadText(arc, kana_upper), "kana");
     EXPECT_EQ(arc.Find(kana_folded), nullptr);
-    EXPECT_EQ(ReadText(arc, "\x83\x61" "B.TXT"), "other kana");
-    EXPECT_EQ(arc.Find("\x83\x41" "b.txt"), nullptr);
+    EXPECT_EQ(ReadText(arc,
+                       "\x83\x61"
+                       "B.TXT"),
+              "other kana");
+    EXPECT_EQ(arc.Find("\x83\x41"
+                       "b.txt"),
+              nullptr);
     EXPECT_EQ(arc.Find(std::string(256, 'a')), nullptr);
 }
 
@@ -97,7 +108,7 @@ TEST(Archive, AbsentAndDuplicateEntries) {
                               .add("empty.txt", "")
                               .add("DUP.TXT", "second")
                               .add("hidden.txt", "visible")
-                              .add_raw("hidden.txt", {}, 7)   // a later entry of stored size 0 hides it
+                              .add_raw("hidden.txt", {}, 7)  // a later entry of stored size 0 hides it
                               .write(testing_support::ScratchDir("archive_dup") / "d.arc");
     CArchive arc;
     ASSERT_EQ(arc.Open(path), 1);
@@ -125,8 +136,9 @@ TEST(Archive, MissingFileAtOpenAndAtRead) {
     EXPECT_EQ(arc.Open(dir / "none.arc"), 0);
     ASSERT_EQ(boxes.size(), 1u);
     // "<path>ファイルが見当たりません\n" in Shift-JIS.
-    EXPECT_EQ(boxes[0], (dir / "none.arc").string() +
-                            "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x93\x96\x82\xBD\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n");
+    EXPECT_EQ(boxes[0],
+              (dir / "none.arc").string() +
+                  "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x93\x96\x82\xBD\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n");
 
     const fs::path path = ArchiveBuilder("", true).add("a.txt", "alpha").write(dir / "a.arc");
     ASSERT_EQ(arc.Open(path), 1);
@@ -143,8 +155,8 @@ TEST(Archive, RejectsBrokenFiles) {
     struct Case {
         const char* name;
         std::vector<uint8_t> file;
-        int open;                 // Open's result
-        bool member_found;        // whether "m.txt" is then listed
+        int open;           // Open's result
+        bool member_found;  // whether "m.txt" is then listed
     };
     const auto good = [] { return ArchiveBuilder().add("m.txt", "member"); };
     const auto lz = [] { return ArchiveBuilder("", true).add("m.txt", std::string(100, 'q')); };
@@ -180,13 +192,12 @@ TEST(Archive, RejectsBrokenFiles) {
 TEST(Archive, ReadFailsOnCutMembersAndSmallBuffers) {
     const fs::path dir = testing_support::ScratchDir("archive_cut");
     // A compressed member whose stream ends early: a flag byte and two literals for 10 bytes.
-    const fs::path short_stream =
-        ArchiveBuilder("", true).add_raw("s.txt", {0xFF, 'a', 'b'}, 10).write(dir / "s.arc");
+    const fs::path short_stream = ArchiveBuilder("", true).add_raw("s.txt", {0xFF, 'a', 'b'}, 10).write(dir / "s.arc");
     CArchive arc;
     ASSERT_EQ(arc.Open(short_stream), 1);
     std::vector<uint8_t> buf(10, 0);
     EXPECT_EQ(arc.Read("s.txt", buf), 0);
-    EXPECT_EQ(arc.GetCache().GetCount(), 0u);   // a failed decode is not cached
+    EXPECT_EQ(arc.GetCache().GetCount(), 0u);  // a failed decode is not cached
 
     // The file is cut after Open: the member now runs past its end.
     const fs::path cut = ArchiveBuilder().add("m.txt", "0123456789").write(dir / "c.arc");
@@ -213,7 +224,7 @@ TEST(Archive, CompressedMembersGoThroughTheCache) {
     EXPECT_EQ(ReadText(arc, "A.TXT"), std::string(300, 'a'));
     EXPECT_EQ(ReadText(arc, "a.txt"), std::string(300, 'a'));
     ASSERT_EQ(arc.GetCache().GetCount(), 1u);
-    EXPECT_EQ(arc.GetCache().GetEntry(0).name, "A.TXT");   // as the first caller spelled it
+    EXPECT_EQ(arc.GetCache().GetEntry(0).name, "A.TXT");  // as the first caller spelled it
     EXPECT_EQ(arc.GetCache().GetEntry(0).hits, 1u);
 
     // Reopening (even the same file) empties the cache: it must not answer for another archive.

@@ -191,7 +191,8 @@ TEST(AlphaPlane, LoadsMasksAndSavesThemAsGreyBitmaps) {
     ASSERT_EQ(mask.SaveBitmap("m.bmp"), 0);
     CDIB back;
     ASSERT_EQ(back.Read("m.bmp", kPlainFile), 0);
-    EXPECT_EQ(std::vector<uint8_t>(back.GetRow(0), back.GetRow(0) + 6), (std::vector<uint8_t>{10, 10, 10, 200, 200, 200}));
+    EXPECT_EQ(std::vector<uint8_t>(back.GetRow(0), back.GetRow(0) + 6),
+              (std::vector<uint8_t>{10, 10, 10, 200, 200, 200}));
     SetImageBaseDirectory(".");
 }
 

@@ -52,10 +52,17 @@ TEST(ImageDecodeMutation, MutatedFilesNeverBreakTheDecoders) {
     base::SetLogThreshold(base::LogLevel::Error);
     std::vector<std::vector<uint8_t>> seeds = {
         kBmpSeed,
-        graphics_test::EncodePng({3, 2, PNG_COLOR_TYPE_PALETTE, 4, false, {{0, 1, 2}, {2, 1, 0}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 9}}),
-        graphics_test::EncodePng({4, 3, PNG_COLOR_TYPE_RGB_ALPHA, 16, true,
-                                  {std::vector<uint16_t>(16, 0x1234), std::vector<uint16_t>(16, 0xFFFF), std::vector<uint16_t>(16, 7)},
-                                  {}, {}}),
+        graphics_test::EncodePng(
+            {3, 2, PNG_COLOR_TYPE_PALETTE, 4, false, {{0, 1, 2}, {2, 1, 0}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 9}}),
+        graphics_test::EncodePng(
+            {4,
+             3,
+             PNG_COLOR_TYPE_RGB_ALPHA,
+             16,
+             true,
+             {std::vector<uint16_t>(16, 0x1234), std::vector<uint16_t>(16, 0xFFFF), std::vector<uint16_t>(16, 7)},
+             {},
+             {}}),
         graphics_test::EncodePng({5, 2, PNG_COLOR_TYPE_GRAY, 2, false, {{0, 1, 2, 3, 0}, {3, 2, 1, 0, 3}}, {}, {}}),
     };
     std::vector<uint8_t> bmp32 = kBmpSeed;

@@ -159,7 +159,9 @@ TEST(DirectDrawSurface, LoadConvertsTwentyFourBitPixelsToEachFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.code));
         CDirectDrawSurface s;
-        ASSERT_EQ(s.LoadImageFromMemory("two.bmp", kTwoPixelBmp.data(), kTwoPixelBmp.size(), kDdsCapsSystemMemory, c.code), 0);
+        ASSERT_EQ(
+            s.LoadImageFromMemory("two.bmp", kTwoPixelBmp.data(), kTwoPixelBmp.size(), kDdsCapsSystemMemory, c.code),
+            0);
         EXPECT_EQ(s.GetWidth(), 2);
         EXPECT_EQ(s.GetHeight(), 1);
         EXPECT_EQ(PixelAt(s, 0, 0), c.first);
@@ -167,7 +169,9 @@ TEST(DirectDrawSurface, LoadConvertsTwentyFourBitPixelsToEachFormat) {
         EXPECT_EQ(s.GetHasAlpha(), 0);  // a 24-bit BMP brings no alpha
         EXPECT_EQ(s.GetAlphaPlane().GetRow(0)[1], 0);
         EXPECT_EQ(s.GetSourceFileName(), "two.bmp");
-        EXPECT_EQ(s.LoadImageFromMemory("two.bmp", kTwoPixelBmp.data(), kTwoPixelBmp.size(), kDdsCapsSystemMemory, c.code), 1);
+        EXPECT_EQ(
+            s.LoadImageFromMemory("two.bmp", kTwoPixelBmp.data(), kTwoPixelBmp.size(), kDdsCapsSystemMemory, c.code),
+            1);
     }
 }
 
@@ -175,7 +179,8 @@ TEST(DirectDrawSurface, LoadTakesTheImagesAlphaAndFailsCleanly) {
     std::vector<uint8_t> bmp32 = kTwoPixelBmp;
     bmp32[28] = 32;  // the same bytes read as one 32-bit pixel per 4 bytes: 2 x 1 needs 8
     CDirectDrawSurface s;
-    ASSERT_EQ(s.LoadImageFromMemory("a.bmp", bmp32.data(), bmp32.size(), kDdsCapsSystemMemory, PixelFormatCode::Rgb565), 0);
+    ASSERT_EQ(s.LoadImageFromMemory("a.bmp", bmp32.data(), bmp32.size(), kDdsCapsSystemMemory, PixelFormatCode::Rgb565),
+              0);
     EXPECT_EQ(s.GetHasAlpha(), 1);
     EXPECT_EQ(s.GetAlphaPlane().GetRow(0)[0], 0xFF);  // fourth byte of the first pixel
     EXPECT_EQ(s.GetAlphaPlane().GetRow(0)[1], 0x00);
@@ -281,7 +286,8 @@ TEST(DirectDrawSurface, SaveBitmapWritesWhatReadsBack) {
     ASSERT_EQ(s.SaveBitmap("s.bmp"), 0);
     CDIB back;
     ASSERT_EQ(back.Read("s.bmp", kPlainFile), 0);
-    EXPECT_EQ((std::vector<uint8_t>(back.PixelAddress(1, 1), back.PixelAddress(1, 1) + 3)), (std::vector<uint8_t>{0, 0, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(back.PixelAddress(1, 1), back.PixelAddress(1, 1) + 3)),
+              (std::vector<uint8_t>{0, 0, 255}));
     EXPECT_EQ(back.PixelAddress(0, 0)[2], 0);
     SetImageBaseDirectory(".");
     CDirectDrawSurface none;
@@ -336,7 +342,8 @@ TEST(DirectDrawSurface, BackBufferRepaintsOnPaint) {
 TEST(DirectDrawSurface, DibModeSurfaceIsTheDecodedImage) {
     CDirectDrawSurface s;
     ASSERT_EQ(s.LoadImageFromMemory("d.bmp", kTwoPixelBmp.data(), kTwoPixelBmp.size(), kDdsCapsSystemMemory,
-                                    PixelFormatCode::None), 0);
+                                    PixelFormatCode::None),
+              0);
     EXPECT_FALSE(s.HasSurface());
     EXPECT_EQ(s.GetWidth(), 2);
     EXPECT_EQ(s.GetPitch(), 8);

@@ -37,26 +37,26 @@ TEST_F(PacerTest, ThirtyFramesPerSecondStepsAverageOutExactly) {
 TEST_F(PacerTest, ALateFrameCatchesUpButA250msDebtRestartsTheSchedule) {
     CFramePacer pacer;
     pacer.SetFrameRate(30);
-    clock.sleep_ms(40);   // 7 ms late: the next frame runs without sleeping and the debt stays
+    clock.sleep_ms(40);  // 7 ms late: the next frame runs without sleeping and the debt stays
     uint32_t before = clock.now_ms();
     pacer.AfterPresent();
     EXPECT_EQ(clock.now_ms(), before);
     before = clock.now_ms();
-    pacer.AfterPresent();   // the deadline was moved back by the debt: 33 - 7 ms of sleep
+    pacer.AfterPresent();  // the deadline was moved back by the debt: 33 - 7 ms of sleep
     EXPECT_EQ(clock.now_ms() - before, 26u);
 
-    clock.sleep_ms(400);   // far behind: the debt is dropped
+    clock.sleep_ms(400);  // far behind: the debt is dropped
     pacer.AfterPresent();
     before = clock.now_ms();
-    pacer.AfterPresent();   // the fourth frame's step: 34 ms, slept in full from the new schedule
+    pacer.AfterPresent();  // the fourth frame's step: 34 ms, slept in full from the new schedule
     EXPECT_EQ(clock.now_ms() - before, 34u);
-    EXPECT_FALSE(pacer.IsLate());   // a dropped debt is no late frame
+    EXPECT_FALSE(pacer.IsLate());  // a dropped debt is no late frame
 }
 
 TEST_F(PacerTest, LateFlagAtThreeStepsAndUnpacedNeverSleeps) {
     CFramePacer pacer;
     pacer.SetFrameRate(30);
-    clock.sleep_ms(33 + 100);   // 100 ms late, 3 x 33 = 99
+    clock.sleep_ms(33 + 100);  // 100 ms late, 3 x 33 = 99
     pacer.AfterPresent();
     EXPECT_TRUE(pacer.IsLate());
     pacer.SetFrameRate(0);
@@ -110,12 +110,12 @@ TEST_F(PacerTest, FlipPresentsTheDirtyRectangleOnceAndClearsIt) {
     draw.Flip();
     draw.Flip();
     ASSERT_EQ(display.frames.size(), 2u);
-    const platform::Rect want{10, 5, 110, 40};   // the union of what was drawn
+    const platform::Rect want{10, 5, 110, 40};  // the union of what was drawn
     EXPECT_EQ(display.frames[0].left, want.left);
     EXPECT_EQ(display.frames[0].top, want.top);
     EXPECT_EQ(display.frames[0].right, want.right);
     EXPECT_EQ(display.frames[0].bottom, want.bottom);
-    EXPECT_TRUE(display.frames[1].empty());   // nothing drawn: nothing to upload
+    EXPECT_TRUE(display.frames[1].empty());  // nothing drawn: nothing to upload
     draw.SetPresentSuspended(true);
     draw.Flip();
     EXPECT_EQ(display.frames.size(), 2u);
@@ -123,7 +123,7 @@ TEST_F(PacerTest, FlipPresentsTheDirtyRectangleOnceAndClearsIt) {
 
 TEST_F(PacerTest, AnUnusableDesktopLeavesTheFormatCodeZero) {
     RecordingDisplay display;
-    display.code = 8;   // a 256-colour desktop
+    display.code = 8;  // a 256-colour desktop
     platform::EventQueue queue;
     CLumoWindow window(display, queue);
     window.Create("t", 800, 600);
@@ -146,11 +146,11 @@ TEST_F(PacerTest, ADisplayChangeBringsBackThePictureKeptAtTheFocusLossWhole) {
     window.Create("t", 800, 600);
     CDraw draw;
     draw.Init(window, 800, 600, false, kDdsCapsSystemMemory);
-    window.GetListeners().Hook(&draw.GetDisplayMode());   // as the application hooks it
+    window.GetListeners().Hook(&draw.GetDisplayMode());  // as the application hooks it
     CDirectDrawSurface& back = draw.GetBackBuffer();
-    back.Fill(0, 0xFF, 0);   // what the screen showed when the game lost the focus
+    back.Fill(0, 0xFF, 0);  // what the screen showed when the game lost the focus
     window.GetListeners().Dispatch(platform::WM_ACTIVATEAPP, 0, 0);
-    back.Fill(0, 0, 0);      // the device lost it
+    back.Fill(0, 0, 0);  // the device lost it
     back.ClearDirtyRect();
     window.GetListeners().Dispatch(platform::WM_DISPLAYCHANGE, 0, 0);
     const uint16_t green565 = 0x07E0;
@@ -158,7 +158,7 @@ TEST_F(PacerTest, ADisplayChangeBringsBackThePictureKeptAtTheFocusLossWhole) {
         EXPECT_EQ(*reinterpret_cast<const uint16_t*>(back.GetRowAddress(y) + 2 * x), green565);
     draw.Flip();
     ASSERT_FALSE(display.frames.empty());
-    EXPECT_EQ(display.frames.back().right - display.frames.back().left, 800);   // sent whole
+    EXPECT_EQ(display.frames.back().right - display.frames.back().left, 800);  // sent whole
     EXPECT_EQ(display.frames.back().bottom - display.frames.back().top, 600);
 }
 

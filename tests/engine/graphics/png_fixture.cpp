@@ -99,7 +99,9 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec) {
             png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
         } else {
             png_color_16 key{};
-            auto sample = [&](size_t i) { return static_cast<png_uint_16>(spec.trns[2 * i] << 8 | spec.trns[2 * i + 1]); };
+            auto sample = [&](size_t i) {
+                return static_cast<png_uint_16>(spec.trns[2 * i] << 8 | spec.trns[2 * i + 1]);
+            };
             if (spec.color_type == PNG_COLOR_TYPE_GRAY) {
                 key.gray = sample(0);
             } else {

@@ -50,7 +50,7 @@ TEST(OggVorbis, ReadsInAnyPiecesTheSameAsWhole) {
 
 TEST(OggVorbis, AtTheEndLoopsFromTheStartJumpsToTheLoopPositionOrFillsSilence) {
     const auto& ogg = SixSecondOgg();
-    const uint32_t total = 6 * 22050 * 2, tail = 22050;   // the whole, and half a second after it
+    const uint32_t total = 6 * 22050 * 2, tail = 22050;  // the whole, and half a second after it
     COggVorbis ref;
     ASSERT_EQ(ref.OpenInPlace(ogg.data(), static_cast<uint32_t>(ogg.size())), 0);
     std::vector<uint8_t> all(total);
@@ -61,7 +61,7 @@ TEST(OggVorbis, AtTheEndLoopsFromTheStartJumpsToTheLoopPositionOrFillsSilence) {
         int mode;
         uint32_t loop_ms;
         int result;
-        uint32_t continues_at;   // byte offset in the sound the tail starts from; ~0 silence
+        uint32_t continues_at;  // byte offset in the sound the tail starts from; ~0 silence
     };
     const Case cases[] = {
         {"mode 1 loops", 1, 0, 1, 0},
@@ -82,11 +82,12 @@ TEST(OggVorbis, AtTheEndLoopsFromTheStartJumpsToTheLoopPositionOrFillsSilence) {
             EXPECT_EQ(got, std::vector<int16_t>(tail / 2, 0));
             continue;
         }
-        const auto want = AsSamples(std::vector<uint8_t>(all.begin() + c.continues_at, all.begin() + c.continues_at + tail));
+        const auto want =
+            AsSamples(std::vector<uint8_t>(all.begin() + c.continues_at, all.begin() + c.continues_at + tail));
         ASSERT_EQ(got.size(), want.size());
         int worst = 0;
         for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
-        EXPECT_LE(worst, 1);   // a seek decodes the same samples as reading through
+        EXPECT_LE(worst, 1);  // a seek decodes the same samples as reading through
     }
 }
 
@@ -98,7 +99,7 @@ TEST(OggVorbis, OpenCodesAndClosedState) {
     const uint8_t not_ogg[] = {'O', 'g', 'g', 'T', 0, 0};
     EXPECT_EQ(d.OpenInPlace(not_ogg, sizeof not_ogg), 2);
     EXPECT_EQ(d.OpenCopy(not_ogg, sizeof not_ogg), 2);
-    std::vector<uint8_t> cut(ogg.begin(), ogg.begin() + 60);   // "OggS" but no usable headers
+    std::vector<uint8_t> cut(ogg.begin(), ogg.begin() + 60);  // "OggS" but no usable headers
     EXPECT_EQ(d.OpenInPlace(cut.data(), static_cast<uint32_t>(cut.size())), 3);
     EXPECT_EQ(d.OpenCopy(cut.data(), static_cast<uint32_t>(cut.size())), 1);
     EXPECT_FALSE(d.IsOpen());
@@ -119,8 +120,16 @@ std::vector<uint8_t> Mp3Image(std::initializer_list<uint8_t> header, size_t body
                               bool id3v1 = false) {
     std::vector<uint8_t> v;
     if (id3_body) {
-        const uint8_t tag[10] = {'I', 'D', '3', 3, 0, 0, uint8_t(id3_body >> 21 & 0x7F), uint8_t(id3_body >> 14 & 0x7F),
-                                 uint8_t(id3_body >> 7 & 0x7F), uint8_t(id3_body & 0x7F)};
+        const uint8_t tag[10] = {'I',
+                                 'D',
+                                 '3',
+                                 3,
+                                 0,
+                                 0,
+                                 uint8_t(id3_body >> 21 & 0x7F),
+                                 uint8_t(id3_body >> 14 & 0x7F),
+                                 uint8_t(id3_body >> 7 & 0x7F),
+                                 uint8_t(id3_body & 0x7F)};
         v.insert(v.end(), tag, tag + 10);
         v.insert(v.end(), id3_body, 0x20);
     }
@@ -156,7 +165,7 @@ TEST(Acm, Mp3HeaderReadingCodes) {
         CAcm acm;
         EXPECT_EQ(acm.Open(c.image.data(), static_cast<uint32_t>(c.image.size())), c.code);
         EXPECT_EQ(acm.IsOpen(), c.code == 0);
-        CMp3 stream;   // the streaming open reports every header failure as 1
+        CMp3 stream;  // the streaming open reports every header failure as 1
         EXPECT_EQ(stream.Open(c.image.data(), static_cast<uint32_t>(c.image.size())) != 0, c.code != 0);
     }
 }
@@ -190,7 +199,7 @@ TEST(Acm, Mp3FormatFromTheFirstHeaderAndTagsLeftOut) {
 TEST(Mp3, StreamedWaveStepsOneBlockAtATimeThroughASmallWindow) {
     std::vector<std::string> lines;
     SetSoundTraceObserver([&lines](const std::string& l) { lines.push_back(l); });
-    std::vector<uint8_t> data(44100 * 4 * 3 / 2);   // 1.5 s of 16-bit stereo, a ramp
+    std::vector<uint8_t> data(44100 * 4 * 3 / 2);  // 1.5 s of 16-bit stereo, a ramp
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
     const auto wave = sound_test::MakeWave(1, 2, 44100, 16, data);
     CMp3 m;
@@ -205,7 +214,7 @@ TEST(Mp3, StreamedWaveStepsOneBlockAtATimeThroughASmallWindow) {
     const std::string copy_line = platform::Utf8ToCp932(
         "CMp3::CopyPcmで有効なバッファサイズより大きいサイズを要求された ValidSize 128 demandSize 176400");
     EXPECT_EQ(lines.front(), copy_line);
-    EXPECT_GT(lines.size(), 1000u);   // one per window's worth
+    EXPECT_GT(lines.size(), 1000u);  // one per window's worth
     // The second read reaches the end: the rest is silence.
     std::vector<uint8_t> rest(44100 * 4, 0xAA);
     EXPECT_EQ(m.CopyPcm(rest.data(), static_cast<uint32_t>(rest.size()), 0), 99);

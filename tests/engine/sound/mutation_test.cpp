@@ -24,10 +24,10 @@ std::vector<std::vector<uint8_t>> Seeds() {
     // IMA ADPCM, stereo, 256-byte blocks; MS ADPCM, mono, 128-byte blocks (no coefficients:
     // the standard ones apply).
     auto ima = sound_test::MakeWave(0x11, 2, 22050, 4, pcm);
-    ima[32] = 0x00, ima[33] = 0x01;   // block align 256
+    ima[32] = 0x00, ima[33] = 0x01;  // block align 256
     seeds.push_back(ima);
     auto ms = sound_test::MakeWave(2, 1, 22050, 4, pcm);
-    ms[32] = 0x80, ms[33] = 0x00;     // block align 128
+    ms[32] = 0x80, ms[33] = 0x00;  // block align 128
     seeds.push_back(ms);
     seeds.push_back(sound_test::EncodeOgg(sound_test::Signal(2, 22050, 0.3), 2, 22050));
     const auto dir = testing_support::TestDataDir("forensics-samples-files");
@@ -40,9 +40,9 @@ std::vector<std::vector<uint8_t>> Seeds() {
 }
 
 TEST(SoundMutation, MutatedFilesFailCleanly) {
-    base::SetLogThreshold(base::LogLevel::Error);   // thousands of expected complaints
+    base::SetLogThreshold(base::LogLevel::Error);  // thousands of expected complaints
     uint32_t state = 20240601;
-    auto next = [&state] {   // a fixed sequence, the same on every run
+    auto next = [&state] {  // a fixed sequence, the same on every run
         state = state * 1103515245u + 12345u;
         return (state >> 8) & 0xFFFFFF;
     };
@@ -55,9 +55,9 @@ TEST(SoundMutation, MutatedFilesFailCleanly) {
             for (int e = 0; e < edits && !v.empty(); ++e) {
                 const size_t at = next() % v.size();
                 switch (next() % 4) {
-                case 0: v[at] = static_cast<uint8_t>(next()); break;           // a byte
-                case 1: v[at] ^= static_cast<uint8_t>(1u << (next() % 8)); break;   // a bit
-                case 2: v.resize(at); break;                                        // cut short
+                case 0: v[at] = static_cast<uint8_t>(next()); break;               // a byte
+                case 1: v[at] ^= static_cast<uint8_t>(1u << (next() % 8)); break;  // a bit
+                case 2: v.resize(at); break;                                       // cut short
                 case 3: v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), 4, 0xFF); break;
                 }
             }

@@ -57,7 +57,8 @@ double Correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b,
 
 fs::path Debian(const char* ext) {
     const auto dir = testing_support::TestDataDir("forensics-samples-files");
-    return dir.empty() ? fs::path() : dir / "usr/share/forensics-samples/original-files/audio1" / (std::string("debian.") + ext);
+    return dir.empty() ? fs::path()
+                       : dir / "usr/share/forensics-samples/original-files/audio1" / (std::string("debian.") + ext);
 }
 
 class ReferenceDecoding : public ::testing::Test {
@@ -117,7 +118,7 @@ TEST_F(ReferenceDecoding, AnMpeg25Mp3IsRefusedCleanly) {
     if (dir.empty()) GTEST_SKIP() << "python-pygame-doc not unpacked";
     const auto image = audio_test::ReadFileBytes(dir / "usr/share/doc/python-pygame-doc/examples/data/house_lo.mp3");
     ASSERT_GT(image.size(), 4u);
-    EXPECT_EQ(image[1], 0xE2);   // sync, version 2.5, layer III
+    EXPECT_EQ(image[1], 0xE2);  // sync, version 2.5, layer III
     EXPECT_FALSE(DecodeStatic(image));
 }
 
@@ -155,13 +156,13 @@ TEST_F(ReferenceDecoding, OneRecordingAsWavOggAndMp3) {
     EXPECT_LE(extra, 4 * 1152);
     EXPECT_GT(Correlation(wav->samples, mp3->samples, shift), 0.9);
     const size_t ref_shift = BestShift(*mp3_ref, mp3->samples, 4 * 1152);
-    EXPECT_EQ(ref_shift, shift);   // FFmpeg's decoding lines up with the WAV the same way
+    EXPECT_EQ(ref_shift, shift);  // FFmpeg's decoding lines up with the WAV the same way
     EXPECT_LE(audio_test::Compare(*mp3_ref, mp3->samples, 0, ref_shift).rms, 0.01 * level);
 }
 
 TEST_F(ReferenceDecoding, Mp3TagsAtBothEndsChangeNothing) {
     if (Debian("mp3").empty()) GTEST_SKIP() << "forensics-samples-files not unpacked";
-    const auto image = audio_test::ReadFileBytes(Debian("mp3"));   // begins with an ID3v2 tag
+    const auto image = audio_test::ReadFileBytes(Debian("mp3"));  // begins with an ID3v2 tag
     auto tagged = image;
     const char tag[] = "TAGsome title";
     tagged.insert(tagged.end(), tag, tag + sizeof tag - 1);
@@ -176,12 +177,12 @@ TEST_F(ReferenceDecoding, OggVorbisAtSeveralRatesMonoAndStereo) {
     const auto dir = testing_support::TestDataDir("sound-theme-freedesktop");
     if (dir.empty()) GTEST_SKIP() << "sound-theme-freedesktop not unpacked";
     const char* files[] = {
-        "phone-outgoing-busy.oga",        // 8 kHz mono
-        "service-login.oga",              // 22.05 kHz stereo
-        "bell.oga",                       // 44.1 kHz stereo
-        "audio-channel-front-left.oga",   // 48 kHz mono
-        "message-new-instant.oga",        // 48 kHz stereo
-        "camera-shutter.oga",             // 96 kHz stereo
+        "phone-outgoing-busy.oga",       // 8 kHz mono
+        "service-login.oga",             // 22.05 kHz stereo
+        "bell.oga",                      // 44.1 kHz stereo
+        "audio-channel-front-left.oga",  // 48 kHz mono
+        "message-new-instant.oga",       // 48 kHz stereo
+        "camera-shutter.oga",            // 96 kHz stereo
     };
     for (const char* name : files) {
         SCOPED_TRACE(name);
@@ -206,8 +207,10 @@ TEST_F(ReferenceDecoding, LongMp3StreamsWhileAShortOneCannot) {
     // 40 s at 320 kbit/s: more compressed bytes than the window of 32 ten-frame chunks holds.
     const auto dir = testing_support::ScratchDir("long_mp3");
     const fs::path file = dir / "long.mp3";
-    ASSERT_TRUE(audio_test::Run("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=330:duration=40' -ac 2 "
-                                "-b:a 320k -c:a libmp3lame '" + file.string() + "'"));
+    ASSERT_TRUE(
+        audio_test::Run("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=330:duration=40' -ac 2 "
+                        "-b:a 320k -c:a libmp3lame '" +
+                        file.string() + "'"));
     const auto image = audio_test::ReadFileBytes(file);
     const auto reference = audio_test::FfmpegDecode(file);
     ASSERT_TRUE(reference);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/messages.h"
 #include "engine/sound/sound_buffer.h"
 #include "engine/sound/sound_manager.h"
@@ -96,7 +96,7 @@ TEST_F(SoundBufferTest, CreateBufferFlagsChooseTheKind) {
 
     CSoundManager::Shutdown();
     CSoundBuffer later;
-    EXPECT_EQ(CSoundManager::CreateBuffer(&later, wave.data(), size, 1), 1);   // not initialised
+    EXPECT_EQ(CSoundManager::CreateBuffer(&later, wave.data(), size, 1), 1);  // not initialised
     EXPECT_EQ(later.GetKind(), CSoundBuffer::kNone);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SoundBufferTest, DeviceRefusalsFallBackOnceThenFail) {
     const auto wave = sound_test::MakeWave(1, 1, 22050, 16, Pcm16(50, 1, 7));
     const auto& ogg = TwoSecondOgg();
     PickyDevice picky(m_device);
-    picky.m_refused_flags = platform::kBufferCtrlPan;   // only the volume-only request passes
+    picky.m_refused_flags = platform::kBufferCtrlPan;  // only the volume-only request passes
     CSoundBuffer s, t;
     EXPECT_EQ(s.CreateStaticSoundBuffer(&picky, wave.data(), static_cast<uint32_t>(wave.size())), 0);
     EXPECT_EQ(picky.m_requests, (std::vector<uint32_t>{0x80E0, 0x8080}));
@@ -193,7 +193,7 @@ TEST_F(SoundBufferTest, DeviceRefusalsFallBackOnceThenFail) {
     EXPECT_EQ(t.CreateStreamSoundBuffer(&picky, ogg.data(), static_cast<uint32_t>(ogg.size())), 0);
     EXPECT_EQ(picky.m_requests, (std::vector<uint32_t>{0x181E0, 0x18180}));
 
-    picky.m_refused_flags = platform::kBufferCtrlVolume;   // both refused
+    picky.m_refused_flags = platform::kBufferCtrlVolume;  // both refused
     EXPECT_EQ(t.CreateStreamSoundBuffer(&picky, ogg.data(), static_cast<uint32_t>(ogg.size())), 7);
     EXPECT_EQ(Count(Sjis("CSoundBuffer::CreateStreamSoundBufferのCreateSoundBuffer()で失敗")), 1);
     picky.m_refused_flags = 0;
@@ -211,20 +211,20 @@ TEST_F(SoundBufferTest, PlayTwiceKeepsPlayingAndPlayAfterPauseResumes) {
     const auto wave = sound_test::MakeWave(1, 2, 44100, 16, Pcm16(44100, 2, 100));
     CSoundBuffer b;
     ASSERT_EQ(b.CreateStaticSoundBuffer(&m_device, wave.data(), static_cast<uint32_t>(wave.size())), 0);
-    EXPECT_EQ(b.Pause(), 1);   // not playing
+    EXPECT_EQ(b.Pause(), 1);  // not playing
     EXPECT_EQ(b.Play(0), 0);
     m_time.sleep_ms(100);
     EXPECT_EQ(b.Play(1), 2);
     uint32_t play = 0;
     b.GetDirectSoundBuffer()->get_current_position(&play, nullptr);
-    EXPECT_EQ(play, 4410u * 4);   // not restarted
+    EXPECT_EQ(play, 4410u * 4);  // not restarted
     EXPECT_EQ(b.Pause(), 0);
     EXPECT_EQ(b.IsPaused(), 1);
     EXPECT_EQ(b.IsPlaying(), 0);
     m_time.sleep_ms(300);
     EXPECT_EQ(b.Play(0), 0);
     b.GetDirectSoundBuffer()->get_current_position(&play, nullptr);
-    EXPECT_EQ(play, 4410u * 4);   // on from where it stopped
+    EXPECT_EQ(play, 4410u * 4);  // on from where it stopped
     m_time.sleep_ms(100);
     b.GetDirectSoundBuffer()->get_current_position(&play, nullptr);
     EXPECT_EQ(play, 8820u * 4);
@@ -254,22 +254,22 @@ TEST_F(SoundBufferTest, VolumeBoundsAndMute) {
 
     b.SetMute(1);
     EXPECT_EQ(device_volume(), -10000);
-    EXPECT_EQ(b.SetVolume(-300), 0);   // stored, not applied while muted
+    EXPECT_EQ(b.SetVolume(-300), 0);  // stored, not applied while muted
     EXPECT_EQ(device_volume(), -10000);
     b.Play(1);
     EXPECT_EQ(device_volume(), -10000);
     m_time.sleep_ms(5);
-    EXPECT_EQ(Output()[100], 0);   // silent while muted
+    EXPECT_EQ(Output()[100], 0);  // silent while muted
     b.SetMute(0);
     EXPECT_EQ(device_volume(), -300);
     m_time.sleep_ms(5);
-    EXPECT_NEAR(Output().back(), 708, 1);   // 1000 x 10^(-300/2000)
+    EXPECT_NEAR(Output().back(), 708, 1);  // 1000 x 10^(-300/2000)
 }
 
 TEST_F(SoundBufferTest, NonLoopingStreamPlaysToTheEndAndStopsOnTheThirdEmptyRefill) {
     const auto& ogg = TwoSecondOgg();
     const auto reference = DecodeWhole(ogg);
-    ASSERT_EQ(reference.size(), 2u * 88200);   // two seconds of stereo
+    ASSERT_EQ(reference.size(), 2u * 88200);  // two seconds of stereo
     CSoundBuffer b;
     ASSERT_EQ(CSoundManager::CreateBuffer(&b, ogg.data(), static_cast<uint32_t>(ogg.size()), 2), 0);
     const size_t start = Output().size();
@@ -283,7 +283,7 @@ TEST_F(SoundBufferTest, NonLoopingStreamPlaysToTheEndAndStopsOnTheThirdEmptyRefi
     EXPECT_EQ(CountPrefix("CSoundBufferStream SILENCE!! but..."), 1);
     m_time.sleep_ms(2000);
     EXPECT_EQ(CountPrefix("CSoundBufferStream SILENCE!! but..."), 1);
-    EXPECT_EQ(m_time.pending(), 0u);   // the timer chain ended
+    EXPECT_EQ(m_time.pending(), 0u);  // the timer chain ended
 
     const auto& out = Output();
     const std::vector<int16_t> played(out.begin() + static_cast<std::ptrdiff_t>(start),
@@ -298,7 +298,7 @@ TEST_F(SoundBufferTest, NonLoopingStreamPlaysToTheEndAndStopsOnTheThirdEmptyRefi
 TEST_F(SoundBufferTest, LoopingOggStreamNeverEnds) {
     const auto& ogg = TwoSecondOgg();
     const auto reference = DecodeWhole(ogg);
-    ASSERT_EQ(reference.size(), 2u * 88200);   // two seconds of stereo
+    ASSERT_EQ(reference.size(), 2u * 88200);  // two seconds of stereo
     CSoundBuffer b;
     ASSERT_EQ(CSoundManager::CreateBuffer(&b, ogg.data(), static_cast<uint32_t>(ogg.size()), 2), 0);
     const size_t start = Output().size();
@@ -319,14 +319,14 @@ TEST_F(SoundBufferTest, LoopingOggStreamNeverEnds) {
 TEST_F(SoundBufferTest, StreamResumesAfterPauseFromWhereItPaused) {
     const auto& ogg = TwoSecondOgg();
     const auto reference = DecodeWhole(ogg);
-    ASSERT_EQ(reference.size(), 2u * 88200);   // two seconds of stereo
+    ASSERT_EQ(reference.size(), 2u * 88200);  // two seconds of stereo
     CSoundBuffer b;
     ASSERT_EQ(CSoundManager::CreateBuffer(&b, ogg.data(), static_cast<uint32_t>(ogg.size()), 2), 0);
     const size_t start = Output().size();
     b.Play(0);
     m_time.sleep_ms(700);
     ASSERT_EQ(b.Pause(), 0);
-    m_time.sleep_ms(1200);   // refills come and answer "paused"
+    m_time.sleep_ms(1200);  // refills come and answer "paused"
     EXPECT_EQ(b.ReadStream(), 13);
     ASSERT_EQ(b.Play(0), 0);
     m_time.sleep_ms(1000);
@@ -342,7 +342,7 @@ TEST_F(SoundBufferTest, StreamResumesAfterPauseFromWhereItPaused) {
 TEST_F(SoundBufferTest, StopRefillsTheRingWithTheFirstSecond) {
     const auto& ogg = TwoSecondOgg();
     const auto reference = DecodeWhole(ogg);
-    ASSERT_EQ(reference.size(), 2u * 88200);   // two seconds of stereo
+    ASSERT_EQ(reference.size(), 2u * 88200);  // two seconds of stereo
     CSoundBuffer b;
     ASSERT_EQ(CSoundManager::CreateBuffer(&b, ogg.data(), static_cast<uint32_t>(ogg.size()), 2), 0);
     b.Play(0);
@@ -352,7 +352,7 @@ TEST_F(SoundBufferTest, StopRefillsTheRingWithTheFirstSecond) {
     const auto ring = sound_test::ReadBufferSamples(*b.GetDirectSoundBuffer());
     ASSERT_EQ(ring.size(), 44100u * 2);
     EXPECT_TRUE(std::equal(ring.begin(), ring.end(), reference.begin()));
-    EXPECT_EQ(b.ReadStream(), 16);   // stopped: both cursors at 0
+    EXPECT_EQ(b.ReadStream(), 16);  // stopped: both cursors at 0
 }
 
 TEST_F(SoundBufferTest, ActivationReleasesLostStreamsAndLeavesOthersAlone) {
@@ -369,14 +369,14 @@ TEST_F(SoundBufferTest, ActivationReleasesLostStreamsAndLeavesOthersAlone) {
         m_device.mixer().lose_all();
         CSoundManager manager;
         EXPECT_EQ(manager.GetName(), "CSoundManager");
-        EXPECT_EQ(manager.WndProc(platform::WM_ACTIVATEAPP, 0, 0), 0);   // deactivation: nothing
+        EXPECT_EQ(manager.WndProc(platform::WM_ACTIVATEAPP, 0, 0), 0);  // deactivation: nothing
         EXPECT_NE(lost.GetDirectSoundBuffer(), nullptr);
         EXPECT_EQ(manager.WndProc(platform::WM_ACTIVATEAPP, 1, 0), 0);
         EXPECT_EQ(lost.GetDirectSoundBuffer(), nullptr);
         EXPECT_EQ(lost.Play(1), 1);
         ASSERT_NE(kept.GetDirectSoundBuffer(), nullptr);
         EXPECT_EQ(kept.IsPlaying(), 1);
-        EXPECT_EQ(m_time.pending(), 1u);   // only the kept stream's refill is still armed
+        EXPECT_EQ(m_time.pending(), 1u);  // only the kept stream's refill is still armed
         kept.Release();
     }
 }

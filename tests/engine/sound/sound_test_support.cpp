@@ -45,7 +45,7 @@ std::vector<float> Signal(int channels, int rate, double seconds) {
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / rate;
         for (int c = 0; c < channels; ++c) {
-            const double f = 220.0 * (c + 1) + 40.0 * t;   // a slow glide, different per channel
+            const double f = 220.0 * (c + 1) + 40.0 * t;  // a slow glide, different per channel
             s[i * channels + c] = static_cast<float>(0.4 * std::sin(2 * M_PI * f * t) +
                                                      0.2 * std::sin(2 * M_PI * 1375.0 * t) * (0.5 + 0.5 * std::sin(t)));
         }
@@ -140,9 +140,16 @@ std::vector<uint8_t> MakeWave(uint16_t tag, uint16_t channels, uint32_t rate, ui
                               const std::vector<uint8_t>& data, bool with_fmt, bool with_data) {
     std::vector<uint8_t> v;
     v.reserve(64 + data.size());
-    auto u32 = [&v](uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); };
-    auto u16 = [&v](uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
-    auto tag4 = [&v](const char* t) { for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i])); };
+    auto u32 = [&v](uint32_t x) {
+        for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+    };
+    auto u16 = [&v](uint16_t x) {
+        v.push_back(uint8_t(x));
+        v.push_back(uint8_t(x >> 8));
+    };
+    auto tag4 = [&v](const char* t) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag4("RIFF");
     u32(0);
     tag4("WAVE");

@@ -78,7 +78,7 @@ TEST(TaskList, TaskKilledInPassZeroSkipsPassOneAndIsSwept) {
     a.finish_in_pass0 = true;
     tasks.RunPass(0);
     EXPECT_FALSE(tasks.IsLinked(&a));
-    EXPECT_FALSE(a.IsKilled());   // the sweep clears the flag
+    EXPECT_FALSE(a.IsKilled());  // the sweep clears the flag
     tasks.RunPass(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"A:0", "B:0", "B:1"}));
 }
@@ -87,12 +87,12 @@ TEST(TaskList, UnlinkAndRemoveAllKeepTheSentinels) {
     std::vector<std::string> trace;
     CTaskManager tasks;
     TraceTask a("A", trace), b("B", trace);
-    EXPECT_EQ(tasks.Unlink(&a), 2);   // never linked
+    EXPECT_EQ(tasks.Unlink(&a), 2);  // never linked
     tasks.AddTask(&a, 1);
     tasks.AddTask(&b, 2);
     EXPECT_EQ(tasks.Unlink(tasks.GetHead()), 1);
     EXPECT_EQ(tasks.Unlink(&a), 0);
-    EXPECT_EQ(tasks.Unlink(&a), 2);   // its stale links must not relink its old neighbours
+    EXPECT_EQ(tasks.Unlink(&a), 2);  // its stale links must not relink its old neighbours
     EXPECT_EQ(Walk(tasks), (std::vector<std::string>{"HeadTask", "B", "TailTask"}));
     b.SetKill(true);
     tasks.RemoveAll();
@@ -167,13 +167,13 @@ TEST(ListenerList, UnhookIsDeferredToTheEndOfTheDispatchAndRehookWithdrawsIt) {
     a.SetTraceName("a"), b.SetTraceName("b");
     list.Hook(&a), list.Hook(&b);
     list.RequestUnhook(&b);
-    EXPECT_TRUE(list.IsHooked(&b));   // still listed until a dispatch ends
+    EXPECT_TRUE(list.IsHooked(&b));  // still listed until a dispatch ends
     list.Dispatch(1, 0, 0);
     EXPECT_FALSE(list.IsHooked(&b));
     EXPECT_EQ(trace, (std::vector<std::string>{"a:1"}));
 
     list.RequestUnhook(&a);
-    list.Hook(&a);   // hooked again before the drop: stays
+    list.Hook(&a);  // hooked again before the drop: stays
     list.Dispatch(2, 0, 0);
     EXPECT_TRUE(list.IsHooked(&a));
 }

@@ -3,12 +3,12 @@
 
 #include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_backend.h"
-#include "game/task/app_services.h"
-#include "game/resources/definition_table.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
-#include "game/task/key_config.h"
 #include "game/app/startup_checks.h"
+#include "game/resources/definition_table.h"
+#include "game/task/app_services.h"
+#include "game/task/key_config.h"
 
 #include <unistd.h>
 
@@ -39,7 +39,7 @@ TEST(AppServices, FormatNumberHalfAndFullWidth) {
         EXPECT_EQ(FormatNumber(c.value, c.full, c.sep), Utf8ToCp932(c.utf8));
     }
     char small[5];
-    FormatNumber(small, sizeof small, 1234567, 1, 0);   // never cuts a two-byte digit in half
+    FormatNumber(small, sizeof small, 1234567, 1, 0);  // never cuts a two-byte digit in half
     EXPECT_EQ(std::string(small), Utf8ToCp932("１２"));
 }
 
@@ -60,7 +60,7 @@ TEST(AppServices, FileNamesSkipShiftJisTrailBytes) {
     EXPECT_STREQ(buffer, "BMP");
     EXPECT_TRUE(HasExtension(path.c_str(), "bmp"));
     EXPECT_FALSE(HasExtension("a.bmp.png", "bmp"));
-    EXPECT_FALSE(HasExtension("dir.lib\\file", "lib"));   // a dot of the folder is no extension
+    EXPECT_FALSE(HasExtension("dir.lib\\file", "lib"));  // a dot of the folder is no extension
     GetExtension("noext", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "");
 }
@@ -68,7 +68,11 @@ TEST(AppServices, FileNamesSkipShiftJisTrailBytes) {
 TEST(KeyConfig, BindsTheFirst36LinesAfterTheHeading) {
     std::string text = Utf8ToCp932("入力,コマンド\r\n");
     for (int slot = 0; slot < 37; ++slot) {
-        const char* command = slot == 2 ? "決定" : slot == 3 ? "取消" : slot == 15 ? "ゲーム終了" : slot == 36 ? "決定" : "";
+        const char* command = slot == 2    ? "決定"
+                              : slot == 3  ? "取消"
+                              : slot == 15 ? "ゲーム終了"
+                              : slot == 36 ? "決定"
+                                           : "";
         text += Utf8ToCp932("スロット" + std::to_string(slot) + "," + command) + (slot % 2 ? "\n" : "\r\n");
     }
     CKeyConfig keys;
@@ -78,7 +82,7 @@ TEST(KeyConfig, BindsTheFirst36LinesAfterTheHeading) {
     EXPECT_EQ(keys.Get(15), 18);
     EXPECT_EQ(keys.Get(0), 0);
     EXPECT_EQ(keys.Get(35), 0);
-    EXPECT_EQ(keys.Get(36), 0);   // the 37th line binds nothing
+    EXPECT_EQ(keys.Get(36), 0);  // the 37th line binds nothing
     EXPECT_EQ(keys.Get(-1), 0);
 }
 
@@ -88,7 +92,7 @@ TEST(KeyConfig, CommaAsTrailByteIsNoSeparatorAndNamesMatchExactly) {
     CKeyConfig keys;
     keys.Load(text.data(), text.size());
     EXPECT_EQ(keys.Get(0), 14);
-    EXPECT_EQ(keys.Get(1), 0);   // a trailing blank is part of the name
+    EXPECT_EQ(keys.Get(1), 0);  // a trailing blank is part of the name
     EXPECT_EQ(CKeyConfig::CommandFromName(Utf8ToCp932("履歴スクロール")), 14);
     EXPECT_EQ(SlotOfVirtualKey(platform::VK_DELETE), 9);
     EXPECT_EQ(SlotOfVirtualKey(platform::VK_F12), 27);
@@ -112,16 +116,24 @@ TEST(CommandLine, OptionsAndErrors) {
 
     // Each view once, in the order given.
     CommandLine dump;
-    ASSERT_TRUE(ParseCommandLine({"lumo", "--headless", "--dump", "sound,tasks,sound", "--dump-frame", "12"}, dump, error));
+    ASSERT_TRUE(
+        ParseCommandLine({"lumo", "--headless", "--dump", "sound,tasks,sound", "--dump-frame", "12"}, dump, error));
     EXPECT_EQ(dump.options.dump_views, (std::vector<std::string>{"sound", "tasks"}));
     EXPECT_EQ(dump.options.dump_frame, 12u);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"lumo", "--bogus"}, {"lumo", "--frames"}, {"lumo", "--headless", "--capture", "x.png"},
-        {"lumo", "--frames", "3"}, {"lumo", "a", "b"}, {"lumo", "--pixel-format", "rgb"},
-        {"lumo", "--scale", "big"}, {"lumo", "--scale"},
-        {"lumo", "--headless", "--dump", "tasks,"}, {"lumo", "--headless", "--dump", "Tasks"},
-        {"lumo", "--headless", "--dump-frame", "5"}, {"lumo", "--dump", "tasks"},
+        {"lumo", "--bogus"},
+        {"lumo", "--frames"},
+        {"lumo", "--headless", "--capture", "x.png"},
+        {"lumo", "--frames", "3"},
+        {"lumo", "a", "b"},
+        {"lumo", "--pixel-format", "rgb"},
+        {"lumo", "--scale", "big"},
+        {"lumo", "--scale"},
+        {"lumo", "--headless", "--dump", "tasks,"},
+        {"lumo", "--headless", "--dump", "Tasks"},
+        {"lumo", "--headless", "--dump-frame", "5"},
+        {"lumo", "--dump", "tasks"},
         {"lumo", "--headless", "--dump", "script", "--dump-frame", "0"},
     };
     for (const auto& args : bad) {
@@ -161,12 +173,13 @@ namespace {
 TEST(StartupChecks, MovieIniSwitchesMoviesOffOnlyWithTheExactWord) {
     const auto dir = std::filesystem::temp_directory_path() / ("lumo_movie_ini_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    EXPECT_EQ(game::IsMovieEnabled(dir), 1);   // no file
+    EXPECT_EQ(game::IsMovieEnabled(dir), 1);  // no file
     struct Case {
         const char* text;
         int enabled;
     };
-    const Case cases[] = {{"off", 0}, {"  off\nanything", 0}, {"off more", 0}, {"OFF", 1}, {"offline", 1}, {"", 1}, {"on", 1}};
+    const Case cases[] = {{"off", 0}, {"  off\nanything", 0}, {"off more", 0}, {"OFF", 1}, {"offline", 1}, {"", 1},
+                          {"on", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ofstream(dir / "movie.ini") << c.text;

@@ -51,16 +51,16 @@ TEST_F(BacklogWiringTest, TheCommandOpensTheBacklogAndTheWheelReturnsToThePlay) 
     EXPECT_EQ(std::strcmp(gm.GetBacklog().Page(0).speaker, Sj("ハル").c_str()), 0);
 
     ASSERT_EQ(runtime.OpenBacklog(), 1);
-    EXPECT_FALSE(gm.IsRunning());   // handed over
-    EXPECT_FALSE(display.IsRunning());   // the message display waits under the backlog
+    EXPECT_FALSE(gm.IsRunning());       // handed over
+    EXPECT_FALSE(display.IsRunning());  // the message display waits under the backlog
     UntilOpen();
-    EXPECT_EQ(history.GetPosition(), 1);   // the newest page at the top
+    EXPECT_EQ(history.GetPosition(), 1);  // the newest page at the top
     // Clicks while the backlog shows are the backlog's, not the page's.
     ClickAt(400, 300);
-    Wheel(WHEEL_DELTA);    // away: one page back
+    Wheel(WHEEL_DELTA);  // away: one page back
     Tick();
     EXPECT_EQ(history.GetPosition(), 0);
-    Wheel(-WHEEL_DELTA);   // toward the player: on again, then past the newest page it closes
+    Wheel(-WHEEL_DELTA);  // toward the player: on again, then past the newest page it closes
     Tick();
     Wheel(-WHEEL_DELTA);
     UntilClosed();
@@ -106,7 +106,7 @@ TEST_F(BacklogWiringTest, TheVoiceReplayCommandPlaysThePagesVoiceAgainEvenWhileT
     Script("【ハル】\r\n「やあ」<SoundPlay 4, voice.wav><KW>");
     Play();
     UntilKeyWait();
-    gm.GetSoundChannels().StopVoices();   // the voice has ended; the page still waits
+    gm.GetSoundChannels().StopVoices();  // the voice has ended; the page still waits
     ASSERT_EQ(gm.GetSoundChannels().IsVoicePlaying(), 0);
     runtime.RunCommand(game::PlayerCommand::ReplayVoice);
     EXPECT_NE(gm.GetSoundChannels().IsVoicePlaying(), 0);
@@ -127,7 +127,7 @@ TEST_F(BacklogWiringTest, TheBacklogIsRefusedWhileTheGameDoesNotRunOrALayerStill
     gm.GetScene().SetAnimating(true);
     EXPECT_EQ(runtime.OpenBacklog(), 0);
     gm.GetScene().SetAnimating(false);
-    gm.Finish();   // out of the task list, as while another screen shows
+    gm.Finish();  // out of the task list, as while another screen shows
     EXPECT_EQ(runtime.OpenBacklog(), 0);
     EXPECT_FALSE(history.IsShowing());
 }

@@ -21,7 +21,7 @@ using engine::PixelFormatCode;
 using message_testing::CellsUtf8;
 using message_testing::Sj;
 
-constexpr uint32_t kHaruPlate = 0xFF8000;   // the second row of the plate picture
+constexpr uint32_t kHaruPlate = 0xFF8000;  // the second row of the plate picture
 
 class MessageWiringTest : public ::testing::Test {
 protected:
@@ -35,9 +35,9 @@ protected:
         std::fill(plates.begin() + 200 * 36, plates.end(), kHaruPlate);
         pictures.files["name.bmp"] = message_testing::Bmp(200, 72, plates);
         files["name.csv"] = Sj("名前,a,b,c,x,y,w,h\r\nハル,0,0,0,0,36,100,36\r\n");
-        files["variable.csv"] = Sj(
-            "type,name,init,min,max\r\nINT,day,7,0,31\r\nINT,money,-1234567,-9999999,9999999\r\n"
-            "STR,who,ハル\r\nINT,g_scene_mode,0,0,1\r\n");
+        files["variable.csv"] =
+            Sj("type,name,init,min,max\r\nINT,day,7,0,31\r\nINT,money,-1234567,-9999999,9999999\r\n"
+               "STR,who,ハル\r\nINT,g_scene_mode,0,0,1\r\n");
         back.Create(800, 600, engine::kDdsCapsSystemMemory, PixelFormatCode::Argb8888);
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(MessageWiringTest, AClickWhileTypingCompletesThePageAndOnlyTheNextOneAdvances) {
     Start("【ハル】\r\n「あいうえおかきく」<KW><WinClear>次のページ<KW>");
-    gm.GetOptions()[kOptTextSpeed] = 0;   // one character every 8 frames
+    gm.GetOptions()[kOptTextSpeed] = 0;  // one character every 8 frames
     Frames(3);
     ASSERT_TRUE(gm.IsKeyWaiting());
     EXPECT_EQ(Text(0), "「あいうえおかきく」");
@@ -107,8 +107,8 @@ TEST_F(MessageWiringTest, AClickWhileTypingCompletesThePageAndOnlyTheNextOneAdva
 
     gm.Click(0);
     Frame();
-    EXPECT_TRUE(windows.IsPageShown(0));   // every character at once
-    EXPECT_TRUE(gm.IsKeyWaiting());        // but the page stays
+    EXPECT_TRUE(windows.IsPageShown(0));  // every character at once
+    EXPECT_TRUE(gm.IsKeyWaiting());       // but the page stays
     // A page shown whole still waits for the player, however long it stands.
     Frames(60);
     EXPECT_TRUE(gm.IsKeyWaiting());
@@ -118,7 +118,7 @@ TEST_F(MessageWiringTest, AClickWhileTypingCompletesThePageAndOnlyTheNextOneAdva
     Frames(2);
     EXPECT_EQ(Text(0), "次のページ");
     EXPECT_TRUE(gm.IsKeyWaiting());
-    EXPECT_FALSE(windows.IsPageShown(0));   // typed again from its first character
+    EXPECT_FALSE(windows.IsPageShown(0));  // typed again from its first character
 }
 
 TEST_F(MessageWiringTest, TheSpeakerGoesToThePlateAndNotIntoTheText) {
@@ -129,10 +129,10 @@ TEST_F(MessageWiringTest, TheSpeakerGoesToThePlateAndNotIntoTheText) {
     // Haru has a row in the name table: her strip of the plate picture stands at (7, 417).
     EXPECT_EQ(Pixel(7 + 50, 417 + 18), kHaruPlate);
 
-    Frames(20);   // the page has typed and faded in: the click advances
+    Frames(20);  // the page has typed and faded in: the click advances
     gm.Click(0);
     Frames(3);
-    EXPECT_EQ(windows.Page(0).speaker[0], 0);   // the narrator has no plate
+    EXPECT_EQ(windows.Page(0).speaker[0], 0);  // the narrator has no plate
     EXPECT_EQ(Text(0), "地の文");
     EXPECT_NE(Pixel(7 + 50, 417 + 18), kHaruPlate);
 
@@ -153,13 +153,13 @@ TEST_F(MessageWiringTest, TextCommandsTakeVariablesAndKeywords) {
     };
     const Case cases[] = {
         {"a<WinNumber money, Full, Comma>b<KW>", "a－１，２３４，５６７b"},
-        {"a<WinNumber money, comma, full>b<KW>", "a－１，２３４，５６７b"},   // either order, any case
+        {"a<WinNumber money, comma, full>b<KW>", "a－１，２３４，５６７b"},  // either order, any case
         {"a<WinNumber money, Comma>b<KW>", "a-1,234,567b"},
-        {"a<WinNumber DAY>b<KW>", "a7b"},                // names ignore case
-        {"a<WinNumber who>b<KW>", "ab"},                 // a string is no number
+        {"a<WinNumber DAY>b<KW>", "a7b"},  // names ignore case
+        {"a<WinNumber who>b<KW>", "ab"},   // a string is no number
         {"a<WinNumber nosuch, Full>b<KW>", "ab"},
         {"a<WinString who>b<KW>", "aハルb"},
-        {"a<WinString day>b<KW>", "a7b"},                // an integer shows its value
+        {"a<WinString day>b<KW>", "a7b"},  // an integer shows its value
         {"a<WinString nosuch>b<KW>", "ab"},
         {"<WinRubi 瑠璃, るり>色<KW>", "瑠璃色"},
     };
@@ -177,13 +177,13 @@ TEST_F(MessageWiringTest, TheCurrentWindowTakesTheTextAndTheSettings) {
     Start("<WinCurrent 1><WinFontColor 255, 0, 0>赤<WinCurrent 7>も<KW>");
     Frame();
     EXPECT_EQ(gm.GetCurrentWindow(), 1);
-    EXPECT_EQ(windows.GetCurrent(), 1);   // a window out of range changes neither
+    EXPECT_EQ(windows.GetCurrent(), 1);  // a window out of range changes neither
     EXPECT_EQ(Text(0), "");
     ASSERT_EQ(Text(1), "赤も");
     const MessageCell& cell = windows.Page(1).cells[0];
     EXPECT_EQ(cell.r, 255);
     EXPECT_EQ(cell.g, 0);
-    EXPECT_EQ(windows.Page(0).settings.g, 255);   // window 0 keeps white
+    EXPECT_EQ(windows.Page(0).settings.g, 255);  // window 0 keeps white
 }
 
 TEST_F(MessageWiringTest, WindowFadesAreInstantWhileSkippingOrCuttingEffects) {

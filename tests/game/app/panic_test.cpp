@@ -20,7 +20,7 @@ TEST_F(PanicTest, ThePictureCoversEveryFrameAndTheSoundIsMutedUntilTheSecondPres
               0);
     runtime.StartPanic(&picture);
     Tick();
-    EXPECT_NE(Pixel(400, 520), screens_test::kGreen);   // the message window shows
+    EXPECT_NE(Pixel(400, 520), screens_test::kGreen);  // the message window shows
 
     runtime.RunCommand(game::PlayerCommand::Panic);
     EXPECT_TRUE(runtime.Panic().IsActive());

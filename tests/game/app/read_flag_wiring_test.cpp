@@ -24,11 +24,11 @@ TEST_F(ReadFlagWiringTest, APageReadInOnePlayIsReadInTheNextAndSkipPassesIt) {
     Tick();
     EXPECT_FALSE(gm.IsSkipping());
     Next();
-    EXPECT_EQ(Text(), "二頁");   // shown, so read, though never clicked away
+    EXPECT_EQ(Text(), "二頁");  // shown, so read, though never clicked away
     EndPlay();
     ASSERT_TRUE(std::filesystem::exists(kidoku));
 
-    Play();   // the next start of the program
+    Play();  // the next start of the program
     UntilKeyWait();
     EXPECT_EQ(Text(), "一頁");
     gm.ToggleSkip();

@@ -26,11 +26,26 @@ using game::message_testing::Sj;
 inline std::string Wave(double seconds) {
     const uint32_t frames = static_cast<uint32_t>(seconds * 44100), data = frames * 4;
     std::string w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&w](uint16_t v) { w.push_back(static_cast<char>(v)); w.push_back(static_cast<char>(v >> 8)); };
-    w += "RIFF"; u32(36 + data); w += "WAVE";
-    w += "fmt "; u32(16); u16(1); u16(2); u32(44100); u32(44100 * 4); u16(4); u16(16);
-    w += "data"; u32(data);
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<char>(v));
+        w.push_back(static_cast<char>(v >> 8));
+    };
+    w += "RIFF";
+    u32(36 + data);
+    w += "WAVE";
+    w += "fmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    w += "data";
+    u32(data);
     for (uint32_t i = 0; i < frames * 2; ++i) u16(4000);
     return w;
 }
@@ -74,7 +89,7 @@ protected:
     void TearDown() override {
         history.Close();
         gm.EndGame();
-        gm.GetSoundChannels().StopSystemChannels();   // every buffer goes before the device
+        gm.GetSoundChannels().StopSystemChannels();  // every buffer goes before the device
         engine::CSoundManager::Shutdown();
         ScreensTest::TearDown();
     }

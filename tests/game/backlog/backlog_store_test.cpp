@@ -84,8 +84,10 @@ TEST(BacklogStore, KeptPagesAreHorizontalLeftAlignedAtSize18) {
     EXPECT_EQ(kept.vertical, 0);
     EXPECT_EQ(kept.x, 0);
     EXPECT_EQ(kept.y, 0);
-    ASSERT_EQ(kept.cell_count, 4);   // あ い break う
-    struct Want { int x, y, line; };
+    ASSERT_EQ(kept.cell_count, 4);  // あ い break う
+    struct Want {
+        int x, y, line;
+    };
     const Want want[] = {{0, 0, 0}, {18, 0, 0}, {36, 0, 0}, {0, 18, 1}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -95,7 +97,7 @@ TEST(BacklogStore, KeptPagesAreHorizontalLeftAlignedAtSize18) {
         EXPECT_EQ(kept.cells[i].line, want[i].line);
     }
     EXPECT_EQ(kept.lines[0].height, 18);
-    EXPECT_EQ(page->cells[1].size, 22);   // the window's own page stays as it was
+    EXPECT_EQ(page->cells[1].size, 22);  // the window's own page stays as it was
 }
 
 TEST(BacklogStore, VoiceNamesKeepWholeCharactersAndIgnoreOtherSlots) {
@@ -105,8 +107,8 @@ TEST(BacklogStore, VoiceNamesKeepWholeCharactersAndIgnoreOtherSlots) {
     EXPECT_STREQ(buffer, "");
 
     const std::string a = Sj("あ");
-    store->SetVoiceName(0, (std::string(30, 'a') + a).c_str());   // 32 bytes: the last character goes
-    store->SetVoiceName(1, (std::string(29, 'b') + a).c_str());   // 31 bytes fit
+    store->SetVoiceName(0, (std::string(30, 'a') + a).c_str());  // 32 bytes: the last character goes
+    store->SetVoiceName(1, (std::string(29, 'b') + a).c_str());  // 31 bytes fit
     store->SetVoiceName(4, "last.ogg");
     store->SetVoiceName(5, "none.ogg");
     store->SetVoiceName(-1, "none.ogg");

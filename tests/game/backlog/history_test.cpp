@@ -106,7 +106,7 @@ protected:
     CMessageText text{renderer};
     std::unique_ptr<BacklogStore> store;
     std::unique_ptr<CHistory> history;
-    std::vector<bool> screens;   // draw_game_screen calls: with the button bar or not
+    std::vector<bool> screens;  // draw_game_screen calls: with the button bar or not
     std::vector<std::pair<int, std::string>> played;
     std::vector<int> stopped;
     std::vector<bool> pauses;
@@ -121,13 +121,13 @@ TEST_F(HistoryTest, OpensOnlyWithPagesShowingTheNewestAtTheTop) {
     for (int i = 0; i < 7; ++i) Record(("p" + std::to_string(i)).c_str());
 
     OpenFully(&game_owner);
-    EXPECT_EQ(history->Open(&game_owner, [] {}), 0);   // already showing
+    EXPECT_EQ(history->Open(&game_owner, [] {}), 0);  // already showing
     EXPECT_EQ(history->GetTotal(), 7);
     EXPECT_EQ(history->GetPosition(), 6);
     ASSERT_EQ(history->GetEntries().size(), 1u);
     EXPECT_EQ(history->GetEntries()[0].y, 40);
     EXPECT_STREQ(history->GetEntries()[0].speaker, "p6");
-    EXPECT_EQ(screens, std::vector<bool>{false});   // the game screen without the button bar
+    EXPECT_EQ(screens, std::vector<bool>{false});  // the game screen without the button bar
     EXPECT_EQ(pauses, std::vector<bool>{true});
     // Beside the page the game screen shows, as the interpreter drew it.
     EXPECT_EQ(Pixel(400, 400), 0x404040u);
@@ -142,25 +142,78 @@ TEST_F(HistoryTest, ScrollingStaysWithinItsLimits) {
         bool closing;
     };
     const Case cases[] = {
-        {"wheel away three times", [this] { for (int i = 0; i < 3; ++i) Wheel(kAway); }, 8, false},
-        {"wheel away stops at the oldest", [this] { for (int i = 0; i < 20; ++i) Wheel(kAway); }, 0, false},
+        {"wheel away three times",
+         [this] {
+             for (int i = 0; i < 3; ++i) Wheel(kAway);
+         },
+         8, false},
+        {"wheel away stops at the oldest",
+         [this] {
+             for (int i = 0; i < 20; ++i) Wheel(kAway);
+         },
+         0, false},
         {"wheel toward the player at the newest closes", [this] { Wheel(kToward); }, 11, true},
-        {"wheel toward one page before the newest", [this] { Wheel(kAway); Wheel(kToward); }, 11, false},
+        {"wheel toward one page before the newest",
+         [this] {
+             Wheel(kAway);
+             Wheel(kToward);
+         },
+         11, false},
         {"page down past the newest closes", [this] { KeyDown(VK_NEXT); }, 12, true},
-        {"page up", [this] { KeyDown(VK_PRIOR); KeyDown(VK_PRIOR); }, 9, false},
+        {"page up",
+         [this] {
+             KeyDown(VK_PRIOR);
+             KeyDown(VK_PRIOR);
+         },
+         9, false},
         {"back 5 button", [this] { ClickAt(766, 79); }, 6, false},
         {"back 1 button on its bottom right edge", [this] { ClickAt(778, 116); }, 10, false},
         {"forward 5 stops at the total", [this] { ClickAt(766, 521); }, 12, false},
-        {"forward 1, then the wheel closes", [this] { ClickAt(766, 493); Wheel(kToward); }, 12, true},
+        {"forward 1, then the wheel closes",
+         [this] {
+             ClickAt(766, 493);
+             Wheel(kToward);
+         },
+         12, true},
         {"close button", [this] { ClickAt(766, 568); }, 11, true},
         {"right button", [this] { Send(WM_RBUTTONUP); }, 11, true},
         {"wheel, keys and buttons wait while a dialog shows",
-         [this] { dialog = true; Wheel(kAway); KeyDown(VK_PRIOR); Send(WM_RBUTTONUP); ClickAt(766, 79); Press(760, 285); Tick(); }, 11, false},
+         [this] {
+             dialog = true;
+             Wheel(kAway);
+             KeyDown(VK_PRIOR);
+             Send(WM_RBUTTONUP);
+             ClickAt(766, 79);
+             Press(760, 285);
+             Tick();
+         },
+         11, false},
         // (285 + (344 / 12) / 2 - 113) x 12 / 344 = 186 x 12 / 344 = 6
-        {"held in the track", [this] { Press(760, 285); Tick(); }, 6, false},
-        {"held in the track at its top", [this] { Press(754, 113); Tick(); }, 0, false},
-        {"dragged from the thumb to far left", [this] { Press(760, 430); MoveTo(100, 400); Tick(); }, 10, false},
-        {"held beside the track", [this] { Press(700, 285); Tick(); }, 11, false},
+        {"held in the track",
+         [this] {
+             Press(760, 285);
+             Tick();
+         },
+         6, false},
+        {"held in the track at its top",
+         [this] {
+             Press(754, 113);
+             Tick();
+         },
+         0, false},
+        {"dragged from the thumb to far left",
+         [this] {
+             Press(760, 430);
+             MoveTo(100, 400);
+             Tick();
+         },
+         10, false},
+        {"held beside the track",
+         [this] {
+             Press(700, 285);
+             Tick();
+         },
+         11, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,11 +262,11 @@ TEST_F(HistoryTest, PagesShowAtSize18HorizontalAndLeftWhateverTheirWindowDid) {
     // The cell lies at (190, 40 + 14) and is 18 x 18; its shadow is 2 pixels right and below.
     EXPECT_EQ(LayerPixel(199, 63), 0xFF0000u);
     EXPECT_EQ(LayerAlpha(199, 63), 255);
-    EXPECT_EQ(LayerPixel(209, 63), 0u);         // shadow only: a 22-pixel cell would still be red here
+    EXPECT_EQ(LayerPixel(209, 63), 0u);  // shadow only: a 22-pixel cell would still be red here
     EXPECT_EQ(LayerAlpha(209, 63), 255);
-    EXPECT_EQ(LayerAlpha(213, 63), 0);          // and here its shadow
-    EXPECT_EQ(LayerAlpha(199, 53), 0);          // nothing above the cell
-    EXPECT_EQ(Pixel(199, 63), 0xFF0000u);       // on the screen through the band
+    EXPECT_EQ(LayerAlpha(213, 63), 0);     // and here its shadow
+    EXPECT_EQ(LayerAlpha(199, 53), 0);     // nothing above the cell
+    EXPECT_EQ(Pixel(199, 63), 0xFF0000u);  // on the screen through the band
     // The engine is left as the window set it.
     EXPECT_TRUE(text.IsVertical());
     EXPECT_EQ(text.GetAlign(), 1);
@@ -224,18 +277,18 @@ TEST_F(HistoryTest, PagesShowAtSize18HorizontalAndLeftWhateverTheirWindowDid) {
 TEST_F(HistoryTest, TheNameButtonReplaysThePageVoicesWhichStopWhenItCloses) {
     store->SetVoiceName(0, "a0.ogg");
     store->SetVoiceName(2, "a2.ogg");
-    Record("ハル");           // the older page, with two voices
-    Record("ハル");           // the newer, silent
-    Record("ナツ");           // no row in the name table: no button
+    Record("ハル");  // the older page, with two voices
+    Record("ハル");  // the newer, silent
+    Record("ナツ");  // no row in the name table: no button
     store->SetVoiceName(1, "n1.ogg");
     OpenFully(&game_owner);
     Wheel(kAway);
     Wheel(kAway);
     Tick();
-    ASSERT_EQ(history->GetPosition(), 0);   // bands at 40, 180, 320
+    ASSERT_EQ(history->GetPosition(), 0);  // bands at 40, 180, 320
 
-    ClickAt(30, 190);   // the silent page
-    ClickAt(30, 330);   // the page without a button
+    ClickAt(30, 190);  // the silent page
+    ClickAt(30, 330);  // the page without a button
     EXPECT_TRUE(played.empty());
     ClickAt(30, 50);
     const std::vector<std::pair<int, std::string>> want = {{4, "a0.ogg"}, {6, "a2.ogg"}};
@@ -244,7 +297,7 @@ TEST_F(HistoryTest, TheNameButtonReplaysThePageVoicesWhichStopWhenItCloses) {
     Send(WM_RBUTTONUP);
     RunUntilClosed();
     EXPECT_EQ(stopped, (std::vector<int>{4, 5, 6, 7, 8}));
-    EXPECT_EQ(screens, (std::vector<bool>{false, true}));   // closing fades to the game with its bar
+    EXPECT_EQ(screens, (std::vector<bool>{false, true}));  // closing fades to the game with its bar
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(completions, 1);
     Tick();
@@ -269,7 +322,7 @@ TEST_F(HistoryTest, CloseEndsAtOnceWithoutCallingTheOwnerAndTheScreenOpensAgain)
     Tick();
     EXPECT_FALSE(history->IsShowing());
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(screens, std::vector<bool>{false});   // only the first opening drew the game
+    EXPECT_EQ(screens, std::vector<bool>{false});  // only the first opening drew the game
 }
 
 }  // namespace

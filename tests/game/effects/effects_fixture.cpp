@@ -6,16 +6,15 @@
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/simd.h"
 #include "engine/input/clock.h"
-#include "game/task/game_task.h"
 #include "game/effects/transition_tables.h"
+#include "game/task/game_task.h"
 
 namespace effects_test {
 
 std::string FormatName(PixelFormatCode code) { return std::to_string(static_cast<int>(code)); }
 
 uint32_t Rgb(PixelFormatCode code, int r, int g, int b) {
-    if (code == PixelFormatCode::Rgb565)
-        return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    if (code == PixelFormatCode::Rgb565) return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
     return static_cast<uint32_t>(r << 16 | g << 8 | b);
 }
 
@@ -57,13 +56,13 @@ std::vector<uint8_t> Bmp24(int w, int h, const std::vector<uint8_t>& grey) {
     };
     b[0] = 'B';
     b[1] = 'M';
-    le32(2, static_cast<uint32_t>(b.size()));   // file size
-    le32(10, 54);                                // offset of the pixels
-    le32(14, 40);                                // BITMAPINFOHEADER
+    le32(2, static_cast<uint32_t>(b.size()));  // file size
+    le32(10, 54);                              // offset of the pixels
+    le32(14, 40);                              // BITMAPINFOHEADER
     le32(18, static_cast<uint32_t>(w));
-    le32(22, static_cast<uint32_t>(h));          // bottom-up
-    b[26] = 1;                                   // planes
-    b[28] = 24;                                  // bits per pixel
+    le32(22, static_cast<uint32_t>(h));  // bottom-up
+    b[26] = 1;                           // planes
+    b[28] = 24;                          // bits per pixel
     for (int y = 0; y < h; ++y) {
         uint8_t* row = b.data() + 54 + stride * static_cast<uint32_t>(h - 1 - y);
         for (int x = 0; x < w; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey[static_cast<size_t>(y) * w + x];

@@ -1,8 +1,8 @@
 // The update command's choice of transition: names, the values it passes on, and the files
 // that must load first.
+#include "game/effects/transition_set.h"
 #include "effects_fixture.h"
 #include "engine/platform/messages.h"
-#include "game/effects/transition_set.h"
 
 namespace effects_test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(TransitionSetTest, NamesPickTheirTransitionInAnyCase) {
         {Req("ImageCross", 100, "wipe.bmp"), &set.ImageCross()},
         {Req("ImageCross", 100, "wipe.bmp", "Top"), &set.ImageCrossDirection()},
         {Req("ImageCross", 100, "wipe.bmp", "sideways"), &set.ImageCross()},
-        {PatternReq(100, "missing.bmp", 3, 100, 100), &set.Pattern()},   // starts without its strip
+        {PatternReq(100, "missing.bmp", 3, 100, 100), &set.Pattern()},  // starts without its strip
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request.type + " " + c.request.file + " " + c.request.direction);
@@ -101,7 +101,7 @@ TEST_F(TransitionSetTest, NothingStartsWhenTheKindOrItsMaskIsMissing) {
         Req("MaskCrossR", 100, ""),
         Req("ImageCross", 100, "missing.bmp", "left"),
         Req("ImageBlind", 100, "missing.bmp"),
-        PatternReq(100, "missing.bmp", -1, 100, 100),   // no frames
+        PatternReq(100, "missing.bmp", -1, 100, 100),  // no frames
     };
     for (const UpdateRequest& r : requests) {
         SCOPED_TRACE(r.type + " " + r.file);
@@ -127,18 +127,18 @@ TEST_F(TransitionSetTest, PatternPlaysOneFrameMoreThanTheScriptCounts) {
 }
 
 TEST_F(TransitionSetTest, BlindTakesRowsWithY) {
-    ASSERT_EQ(Update(Req("Blind", 6600, "Y")), 1);   // 53 steps of 124 ms
+    ASSERT_EQ(Update(Req("Blind", 6600, "Y")), 1);  // 53 steps of 124 ms
     Advance(124);
     Frame();
-    EXPECT_EQ(Px(*dst, 400, 16), 0xFFFFFFu);   // band 1 of the rows
+    EXPECT_EQ(Px(*dst, 400, 16), 0xFFFFFFu);  // band 1 of the rows
     EXPECT_EQ(Px(*dst, 16, 400), 0u);
     m_listeners.Dispatch(platform::WM_RBUTTONUP, 0, 0);
     Frame();
     ASSERT_EQ(m_done, 1);
-    ASSERT_EQ(Update(Req("Blind", 6600)), 1);   // 66 steps of 100 ms
+    ASSERT_EQ(Update(Req("Blind", 6600)), 1);  // 66 steps of 100 ms
     Advance(100);
     Frame();
-    EXPECT_EQ(Px(*dst, 16, 400), 0xFFFFFFu);   // band 1 of the columns
+    EXPECT_EQ(Px(*dst, 16, 400), 0xFFFFFFu);  // band 1 of the columns
     EXPECT_EQ(Px(*dst, 400, 16), 0u);
 }
 

@@ -68,11 +68,11 @@ TEST_F(TransitionTest, CrossFadesByLevelAndAZeroDurationEndsOnTheNextFrame) {
         EXPECT_EQ(cross.GetTaskName(), "CUpdateCross");
         Frame();
         EXPECT_EQ(Px(*s.dst, 10, 10), Grey(f, 0));
-        Advance(300);   // 3 ms per level: level 100
+        Advance(300);  // 3 ms per level: level 100
         Frame();
         EXPECT_EQ(Px(*s.dst, 799, 599), CrossBlackWhite(f, 100));
         EXPECT_EQ(s.dst->GetDirtyRect(), (engine::DirtyRect{0, 0, 800, 600}));
-        Advance(465);   // 765 ms: level 255
+        Advance(465);  // 765 ms: level 255
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 255));
         EXPECT_EQ(m_done, 1);
@@ -82,7 +82,7 @@ TEST_F(TransitionTest, CrossFadesByLevelAndAZeroDurationEndsOnTheNextFrame) {
         ASSERT_EQ(cross.Start(0, s.dst.get(), s.from.get(), s.to.get(), ScreenRect{100, 50, 20, 10}, Done()), 1);
         Frame();
         EXPECT_EQ(Px(*s.dst, 100, 50), Grey(f, 0));
-        EXPECT_EQ(Px(*s.dst, 99, 50), Grey(f, 255));   // outside the rectangle: left as it was
+        EXPECT_EQ(Px(*s.dst, 99, 50), Grey(f, 255));  // outside the rectangle: left as it was
         Advance(1);
         Frame();
         EXPECT_EQ(Px(*s.dst, 119, 59), Grey(f, 255));
@@ -107,30 +107,30 @@ TEST_F(TransitionTest, BlindOpensOneBandPerStep) {
         Screens s(f);
         CUpdateBlind blind;
         m_done = 0;
-        ASSERT_EQ(blind.Start(6600, s.dst.get(), s.from.get(), s.to.get(), s.work.get(), Done()), 1);   // 100 ms a step
+        ASSERT_EQ(blind.Start(6600, s.dst.get(), s.from.get(), s.to.get(), s.work.get(), Done()), 1);  // 100 ms a step
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 0));
         // Straight to step 48, with every step before it drawn on the way.
         Advance(4800);
         Frame();
         const uint32_t black = Grey(f, 0), white = Grey(f, 255);
-        EXPECT_EQ(Px(*s.dst, 0, 0), white);     // band 0 has long been open
+        EXPECT_EQ(Px(*s.dst, 0, 0), white);  // band 0 has long been open
         EXPECT_EQ(Px(*s.dst, 15, 599), white);
         EXPECT_EQ(Px(*s.dst, 768, 300), white);  // band 48 has just started: one column
         EXPECT_EQ(Px(*s.dst, 769, 300), black);
         EXPECT_EQ(Px(*s.dst, 784, 300), black);
-        Advance(100);   // step 49: the band at x = 784 starts
+        Advance(100);  // step 49: the band at x = 784 starts
         Frame();
         EXPECT_EQ(Px(*s.dst, 784, 0), white);
         EXPECT_EQ(Px(*s.dst, 785, 599), black);
         EXPECT_EQ(Px(*s.dst, 769, 300), white);
         EXPECT_EQ(Px(*s.dst, 770, 300), black);
-        Advance(1400);   // step 63: 15 columns of the last band
+        Advance(1400);  // step 63: 15 columns of the last band
         Frame();
         EXPECT_EQ(Px(*s.dst, 798, 10), white);
         EXPECT_EQ(Px(*s.dst, 799, 10), black);
         EXPECT_EQ(m_done, 0);
-        Advance(300);   // step 66 of 66
+        Advance(300);  // step 66 of 66
         Frame();
         EXPECT_EQ(Px(*s.dst, 799, 10), white);
         EXPECT_EQ(m_done, 1);
@@ -142,17 +142,17 @@ TEST_F(TransitionTest, RowBlindOpensFromTheTop) {
     CUpdateBlind blind;
     // Rows: (600 + 256) / 16 = 53 steps; 5300 ms gives 100 ms a step.
     ASSERT_EQ(blind.Start(5300, s.dst.get(), s.from.get(), s.to.get(), s.work.get(), Done(), 1), 1);
-    Advance(100);   // step 1: band 0 two rows open, band 1 one row
+    Advance(100);  // step 1: band 0 two rows open, band 1 one row
     Frame();
     EXPECT_EQ(Px(*s.dst, 400, 1), 0xFFFFu);
     EXPECT_EQ(Px(*s.dst, 400, 2), 0u);
     EXPECT_EQ(Px(*s.dst, 799, 16), 0xFFFFu);
     EXPECT_EQ(Px(*s.dst, 16, 400), 0u);
-    Advance(3600);   // step 37: the last band (y = 592) starts
+    Advance(3600);  // step 37: the last band (y = 592) starts
     Frame();
     EXPECT_EQ(Px(*s.dst, 0, 592), 0xFFFFu);
     EXPECT_EQ(Px(*s.dst, 0, 593), 0u);
-    Advance(1600);   // step 53: done
+    Advance(1600);  // step 53: done
     Frame();
     EXPECT_EQ(Px(*s.dst, 0, 599), 0xFFFFu);
     EXPECT_EQ(m_done, 1);
@@ -174,9 +174,9 @@ TEST_F(TransitionTest, MaskCrossSwitchesAtTheThresholdWithASevenStepEdge) {
         // x (255 - 36 k) >> 8, on 8 bits, then back to the channel's width.
         const bool is565 = f == PixelFormatCode::Rgb565;
         EXPECT_EQ(Px(*s.dst, 100, 0), Grey(f, 255));
-        EXPECT_EQ(Px(*s.dst, 101, 0), is565 ? 0xD6BAu : 0xDADADAu);   // 8888: 255 x 219 >> 8 = 218
-        EXPECT_EQ(Px(*s.dst, 104, 599), is565 ? 0x6B6Du : 0x6E6E6Eu); // 255 x 111 >> 8 = 110
-        EXPECT_EQ(Px(*s.dst, 107, 0), is565 ? 0u : 0x020202u);        // 255 x 3 >> 8 = 2
+        EXPECT_EQ(Px(*s.dst, 101, 0), is565 ? 0xD6BAu : 0xDADADAu);    // 8888: 255 x 219 >> 8 = 218
+        EXPECT_EQ(Px(*s.dst, 104, 599), is565 ? 0x6B6Du : 0x6E6E6Eu);  // 255 x 111 >> 8 = 110
+        EXPECT_EQ(Px(*s.dst, 107, 0), is565 ? 0u : 0x020202u);         // 255 x 3 >> 8 = 2
         EXPECT_EQ(Px(*s.dst, 108, 0), Grey(f, 0));
         EXPECT_EQ(s.dst->GetDirtyRect(), (engine::DirtyRect{0, 0, 800, 600}));
         Advance(155);
@@ -190,7 +190,7 @@ TEST_F(TransitionTest, MaskCrossSwitchesAtTheThresholdWithASevenStepEdge) {
         Advance(100);
         Frame();
         EXPECT_EQ(Px(*s.dst, 155, 0), Grey(f, 0));
-        EXPECT_EQ(Px(*s.dst, 156, 0), is565 ? 0x2104u : 0x232323u);   // 255 x 36 >> 8 = 35
+        EXPECT_EQ(Px(*s.dst, 156, 0), is565 ? 0x2104u : 0x232323u);  // 255 x 36 >> 8 = 35
         EXPECT_EQ(Px(*s.dst, 163, 0), Grey(f, 255));
     }
 }
@@ -219,11 +219,11 @@ TEST_F(TransitionTest, CircleOpensFromTheCentreAndSweepsByAngle) {
         // Centre: 512 + 861 capped at 1023, weight 255. Corner: 512 + 20 = 532, weight 10.
         EXPECT_EQ(Px(*s.dst, 400, 300), Grey(f, 255));
         EXPECT_EQ(Px(*s.dst, 0, 0), MaskBlackWhite(f, 10));
-        EXPECT_EQ(Px(*s.dst, 3, 3), MaskBlackWhite(f, 10));   // the whole 4 x 4 block
+        EXPECT_EQ(Px(*s.dst, 3, 3), MaskBlackWhite(f, 10));  // the whole 4 x 4 block
         Advance(510);
         Frame();
         EXPECT_EQ(m_done, 0);
-        Advance(1);   // b = 1023
+        Advance(1);  // b = 1023
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 255));
         EXPECT_EQ(m_done, 1);
@@ -231,13 +231,13 @@ TEST_F(TransitionTest, CircleOpensFromTheCentreAndSweepsByAngle) {
         // Mode 1 starts 512 behind: at 1024 ms b = 512.
         ASSERT_EQ(circle.Start(1024, 1, s.dst.get(), s.from.get(), s.to.get(), Done()), 1);
         Frame();
-        EXPECT_EQ(Px(*s.dst, 0, 300), Grey(f, 0));   // -512 + 861 = 349: weight 0
+        EXPECT_EQ(Px(*s.dst, 0, 300), Grey(f, 0));  // -512 + 861 = 349: weight 0
         Advance(1024);
         Frame();
-        EXPECT_EQ(Px(*s.dst, 0, 300), Grey(f, 255));                  // 512 + 861
-        EXPECT_EQ(Px(*s.dst, 796, 300), Grey(f, 0));                  // 512 + 0: weight 0
-        EXPECT_EQ(Px(*s.dst, 400, 599), MaskBlackWhite(f, 245));      // 512 + 490 = 1002
-        Advance(510);   // b = 1022
+        EXPECT_EQ(Px(*s.dst, 0, 300), Grey(f, 255));              // 512 + 861
+        EXPECT_EQ(Px(*s.dst, 796, 300), Grey(f, 0));              // 512 + 0: weight 0
+        EXPECT_EQ(Px(*s.dst, 400, 599), MaskBlackWhite(f, 245));  // 512 + 490 = 1002
+        Advance(510);                                             // b = 1022
         Frame();
         EXPECT_EQ(m_done, 1);
         Advance(1);
@@ -253,10 +253,10 @@ TEST_F(TransitionTest, ImageBlindSwitchesBrightBytesFirst) {
         Screens s(f);
         CUpdateImageBlind blind;
         m_done = 0;
-        ASSERT_EQ(blind.Start(256, mask.get(), s.dst.get(), s.from.get(), s.to.get(), Done()), 1);   // level = ms
+        ASSERT_EQ(blind.Start(256, mask.get(), s.dst.get(), s.from.get(), s.to.get(), Done()), 1);  // level = ms
         Frame();
         EXPECT_EQ(Px(*s.dst, 700, 0), Grey(f, 0));
-        Advance(100);   // bytes of 155 and more switch
+        Advance(100);  // bytes of 155 and more switch
         Frame();
         EXPECT_EQ(Px(*s.dst, 154, 10), Grey(f, 0));
         EXPECT_EQ(Px(*s.dst, 155, 10), Grey(f, 255));
@@ -275,14 +275,14 @@ TEST_F(TransitionTest, ImageCrossDarkensThenBrightensTheMask) {
         Screens s(f);
         CUpdateImageCross cross;
         m_done = 0;
-        ASSERT_EQ(cross.Start(512, mask.get(), s.dst.get(), s.from.get(), s.to.get(), Done()), 1);   // pos = ms
+        ASSERT_EQ(cross.Start(512, mask.get(), s.dst.get(), s.from.get(), s.to.get(), Done()), 1);  // pos = ms
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 0));
-        Advance(128);   // 200 x 128 / 255 = 100; 100 x 128 / 255 = 50
+        Advance(128);  // 200 x 128 / 255 = 100; 100 x 128 / 255 = 50
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), MaskBlackWhite(f, 100));
         EXPECT_EQ(Px(*s.dst, 400, 0), MaskBlackWhite(f, 50));
-        Advance(256);   // pos 384, t = 128: 200 - 100 + 128 = 228; 100 - 50 + 128 = 178
+        Advance(256);  // pos 384, t = 128: 200 - 100 + 128 = 228; 100 - 50 + 128 = 178
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 599), MaskBlackWhite(f, 228));
         EXPECT_EQ(Px(*s.dst, 799, 0), MaskBlackWhite(f, 178));
@@ -304,10 +304,10 @@ TEST_F(TransitionTest, ImageCrossSlidesTheMaskInFromEachSide) {
     };
     // Step 110 (offset 880) across, step 50 (offset 400) down.
     const Case cases[] = {
-        {0, 3000, 79, 5, 80, 5, -1, -1},     // left: the mask at x = 80
-        {2, 3000, 720, 5, 719, 5, -1, -1},   // right: at x = -80, ending at 719
-        {1, 2250, -1, -1, 5, 399, 5, 400},   // top: at y = -200, ending at 399
-        {3, 2250, -1, -1, 5, 200, 5, 199},   // bottom: at y = 200
+        {0, 3000, 79, 5, 80, 5, -1, -1},    // left: the mask at x = 80
+        {2, 3000, 720, 5, 719, 5, -1, -1},  // right: at x = -80, ending at 719
+        {1, 2250, -1, -1, 5, 399, 5, 400},  // top: at y = -200, ending at 399
+        {3, 2250, -1, -1, 5, 200, 5, 199},  // bottom: at y = 200
     };
     for (PixelFormatCode f : kFormats) {
         for (const Case& c : cases) {
@@ -315,7 +315,8 @@ TEST_F(TransitionTest, ImageCrossSlidesTheMaskInFromEachSide) {
             Screens s(f);
             CUpdateImageCross_Direction slide;
             m_done = 0;
-            ASSERT_EQ(slide.Start(c.duration, mask.get(), s.dst.get(), s.from.get(), s.to.get(), c.direction, Done()), 1);
+            ASSERT_EQ(slide.Start(c.duration, mask.get(), s.dst.get(), s.from.get(), s.to.get(), c.direction, Done()),
+                      1);
             Advance(c.direction == 0 || c.direction == 2 ? 1100 : 500);
             Frame();
             if (c.x_to >= 0) {
@@ -358,11 +359,11 @@ TEST_F(TransitionTest, NoiseDissolvesThroughFreshNoiseInTwoHalves) {
         ASSERT_EQ(noise.Start(1024, s.dst.get(), s.from.get(), s.to.get(), s.work.get(), std::nullopt, Done()), 1);
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 0));
-        Advance(100);   // level 50 between black and this frame's noise
+        Advance(100);  // level 50 between black and this frame's noise
         Frame();
         for (int x : {0, 1, 2, 3, 798, 799}) {
             const uint32_t n = Px(*s.work, x, 77);
-            EXPECT_EQ(n, Px(*s.work, x ^ 1, 77));   // noise comes in grey pixel pairs
+            EXPECT_EQ(n, Px(*s.work, x ^ 1, 77));  // noise comes in grey pixel pairs
             uint32_t want;
             if (f == PixelFormatCode::Rgb565) {
                 // (0 x 205 + c x 51) >> 8 per channel.
@@ -373,7 +374,7 @@ TEST_F(TransitionTest, NoiseDissolvesThroughFreshNoiseInTwoHalves) {
             }
             EXPECT_EQ(Px(*s.dst, x, 77), want);
         }
-        Advance(410);   // level 255: all noise, and the second half begins
+        Advance(410);  // level 255: all noise, and the second half begins
         Frame();
         EXPECT_EQ(noise.GetPhase(), 2);
         EXPECT_EQ(Px(*s.dst, 300, 300), Px(*s.work, 300, 300));
@@ -419,19 +420,19 @@ TEST_F(TransitionTest, PatternPlaysEveryFrameOverTheNewScene) {
         auto strip = MakeStrip(f, 8);
         CUpdatePattern pattern;
         m_done = 0;
-        ASSERT_EQ(pattern.Start(800, 8, 100, 100, s.dst.get(), s.to.get(), strip.get(), Done()), 1);   // 100 ms a frame
+        ASSERT_EQ(pattern.Start(800, 8, 100, 100, s.dst.get(), s.to.get(), strip.get(), Done()), 1);  // 100 ms a frame
         Frame();
         EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 255));
-        Advance(300);   // frame 3: 40 x 40 squares of grey 40 in every cell
+        Advance(300);  // frame 3: 40 x 40 squares of grey 40 in every cell
         Frame();
         EXPECT_EQ(Px(*s.dst, 39, 39), Grey(f, 40));
         EXPECT_EQ(Px(*s.dst, 40, 40), Grey(f, 255));
-        EXPECT_EQ(Px(*s.dst, 539, 239), Grey(f, 40));   // row 2, column 5
+        EXPECT_EQ(Px(*s.dst, 539, 239), Grey(f, 40));  // row 2, column 5
         EXPECT_EQ(Px(*s.dst, 740, 520), Grey(f, 255));
         Advance(399);
         Frame();
         EXPECT_EQ(m_done, 0);
-        Advance(1);     // frame 7 of 0..7 is the last
+        Advance(1);  // frame 7 of 0..7 is the last
         Frame();
         EXPECT_EQ(Px(*s.dst, 779, 579), Grey(f, 80));
         EXPECT_EQ(m_done, 1);
@@ -445,7 +446,7 @@ TEST_F(TransitionTest, PatternCellsFollowTheRoundedGrid) {
     CUpdatePattern pattern;
     // 96 wide: 8 columns reach x = 767, the rest of each row keeps the scene.
     ASSERT_EQ(pattern.Start(0, 2, 96, 100, s.dst.get(), s.to.get(), strip.get(), Done()), 1);
-    Frame();   // frame 0 shows the scene
+    Frame();  // frame 0 shows the scene
     Advance(1);
     Frame();
     EXPECT_EQ(Px(*s.dst, 672 + 5, 5), Grey(f, 20));
@@ -481,7 +482,7 @@ TEST_F(TransitionTest, WaterShiftsBlocksAlongTheWaves) {
         m_done = 0;
         ASSERT_EQ(water.Start(3000, s.dst.get(), s.from.get(), s.to.get(), s.work.get(), Done()), 1);
         Frame();
-        EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 90));   // level 0 changes nothing
+        EXPECT_EQ(Px(*s.dst, 0, 0), Grey(f, 90));  // level 0 changes nothing
         // 1408 ms: level 128, amplitude 2 x 127 = 254, phase -140. Each 2 x 2 block takes
         // the columns g, g + 1 with g = x + Disp[W[(Rw + phase) mod 1024]][254].
         Advance(1408);
@@ -490,11 +491,11 @@ TEST_F(TransitionTest, WaterShiftsBlocksAlongTheWaves) {
             int x, y, g;
         };
         const Block blocks[] = {
-            {400, 300, 303},   // Rw 0: W[884] = 30, Disp = 254 x -98 / 255 = -97
-            {0, 0, 0},         // Rw 8000: W[692] = 13, Disp -114, clamped
-            {798, 598, 715},   // Rw 7936: W[628] = 44, Disp -83
-            {200, 100, 324},   // Rw 4512: W[276] = 253, Disp 124
-            {600, 450, 473},   // Rw 4000: W[788] = 0, Disp -127
+            {400, 300, 303},  // Rw 0: W[884] = 30, Disp = 254 x -98 / 255 = -97
+            {0, 0, 0},        // Rw 8000: W[692] = 13, Disp -114, clamped
+            {798, 598, 715},  // Rw 7936: W[628] = 44, Disp -83
+            {200, 100, 324},  // Rw 4512: W[276] = 253, Disp 124
+            {600, 450, 473},  // Rw 4000: W[788] = 0, Disp -127
         };
         for (const Block& b : blocks) {
             SCOPED_TRACE(testing::Message() << "block " << b.x << ", " << b.y);
@@ -502,7 +503,7 @@ TEST_F(TransitionTest, WaterShiftsBlocksAlongTheWaves) {
             EXPECT_EQ(Px(*s.dst, b.x + 1, b.y + 1), place(b.g + 1, b.y + 1));
         }
         EXPECT_EQ(s.dst->GetDirtyRect(), (engine::DirtyRect{0, 0, 800, 600}));
-        Advance(1396);   // 2804 ms: level 254
+        Advance(1396);  // 2804 ms: level 254
         Frame();
         EXPECT_EQ(m_done, 0);
         Advance(1);

@@ -33,7 +33,7 @@ TEST_F(WeatherTest, RainCountAndSpreadAreClamped) {
     EXPECT_EQ(rain.GetCount(), 1999);
     EXPECT_EQ(rain.GetSpread(), 1);
     EXPECT_EQ(rain.GetPriority(), 0xA0000000u);
-    for (const CEasyRain::Drop& d : rain.GetDrops()) EXPECT_EQ(d.turn, 0);   // all at the base angle
+    for (const CEasyRain::Drop& d : rain.GetDrops()) EXPECT_EQ(d.turn, 0);  // all at the base angle
     rain.SetCount(-3);
     EXPECT_EQ(rain.GetCount(), 0);
     rain.SetSpread(400);
@@ -122,7 +122,7 @@ TEST_F(WeatherTest, LeavesOfDepthNinetyAndMoreAreNeverDrawn) {
     SetLeafType(set, 4, "chaha02.bmp", 112, 48, 8, 6);
     CEasyLeaf leaves;
     ASSERT_EQ(leaves.BeginStandard(target.get(), set, 1, 0, 0, 1, true), 1);
-    EXPECT_EQ(set[4].used, 1);   // the standard leaves take slots 0-2 only
+    EXPECT_EQ(set[4].used, 1);  // the standard leaves take slots 0-2 only
     EXPECT_EQ(set[3].used, 0);
     EXPECT_EQ(leaves.GetKindCount(), 4);
     CEasyLeaf::Leaf& l = leaves.GetLeaves()[0];

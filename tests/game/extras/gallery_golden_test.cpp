@@ -13,8 +13,8 @@
 #include "game/extras/mode_gallery.h"
 #include "game/resources/archive_slots.h"
 #include "generated_assets.h"
-#include "message_art.h"
 #include "menu_screens_fixture.h"
+#include "message_art.h"
 #include "scene_art.h"
 #include "story_art.h"
 #include "support/golden.h"
@@ -52,13 +52,13 @@ public:
     bool IsMenuAnimated() override { return true; }
     // The rows of demo/dat/イベントＣＧリスト.csv.
     int FindEventCg(const char* file) override {
-        const char* const rows[] = {"ev_haru_01.bmp", "ev_haru_02.bmp", "ev_gate_01.bmp",
+        const char* const rows[] = {"ev_haru_01.bmp", "ev_haru_02.bmp",    "ev_gate_01.bmp",
                                     "ev_sky_01.bmp",  "ev_starry_sky.bmp", "ev_fortune.bmp"};
         for (int row = 0; row < 6; ++row)
             if (std::string(file) == rows[row]) return row;
         return -1;
     }
-    bool IsCgSeen(int row) override { return row == 0 || row == 5; }   // the rain picture, the fortune
+    bool IsCgSeen(int row) override { return row == 0 || row == 5; }  // the rain picture, the fortune
     int GetIntVariable(const char* name) override { return std::string(name) == "g_extra" ? 1 : 0; }
     bool IsDialogShowing() override { return false; }
     bool IsMoviePlaying() override { return false; }
@@ -76,9 +76,9 @@ protected:
         ScreensTest::SetUp();
         std::vector<demo_builder::GeneratedAsset> assets;
         demo_builder::AddScenePictures(assets);
-        demo_builder::AddStoryPictures(assets);   // the album's thumbnails are made from them
+        demo_builder::AddStoryPictures(assets);  // the album's thumbnails are made from them
         demo_builder::AddExtrasPictures(assets);
-        demo_builder::AddMessagePictures(assets);   // the menu screens' scrolling backdrop
+        demo_builder::AddMessagePictures(assets);  // the menu screens' scrolling backdrop
         for (auto& a : assets)
             if (a.slot == engine::kImageSlot) m_files[a.cp932_name] = std::move(a.bytes);
         code = GetParam();
@@ -106,8 +106,10 @@ protected:
         const fs::path out = testing_support::ScratchDir("gallery_golden_" + name);
         const fs::path actual = out / "frame.png";
         const auto rgb = platform::ToRgb(m_back.GetRowAddress(0), m_back.GetPitch(), 800, 600, *m_back.GetFormat());
-        if (!platform::WritePngRgb(actual, rgb.data(), 800, 600)) return ::testing::AssertionFailure() << "cannot write";
-        return testing_support::MatchesGolden(actual, testing_support::SourceDir() / "tests/game/extras/golden", name, out);
+        if (!platform::WritePngRgb(actual, rgb.data(), 800, 600))
+            return ::testing::AssertionFailure() << "cannot write";
+        return testing_support::MatchesGolden(actual, testing_support::SourceDir() / "tests/game/extras/golden", name,
+                                              out);
     }
     std::string Suffix() const { return code == PixelFormatCode::Rgb565 ? "565" : "8888"; }
 
@@ -145,7 +147,8 @@ TEST_P(GalleryGoldenTest, MusicRoomWithTheSelectedTrack) {
     EXPECT_TRUE(Matches("music_" + Suffix() + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, GalleryGoldenTest, ::testing::Values(PixelFormatCode::Argb8888, PixelFormatCode::Rgb565),
+INSTANTIATE_TEST_SUITE_P(Formats, GalleryGoldenTest,
+                         ::testing::Values(PixelFormatCode::Argb8888, PixelFormatCode::Rgb565),
                          [](const auto& info) { return info.param == PixelFormatCode::Rgb565 ? "565" : "8888"; });
 
 }  // namespace

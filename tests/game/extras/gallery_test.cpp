@@ -99,7 +99,8 @@ protected:
             const int w = 288, h = 2 * 1440;
             std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * w + x] = x < 96 ? kThumb : x < 192 ? kThumbHover : kThumbPressed;
+                for (int x = 0; x < w; ++x)
+                    rgb[static_cast<size_t>(y) * w + x] = x < 96 ? kThumb : x < 192 ? kThumbHover : kThumbPressed;
             m_files[f] = Bmp32(w, h, rgb, std::vector<uint8_t>(rgb.size(), 255));
         }
         std::vector<uint32_t> tags(1280 * 648);
@@ -107,7 +108,8 @@ protected:
         m_files["music_tag.bmp"] = Bmp32(1280, 648, tags, std::vector<uint8_t>(tags.size(), 255));
         m_files["music_thumbnail.bmp"] = SolidBmp(328, 18 * 338, kYellow);
         m_files["tall.bmp"] = Bmp32(800, 1200, Rows(800, 1200), std::vector<uint8_t>(800 * 1200, 255));
-        for (const char* f : {"a.bmp", "b.bmp", "c.bmp"}) m_files[f] = SolidBmp(800, 600, 0x300000u * static_cast<uint32_t>(f[0] - 'a' + 1));
+        for (const char* f : {"a.bmp", "b.bmp", "c.bmp"})
+            m_files[f] = SolidBmp(800, 600, 0x300000u * static_cast<uint32_t>(f[0] - 'a' + 1));
         host.cg_rows = {{"a.bmp", 0}, {"b.bmp", 1}, {"c.bmp", 2}, {"tall.bmp", 3}, {"late.bmp", 1000}};
     }
     void TearDown() override {
@@ -168,14 +170,14 @@ TEST_F(GalleryTest, AlbumEntriesUnlockByTheirRule) {
     host.seen = {1, 1000};
     host.variables["g_open"] = 1;
     host.data["cg_sum1.csv"] = Csv(ListFile({
-        "見た,１つでも表示済み,-,2,a.bmp,b.bmp",         // 0: b seen
-        "まだ,１つでも表示済み,-,2,a.bmp,c.bmp",         // 1: nothing seen
-        "遅い,閲覧済みのみ表示,-,1,late.bmp",            // 2: row 1000 has no flag
-        "旗,g_open,-,1,a.bmp",                            // 3: the variable is set
-        "旗なし,g_closed,-,1,a.bmp",                      // 4: the variable is 0
-        "なし,g_open,-,1,a.bmp",                          // 5: an empty place
-        "無い,g_open,-,0,a.bmp",                          // 6: no items: no entry
-        "欄不足,g_open",                                  // 7: fields missing
+        "見た,１つでも表示済み,-,2,a.bmp,b.bmp",  // 0: b seen
+        "まだ,１つでも表示済み,-,2,a.bmp,c.bmp",  // 1: nothing seen
+        "遅い,閲覧済みのみ表示,-,1,late.bmp",     // 2: row 1000 has no flag
+        "旗,g_open,-,1,a.bmp",                    // 3: the variable is set
+        "旗なし,g_closed,-,1,a.bmp",              // 4: the variable is 0
+        "なし,g_open,-,1,a.bmp",                  // 5: an empty place
+        "無い,g_open,-,0,a.bmp",                  // 6: no items: no entry
+        "欄不足,g_open",                          // 7: fields missing
     }));
     OpenFully(CModeGallery::kAlbum);
     const bool unlocked[8] = {true, false, false, true, false, true, false, false};
@@ -191,7 +193,7 @@ TEST_F(GalleryTest, AlbumEntriesUnlockByTheirRule) {
     MoveTo(Row(31).x + 10, Row(31).y + 10);
     Tick();
     EXPECT_EQ(CellPixel(0), kThumbHover);
-    EXPECT_EQ(Pixel(Row(31).x - 2, Row(31).y - 2), kParts);   // the highlight round it
+    EXPECT_EQ(Pixel(Row(31).x - 2, Row(31).y - 2), kParts);  // the highlight round it
     ClickAt(Row(32).x + 10, Row(32).y + 10);
     Tick();
     EXPECT_FALSE(gallery->IsViewing());
@@ -205,13 +207,13 @@ TEST_F(GalleryTest, AlbumEntriesUnlockByTheirRule) {
 
 TEST_F(GalleryTest, TheViewerShowsSeenItemsOnlyAndPansOnAClick) {
     host.seen = {0, 2, 3};
-    host.data["cg_sum1.csv"] = Csv(ListFile({"三枚,閲覧済みのみ表示,-,4,a.bmp,b.bmp,tall.bmp,c.bmp"},
-                                            "tall.bmp,0,-600,0,0,1000\n"));
+    host.data["cg_sum1.csv"] =
+        Csv(ListFile({"三枚,閲覧済みのみ表示,-,4,a.bmp,b.bmp,tall.bmp,c.bmp"}, "tall.bmp,0,-600,0,0,1000\n"));
     OpenFully(CModeGallery::kAlbum);
     ClickAt(Row(31).x + 10, Row(31).y + 10);
     Settle();
     ASSERT_TRUE(gallery->IsViewing());
-    EXPECT_EQ(Pixel(400, 300), 0x300000u);   // a.bmp
+    EXPECT_EQ(Pixel(400, 300), 0x300000u);  // a.bmp
     // b.bmp is not seen: the next click shows the tall picture, resting at its start offset.
     ClickAt(400, 300);
     Settle();
@@ -219,7 +221,7 @@ TEST_F(GalleryTest, TheViewerShowsSeenItemsOnlyAndPansOnAClick) {
     EXPECT_FALSE(gallery->IsPanRunning());
     Tick();
     EXPECT_EQ(gallery->GetViewY(), -600);
-    EXPECT_EQ(Pixel(400, 0), 600u);   // the picture's row 600 at the top of the screen
+    EXPECT_EQ(Pixel(400, 0), 600u);  // the picture's row 600 at the top of the screen
     ClickAt(400, 300);
     ASSERT_TRUE(gallery->IsPanRunning());
     // Half the duration: offset start + (end - start) x elapsed / duration.
@@ -231,11 +233,11 @@ TEST_F(GalleryTest, TheViewerShowsSeenItemsOnlyAndPansOnAClick) {
     EXPECT_FALSE(gallery->IsPanRunning());
     EXPECT_EQ(gallery->GetViewY(), 0);
     Tick(1000);
-    EXPECT_EQ(gallery->GetViewY(), 0);   // rests at its end
+    EXPECT_EQ(gallery->GetViewY(), 0);  // rests at its end
     // The last seen item, then back to the list.
     ClickAt(400, 300);
     Settle();
-    EXPECT_EQ(Pixel(400, 300), 0x900000u);   // c.bmp
+    EXPECT_EQ(Pixel(400, 300), 0x900000u);  // c.bmp
     ClickAt(400, 300);
     Settle();
     EXPECT_FALSE(gallery->IsViewing());
@@ -244,7 +246,8 @@ TEST_F(GalleryTest, TheViewerShowsSeenItemsOnlyAndPansOnAClick) {
 
 TEST_F(GalleryTest, AClickDuringThePanShowsTheNextItemAndARightClickReturnsToTheList) {
     host.seen = {0, 3};
-    host.data["cg_sum1.csv"] = Csv(ListFile({"二枚,１つでも表示済み,-,2,tall.bmp,a.bmp"}, "TALL.BMP,0,-600,0,0,1000\n"));
+    host.data["cg_sum1.csv"] =
+        Csv(ListFile({"二枚,１つでも表示済み,-,2,tall.bmp,a.bmp"}, "TALL.BMP,0,-600,0,0,1000\n"));
     OpenFully(CModeGallery::kAlbum);
     ClickAt(Row(31).x + 10, Row(31).y + 10);
     Settle();
@@ -259,7 +262,7 @@ TEST_F(GalleryTest, AClickDuringThePanShowsTheNextItemAndARightClickReturnsToThe
     RightClick();
     Settle();
     EXPECT_FALSE(gallery->IsViewing());
-    EXPECT_TRUE(gallery->IsShowing());   // the right click in the viewer does not close
+    EXPECT_TRUE(gallery->IsShowing());  // the right click in the viewer does not close
     EXPECT_EQ(host.titles, 0);
 }
 

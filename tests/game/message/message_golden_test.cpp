@@ -28,8 +28,8 @@ platform::Fonts* SystemFonts() {
 
 ::testing::AssertionResult MatchesGolden(CDirectDrawSurface& frame, const std::string& name) {
     const testing_support::RgbImage actual{frame.GetWidth(), frame.GetHeight(),
-                                     platform::ToRgb(frame.GetRowAddress(0), frame.GetPitch(), frame.GetWidth(),
-                                                     frame.GetHeight(), *frame.GetFormat())};
+                                           platform::ToRgb(frame.GetRowAddress(0), frame.GetPitch(), frame.GetWidth(),
+                                                           frame.GetHeight(), *frame.GetFormat())};
     return testing_support::MatchesGolden(actual, "tests/game/message/golden", name,
                                           testing_support::ScratchDir("message_golden_" + name));
 }
@@ -91,8 +91,8 @@ const char* FormatName(PixelFormatCode f) {
 TEST(MessageGolden, EveryStyleInEveryFormat) {
     platform::Fonts* fonts = SystemFonts();
     if (fonts == nullptr) GTEST_SKIP() << "no Japanese font installed (fonts-ipafont-gothic)";
-    for (PixelFormatCode f : {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555, PixelFormatCode::Rgb888,
-                              PixelFormatCode::Argb8888}) {
+    for (PixelFormatCode f :
+         {PixelFormatCode::Rgb565, PixelFormatCode::Rgb555, PixelFormatCode::Rgb888, PixelFormatCode::Argb8888}) {
         for (int style : {0, 2, 3, 4}) {
             const std::string name = std::string("page_style") + std::to_string(style) + "_" + FormatName(f) + ".png";
             SCOPED_TRACE(name);
@@ -124,7 +124,7 @@ TEST(MessageGolden, VerticalCentredAndReadPages) {
     {
         Scene s(fonts, PixelFormatCode::Rgb565);
         s.text.SetHome(8, 0);
-        s.text.SetArea(2, kWidth - 16, kHeight);   // the last character needs a pixel to spare
+        s.text.SetArea(2, kWidth - 16, kHeight);  // the last character needs a pixel to spare
         FillPage(s.text, *s.page);
         s.Show(true);
         EXPECT_TRUE(MatchesGolden(s.frame, "page_read_right_565.png"));

@@ -48,11 +48,11 @@ inline std::vector<uint8_t> Bmp(int w, int h, const std::vector<uint32_t>& rgb, 
     };
     b[0] = 'B', b[1] = 'M';
     le32(2, static_cast<uint32_t>(b.size()));
-    le32(10, 54);         // pixels follow the two headers
-    le32(14, 40);         // BITMAPINFOHEADER
+    le32(10, 54);  // pixels follow the two headers
+    le32(14, 40);  // BITMAPINFOHEADER
     le32(18, static_cast<uint32_t>(w));
     le32(22, static_cast<uint32_t>(h));
-    b[26] = 1;            // planes
+    b[26] = 1;  // planes
     b[28] = static_cast<uint8_t>(bpp * 8);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = &b[54 + stride * static_cast<uint32_t>(h - 1 - y)];

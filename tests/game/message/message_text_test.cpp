@@ -57,7 +57,7 @@ struct WrapCase {
     const char* name;
     std::string utf8;
     std::string kinds;
-    int probe;          // a cell to look at
+    int probe;  // a cell to look at
     const char* probe_text;
     int probe_line;
     int lines;
@@ -110,7 +110,7 @@ TEST(MessageTextAppend, AFullPageDropsTheRest) {
     const int taken = e.text.AppendText(*e.page, s.data(), static_cast<int>(s.size()));
     EXPECT_EQ(e.page->cell_count, kPageCells);
     EXPECT_LT(taken, static_cast<int>(s.size()));
-    EXPECT_EQ(taken % 2, 0);   // never half a character
+    EXPECT_EQ(taken % 2, 0);  // never half a character
     // 30 characters and a break per line: the 400 cells hold 388 characters and 12 breaks.
     EXPECT_EQ(Kinds(*e.page).find('B'), 30u);
     EXPECT_EQ(CellsUtf8(*e.page), Repeat("あ", 400 - 400 / 31));
@@ -130,7 +130,7 @@ TEST(MessageTextAppend, RubyEntriesStopAtTwenty) {
     }
     EXPECT_EQ(e.text.AppendRuby(*e.page, base.data(), 2, ruby.data(), 2), 0);
     EXPECT_EQ(e.page->ruby_count, kPageRubies);
-    EXPECT_EQ(e.page->cell_count, kPageRubies + 1);   // the base text still goes in
+    EXPECT_EQ(e.page->cell_count, kPageRubies + 1);  // the base text still goes in
     EXPECT_EQ(e.page->rubies[3].first, 3);
     EXPECT_EQ(e.page->rubies[3].last, 3);
 }
@@ -146,7 +146,7 @@ TEST(MessageTextLayout, MixedSizesShareTheBottomEdgeOfTheirLine) {
     e.text.SetSize(16);
     e.Add("え");
     EXPECT_EQ(e.text.CellRect(*e.page, 0), (CellBox{0, 14, 22, 22}));
-    EXPECT_EQ(e.text.CellRect(*e.page, 1), (CellBox{22, 20, 16, 16}));   // 14 - (16 - 22)
+    EXPECT_EQ(e.text.CellRect(*e.page, 1), (CellBox{22, 20, 16, 16}));  // 14 - (16 - 22)
     EXPECT_EQ(e.text.CellRect(*e.page, 2), (CellBox{38, 14, 22, 22}));
     // The second line starts below the first (22) and two gaps of 14; it is 16 high.
     EXPECT_EQ(e.text.CellRect(*e.page, 4), (CellBox{0, 50, 16, 16}));
@@ -179,9 +179,9 @@ TEST(MessageTextLayout, VerticalColumnsRunFromTheRight) {
     e.text.SetArea(0, 600, 300);
     e.text.SetVertical(true);
     e.Add("あい\r\nう");
-    EXPECT_EQ(e.text.CellRect(*e.page, 0), (CellBox{564, 0, 22, 22}));   // 600 - 22 - 14
+    EXPECT_EQ(e.text.CellRect(*e.page, 0), (CellBox{564, 0, 22, 22}));  // 600 - 22 - 14
     EXPECT_EQ(e.text.CellRect(*e.page, 1), (CellBox{564, 22, 22, 22}));
-    EXPECT_EQ(e.text.CellRect(*e.page, 3), (CellBox{528, 0, 22, 22}));   // 600 - 22 - (22 + 28)
+    EXPECT_EQ(e.text.CellRect(*e.page, 3), (CellBox{528, 0, 22, 22}));  // 600 - 22 - (22 + 28)
     EXPECT_EQ(e.text.GetFaceName(), "@Block");
     EXPECT_EQ(e.renderer.GetAngle(), 2700);
 }
@@ -201,12 +201,13 @@ TEST(MessageTextLayout, LinesPastTheTwentiethAreNotPlaced) {
     Engine e;
     e.Add(Repeat("あ\r\n", 21) + "い");
     EXPECT_EQ(e.page->line_count, kPageLines);
-    EXPECT_EQ(e.text.CellRect(*e.page, 38).y, 19 * 22 + 20 * 14);   // "あ" of the 20th line
-    EXPECT_EQ(e.text.CellRect(*e.page, 40), CellBox{});             // the 21st line
+    EXPECT_EQ(e.text.CellRect(*e.page, 38).y, 19 * 22 + 20 * 14);  // "あ" of the 20th line
+    EXPECT_EQ(e.text.CellRect(*e.page, 40), CellBox{});            // the 21st line
 }
 
 uint32_t PixelAt(CDirectDrawSurface& s, int x, int y) {
-    return engine::LoadPixel(s.GetPixelFormatCode(), s.GetRowAddress(y) + x * engine::BytesPerPixel(s.GetPixelFormatCode()));
+    return engine::LoadPixel(s.GetPixelFormatCode(),
+                             s.GetRowAddress(y) + x * engine::BytesPerPixel(s.GetPixelFormatCode()));
 }
 
 TEST(MessageTextRender, ShadowOwnColourOrReadColour) {
@@ -231,7 +232,7 @@ TEST(MessageTextRender, ShadowOwnColourOrReadColour) {
             // itself reaches one row past its box).
             EXPECT_EQ(PixelAt(area, 12, 37), 0u);
             EXPECT_EQ(area.GetAlphaPlane().GetRow(37)[12], 255);
-            EXPECT_EQ(area.GetAlphaPlane().GetRow(60)[12], 0);   // nothing elsewhere
+            EXPECT_EQ(area.GetAlphaPlane().GetRow(60)[12], 0);  // nothing elsewhere
         }
     }
 }
@@ -252,7 +253,7 @@ TEST(MessageTextRender, StartedCellsFadeInAndCompleteShowsAll) {
     const uint32_t faint = PixelAt(target, 61, 35) & 0xFF;
     EXPECT_GT(faint, 0u);
     EXPECT_LT(faint, 255u);
-    EXPECT_EQ(PixelAt(target, 83, 35), 0u);   // the second cell has not started
+    EXPECT_EQ(PixelAt(target, 83, 35), 0u);  // the second cell has not started
 
     EXPECT_EQ(e.text.CompletePage(*e.page), 1);
     EXPECT_TRUE(e.text.IsPageShown(*e.page));
@@ -274,7 +275,7 @@ TEST(MessageTextRender, IconsScaleToTheCellAndUnknownNamesDrawNothing) {
         return true;
     });
     e.text.AppendIcon(*e.page, "heart");
-    e.text.AppendIcon(*e.page, "HEART");   // names compare exactly
+    e.text.AppendIcon(*e.page, "HEART");  // names compare exactly
     ASSERT_EQ(Kinds(*e.page), "II");
     EXPECT_EQ(e.page->cells[0].icon, 0);
     EXPECT_EQ(e.page->cells[1].icon, -1);
@@ -298,8 +299,8 @@ TEST(MessageTextHit, ChoiceItemUnderThePoint) {
     // Line 0 at y 14, line 1 at y 22 + 28 = 50; the page lies at (100, 200).
     EXPECT_EQ(e.text.HitItem(*e.page, 105, 215, 100, 200), 0);
     EXPECT_EQ(e.text.HitItem(*e.page, 130, 260, 100, 200), 1);
-    EXPECT_EQ(e.text.HitItem(*e.page, 150, 220, 100, 200), -1);   // past the text of item 0
-    EXPECT_EQ(e.text.HitItem(*e.page, 105, 240, 100, 200), -1);   // the gap between the lines
+    EXPECT_EQ(e.text.HitItem(*e.page, 150, 220, 100, 200), -1);  // past the text of item 0
+    EXPECT_EQ(e.text.HitItem(*e.page, 105, 240, 100, 200), -1);  // the gap between the lines
 }
 
 // Japanese prose with CR and with CR LF line ends: every character arrives whole and in
@@ -352,7 +353,7 @@ TEST(MessagePageRecord, DamagedPagesAreMadeSafe) {
         for (size_t i = 0; i < sizeof(MessagePage); ++i) bytes[i] = static_cast<uint8_t>(random());
         if (round % 2) e.page->cell_count = static_cast<int32_t>(random() % 500);
         SanitizePage(*e.page);
-        EXPECT_TRUE(SanitizePage(*e.page));   // a second pass finds nothing left to mend
+        EXPECT_TRUE(SanitizePage(*e.page));  // a second pass finds nothing left to mend
         ASSERT_LE(e.page->cell_count, kPageCells);
         ASSERT_LE(e.page->line_count, kPageLines);
         e.text.RenderPage(*e.page, area, false, true);

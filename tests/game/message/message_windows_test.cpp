@@ -29,7 +29,7 @@ struct Game {
     CMessageText text{renderer};
     std::unique_ptr<MessageWindows> windows;
     std::map<std::string, std::string> tables;
-    std::vector<std::string> recorded;   // texts of the pages the backlog took
+    std::vector<std::string> recorded;  // texts of the pages the backlog took
     std::vector<bool> icons;
     CDirectDrawSurface target;
 
@@ -60,20 +60,25 @@ struct Game {
         target.Create(800, 600, engine::kDdsCapsSystemMemory, PixelFormatCode::Argb8888);
     }
     void Say(const char* utf8) { windows->AppendText(windows->GetCurrent(), Sj(utf8).c_str()); }
-    uint32_t Pixel(int x, int y) { return engine::LoadPixel(PixelFormatCode::Argb8888, target.GetRowAddress(y) + 4 * x); }
+    uint32_t Pixel(int x, int y) {
+        return engine::LoadPixel(PixelFormatCode::Argb8888, target.GetRowAddress(y) + 4 * x);
+    }
 };
 
 TEST(MessageWindowsTyping, TextSpeedStartsCharacters) {
     struct Case {
         const char* name;
         int speed;
-        std::vector<int> typed;          // cells started after each frame
-        std::vector<bool> all_started;   // the frame the last one started
+        std::vector<int> typed;         // cells started after each frame
+        std::vector<bool> all_started;  // the frame the last one started
     };
     const Case cases[] = {
         {"speed 9 shows the page at once", 9, {3, 3}, {true, false}},
         {"speed 8 starts one per frame", 8, {1, 2, 3, 3}, {false, false, true, false}},
-        {"speed 5 starts one every 3 frames", 5, {1, 1, 1, 2, 2, 2, 3}, {false, false, false, false, false, false, true}},
+        {"speed 5 starts one every 3 frames",
+         5,
+         {1, 1, 1, 2, 2, 2, 3},
+         {false, false, false, false, false, false, true}},
         {"speed 0 starts one every 8 frames", 0, {1, 1, 1, 1, 1, 1, 1, 1, 2}, {}},
     };
     for (const Case& c : cases) {
@@ -100,7 +105,7 @@ TEST(MessageWindowsTyping, TextAppendedAfterTheLastRenderWaitsForTheNextPage) {
     g.windows->WinFrame(true, false, false);
     g.Say("あ");
     g.windows->StartPage(0, false);
-    g.Say("い");   // not rendered yet: typing stops before it
+    g.Say("い");  // not rendered yet: typing stops before it
     MessageFrame frame;
     frame.text_speed = 9;
     EXPECT_FALSE(g.windows->DrawMessages(g.target, frame));
@@ -159,7 +164,7 @@ TEST(MessageWindowsCommands, NumbersInFullAndHalfWidth) {
         for (int i = 0; i < page.cell_count; ++i) EXPECT_EQ(page.cells[i].kind, c.kind);
     }
     Game g;
-    g.windows->WinNumber(std::nullopt, true, true);   // no such variable
+    g.windows->WinNumber(std::nullopt, true, true);  // no such variable
     EXPECT_EQ(g.windows->Page(0).cell_count, 0);
 }
 
@@ -168,7 +173,8 @@ TEST(MessageWindowsCommands, SettingsAndStepCodes) {
     MessageWindows& w = *g.windows;
     const WindowSettings& s = w.Page(0).settings;
     EXPECT_EQ(w.WinDefFontColor(10, 20, 300), StepCode::TextSettings);
-    EXPECT_EQ((std::array<int, 6>{s.r, s.g, s.b, s.def_r, s.def_g, s.def_b}), (std::array<int, 6>{10, 20, 255, 10, 20, 255}));
+    EXPECT_EQ((std::array<int, 6>{s.r, s.g, s.b, s.def_r, s.def_g, s.def_b}),
+              (std::array<int, 6>{10, 20, 255, 10, 20, 255}));
     EXPECT_EQ(w.WinFontColor(1, 2, 3), StepCode::TextSettings);
     EXPECT_EQ(s.r + s.g + s.b, 6);
     EXPECT_EQ(w.WinFontColorDefault(), StepCode::TextSettings);
@@ -210,7 +216,7 @@ TEST(MessageWindowsCommands, SettingsAndStepCodes) {
 TEST(MessageWindowsCommands, PlacesAndSizesNearTheIntLimitsAreClamped) {
     struct Case {
         int value;
-        int place, size;   // what is kept
+        int place, size;  // what is kept
     };
     const Case cases[] = {
         {INT_MAX, kPlaceLimit, kMaxTextSize},
@@ -265,7 +271,7 @@ TEST(MessageWindowsCommands, ClearHandsThePageToTheBacklog) {
     Game g;
     MessageWindows& w = *g.windows;
     EXPECT_EQ(w.WinClear(-1), StepCode::GoOn);
-    EXPECT_TRUE(g.recorded.empty());   // nothing to keep
+    EXPECT_TRUE(g.recorded.empty());  // nothing to keep
     g.Say("こんにちは");
     w.SetSpeaker(0, Sj("ハル").c_str());
     w.WinCurrent(1);
@@ -290,7 +296,7 @@ TEST(MessageWindowsDraw, NamePlateFromTheTableOrRendered) {
     w.SetSpeaker(0, Sj("ハル").c_str());
     EXPECT_EQ(w.Names().StripRow(Sj("ハル").c_str()), 1);
     w.DrawMessages(g.target, {});
-    EXPECT_EQ(g.Pixel(7 + 50, 417 + 10), 0xFF8000u);   // the second strip of "name.bmp"
+    EXPECT_EQ(g.Pixel(7 + 50, 417 + 10), 0xFF8000u);  // the second strip of "name.bmp"
 
     g.target.Fill(0, 0, 0);
     w.WinFontColor(0, 255, 0);
@@ -310,12 +316,12 @@ TEST(MessageWindowsDraw, ClickIconWhileWaitingOnAShownPage) {
     MessageFrame frame;
     frame.key_wait = true;
     w.DrawMessages(g.target, frame);
-    EXPECT_EQ(g.Pixel(748, 557), 0u);   // still appearing
+    EXPECT_EQ(g.Pixel(748, 557), 0u);  // still appearing
     w.CompletePage(0);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         w.DrawMessages(g.target, frame);
-        EXPECT_EQ(g.Pixel(748, 557), kIconColours[i / 4]);   // a new picture every 4 frames
+        EXPECT_EQ(g.Pixel(748, 557), kIconColours[i / 4]);  // a new picture every 4 frames
     }
     g.target.Fill(0, 0, 0);
     frame.skipping = true;

@@ -64,7 +64,7 @@ TEST(TextHook, ReaderTextIsTheScriptsTextWithoutTheLayout) {
     EXPECT_EQ(wrapped.Reader(), Repeat("あ", 31) + "\nい\nう");
 
     Page narration;
-    narration.Add("地の文。\n二行目。");   // a lone LF is a line end too
+    narration.Add("地の文。\n二行目。");  // a lone LF is a line end too
     EXPECT_EQ(narration.Reader(), "地の文。\n二行目。");
 }
 
@@ -75,7 +75,7 @@ TEST(TextHook, ASecondWaitOnOnePageGivesOnlyTheNewText) {
     p.Ruby("二", "に").Add("つ目。」");
     EXPECT_EQ(p.Reader(first_wait_end), "二（に）つ目。」");
     EXPECT_EQ(p.Reader(p.page->cell_count), "");
-    EXPECT_EQ(p.Reader(-5), "【アキ】「一つ目。二（に）つ目。」");   // out of range: the whole page
+    EXPECT_EQ(p.Reader(-5), "【アキ】「一つ目。二（に）つ目。」");  // out of range: the whole page
 }
 
 class Clipboard final : public platform::Dialogs {
@@ -98,7 +98,7 @@ TEST(TextHook, StdoutGetsUtf8PagesAndTheClipboardTheLatestPage) {
     ASSERT_TRUE(out);
     TextHook to_stdout(TextHookTarget::Stdout, nullptr, out);
     to_stdout.PageCompleted(*first.page, 0);
-    to_stdout.PageCompleted(*first.page, first.page->cell_count);   // nothing new: nothing written
+    to_stdout.PageCompleted(*first.page, first.page->cell_count);  // nothing new: nothing written
     to_stdout.PageCompleted(*second.page, 0);
     std::rewind(out);
     char buffer[256] = {};
@@ -111,7 +111,7 @@ TEST(TextHook, StdoutGetsUtf8PagesAndTheClipboardTheLatestPage) {
     to_clipboard.PageCompleted(*first.page, 0);
     to_clipboard.PageCompleted(*second.page, 0);
     EXPECT_EQ(clipboard.sets, 2);
-    EXPECT_EQ(clipboard.last, Sj("二。"));   // the clipboard's text is CP932, as the backends take it
+    EXPECT_EQ(clipboard.last, Sj("二。"));  // the clipboard's text is CP932, as the backends take it
     EXPECT_EQ(ParseTextHookTarget("clipboard"), TextHookTarget::Clipboard);
     EXPECT_FALSE(ParseTextHookTarget("file"));
 }

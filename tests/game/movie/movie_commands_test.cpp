@@ -57,7 +57,7 @@ TEST_F(MovieCommands, ALoopingBackgroundPlaysPausesAndStops) {
     EXPECT_EQ(m_game.record.loop, 1);
     EXPECT_EQ(m_game.surface.GetWidth(), 160);
     EXPECT_FALSE(game::MovieHoldsScript(*m_player, m_game, m_game.record.loop));
-    for (int i = 0; i < 45; ++i) Pass();   // past its end: it goes on
+    for (int i = 0; i < 45; ++i) Pass();  // past its end: it goes on
     EXPECT_EQ(m_player->IsFinished(), 0);
     EXPECT_TRUE(IsRed(PixelAt(m_game.surface, 10, 10)));
 
@@ -92,7 +92,7 @@ TEST_F(MovieCommands, AMovieThatDoesNotLoopHoldsTheScriptUntilItEnds) {
 TEST_F(MovieCommands, WhatDoesNotPlayLeavesTheScriptGoingOn) {
     EXPECT_FALSE(Load("none.mpg", "Loop"));
     EXPECT_FALSE(m_game.playing);
-    EXPECT_STREQ(m_game.record.path, "movie\\none.mpg");   // the record was written first
+    EXPECT_STREQ(m_game.record.path, "movie\\none.mpg");  // the record was written first
     EXPECT_EQ(m_boxes.size(), 1u);
     // Stop and pause with nothing playing change nothing.
     game::MovieStop(*m_player, m_game);

@@ -35,15 +35,16 @@ inline std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
     return {s.begin(), s.end()};
 }
 inline void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Makes `seconds` of 160 x 120 video at 30 pictures per second, the left half red and the
 /// right half blue, with a 440 Hz tone at 44.1 kHz unless `silent`. False when ffmpeg fails.
 inline bool MakeMovie(const std::filesystem::path& out, double seconds, bool silent = false) {
-    std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i 'color=c=red:s=160x120:r=30,"
-                      "drawbox=x=80:y=0:w=80:h=120:color=blue:t=fill' ";
+    std::string cmd =
+        "ffmpeg -nostdin -v error -y -f lavfi -i 'color=c=red:s=160x120:r=30,"
+        "drawbox=x=80:y=0:w=80:h=120:color=blue:t=fill' ";
     if (!silent) cmd += "-f lavfi -i sine=frequency=440:sample_rate=44100 ";
     cmd += "-t " + std::to_string(seconds) + " -c:v mpeg1video -q:v 2 ";
     cmd += silent ? "-an " : "-c:a mp2 -b:a 128k ";

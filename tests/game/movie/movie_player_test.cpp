@@ -87,7 +87,7 @@ TEST_F(MoviePlayer, ASceneMovieLoopsInItsLayerUntilStopped) {
     EXPECT_FALSE(m_window_movie_flag);
     int64_t latest = 0;
     bool went_back = false;
-    for (int i = 0; i < 150; ++i) {   // about five seconds: past two ends
+    for (int i = 0; i < 150; ++i) {  // about five seconds: past two ends
         Pass();
         if (m_player->GetFrameTime() < latest) went_back = true;
         latest = m_player->GetFrameTime();
@@ -158,7 +158,7 @@ TEST_F(MoviePlayer, PauseHoldsPictureAndSoundAndVolumeReachesTheSound) {
     struct Step {
         const char* name;
         int volume, mute;
-        double ratio;   // of the full level; -2000 is a tenth in amplitude
+        double ratio;  // of the full level; -2000 is a tenth in amplitude
     };
     const Step steps[] = {{"-2000", -2000, 0, 0.1}, {"muted", -2000, 1, 0.0}, {"unmuted", 0, 0, 1.0}};
     for (const Step& s : steps) {
@@ -166,7 +166,7 @@ TEST_F(MoviePlayer, PauseHoldsPictureAndSoundAndVolumeReachesTheSound) {
         m_player->SetVolume(s.volume);
         m_player->SetMute(s.mute);
         Pass();
-        Pass();   // what was already mixed ahead at the old level has played by now
+        Pass();  // what was already mixed ahead at the old level has played by now
         from = Mixed();
         for (int i = 0; i < 4; ++i) Pass();
         EXPECT_NEAR(movie_test::Rms(m_device.output(), from, Mixed()) / full, s.ratio, 0.03);
@@ -222,7 +222,8 @@ TEST_F(MoviePlayer, AMaskedMoviePlaysFromMemoryAndItsFileStaysAsItWas) {
     movie_test::WriteBytes(file, *masked);
     // Read-only, as in an installed game.
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    std::filesystem::permissions(m_dir / "movie", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(m_dir / "movie",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 
     ASSERT_EQ(m_player->PlayLogo("movie\\mask.bmp"), 1);
     Pass();
@@ -261,7 +262,8 @@ TEST_F(MoviePlayer, DamagedMoviesEndCleanlyWithALogLine) {
         {"cut in the middle", {whole.begin(), whole.begin() + whole.size() / 2}},
         {"cut after the first pack", {whole.begin(), whole.begin() + 2100}},
         {"scribbled over", scribbled},
-        {"a sound file by its name a movie", [] {
+        {"a sound file by its name a movie",
+         [] {
              std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'};
              wav.resize(4000, 0);
              return wav;
@@ -294,13 +296,14 @@ namespace {
 TEST_F(MoviePlayer, TheSampleGamesMoviesPlay) {
     const auto demo_movies = testing_support::BuildDir() / "demo" / "movie";
     ASSERT_TRUE(std::filesystem::exists(demo_movies / "logo.mpg"));
-    std::filesystem::copy(demo_movies, m_dir / "movie", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(demo_movies, m_dir / "movie",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     m_key = demo_builder::KeyPicture();
 
     ASSERT_EQ(m_player->PlayLogo("movie\\logo.mpg"), 1);
     EXPECT_EQ(m_player->GetFrameSurface().GetWidth(), 800);
     EXPECT_EQ(m_player->GetFrameSurface().GetHeight(), 600);
-    EXPECT_NEAR(RunToEnd(200), 61, 2);   // two seconds
+    EXPECT_NEAR(RunToEnd(200), 61, 2);  // two seconds
     EXPECT_EQ(m_player->GetDecodedFrames(), 60);
 
     engine::CDirectDrawSurface layer;
@@ -308,9 +311,9 @@ TEST_F(MoviePlayer, TheSampleGamesMoviesPlay) {
     const size_t from = Mixed();
     ASSERT_EQ(m_player->Play("movie\\scene.bmp", 0, &layer), 1);
     EXPECT_EQ(layer.GetWidth(), 320);
-    EXPECT_NEAR(RunToEnd(200), 91, 3);   // three seconds
+    EXPECT_NEAR(RunToEnd(200), 91, 3);  // three seconds
     EXPECT_EQ(m_player->GetDecodedFrames(), 90);
-    EXPECT_GT(movie_test::Rms(m_device.output(), from + 4410, from + 4410 * 25), 2000.0);   // heard (silence is 0)
+    EXPECT_GT(movie_test::Rms(m_device.output(), from + 4410, from + 4410 * 25), 2000.0);  // heard (silence is 0)
     // The green of the field below the sky (0x2E8B3A), within what coding costs.
     const uint32_t field = PixelAt(layer, 10, 200);
     EXPECT_NEAR(double(field >> 16), 0x2E, 4);

@@ -10,13 +10,14 @@ namespace {
 
 struct RealMovie {
     const char* package;
-    const char* path;   // inside the package
+    const char* path;  // inside the package
 };
 constexpr RealMovie kMovies[] = {
-    {"k3b-data", "usr/share/k3b/extra/k3bphotovcd.mpg"},    // VCD: MPEG-1 program stream, 352 x 288, 25/s
-    {"k3b-data", "usr/share/k3b/extra/k3bphotosvcd.mpg"},   // SVCD: MPEG-2 program stream, 480 x 576
-    {"forensics-samples-files", "usr/share/forensics-samples/original-files/movie2/movie-hello.mpeg"},  // MPEG-2 with MP2 sound
-    {"gem-doc", "usr/share/gem/examples/data/alea.mpg"},    // MPEG-1 elementary stream
+    {"k3b-data", "usr/share/k3b/extra/k3bphotovcd.mpg"},   // VCD: MPEG-1 program stream, 352 x 288, 25/s
+    {"k3b-data", "usr/share/k3b/extra/k3bphotosvcd.mpg"},  // SVCD: MPEG-2 program stream, 480 x 576
+    {"forensics-samples-files",
+     "usr/share/forensics-samples/original-files/movie2/movie-hello.mpeg"},  // MPEG-2 with MP2 sound
+    {"gem-doc", "usr/share/gem/examples/data/alea.mpg"},                     // MPEG-1 elementary stream
     {"python-pygame-doc", "usr/share/doc/python-pygame-doc/examples/data/blue.mpg"},
 };
 
@@ -35,17 +36,21 @@ std::string Output(const std::string& cmd) {
 // without a time of its own (the last one a decoder gives up, or every one of a stream that
 // carries none) follows the one before by a frame at the stream's rate.
 std::vector<double> ProbeFrameTimes(const std::filesystem::path& file) {
-    const std::string rate = Output("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
-                                    "-of csv=p=0 '" + file.string() + "'");
+    const std::string rate = Output(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
+        "-of csv=p=0 '" +
+        file.string() + "'");
     double num = 30, den = 1;
     std::sscanf(rate.c_str(), "%lf/%lf", &num, &den);
     const double step = den > 0 && num > 0 ? den / num : 1.0 / 30;
-    std::istringstream in(Output("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
-                                 "-of csv=p=0 '" + file.string() + "'"));
+    std::istringstream in(
+        Output("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
+               "-of csv=p=0 '" +
+               file.string() + "'"));
     std::vector<double> times;
     std::string line;
     while (std::getline(in, line)) {
-        line = line.substr(0, line.find(','));   // csv rows may end in a comma; side data gives empty ones
+        line = line.substr(0, line.find(','));  // csv rows may end in a comma; side data gives empty ones
         if (line.empty()) continue;
         if (line != "N/A") times.push_back(std::stod(line));
         else times.push_back(times.empty() ? 0.0 : times.back() + step);

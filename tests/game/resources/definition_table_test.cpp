@@ -46,18 +46,29 @@ TEST(DefinitionTableLines, ReadingLoopOverLineEnds) {
 }
 
 TEST(DefinitionTableFields, GetFieldTakesNonEmptyFields) {
-    struct Case { const char* line; int n; int want_result; const char* want; };
+    struct Case {
+        const char* line;
+        int n;
+        int want_result;
+        const char* want;
+    };
     const Case cases[] = {
         {"a,,c", 0, 1, "a"},
         {"a,,c", 1, 0, "keep"},  // empty field: out unchanged
         {"a,,c", 2, 1, "c"},
-        {"a,b", 5, 0, "keep"},   // missing field
+        {"a,b", 5, 0, "keep"},  // missing field
         {"a,b", 1, 1, "b"},
         {" a b ,c", 0, 1, " a b "},  // spaces belong to the field
         {",x", 0, 0, "keep"},
         // The trail byte 0x2C of a double-byte character is no separator.
-        {"\x81\x2C" "z,y", 0, 1, "\x81\x2C" "z"},
-        {"\x81\x2C" "z,y", 1, 1, "y"},
+        {"\x81\x2C"
+         "z,y",
+         0, 1,
+         "\x81\x2C"
+         "z"},
+        {"\x81\x2C"
+         "z,y",
+         1, 1, "y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " n=" + std::to_string(c.n));
@@ -74,7 +85,10 @@ TEST(DefinitionTableFields, FieldsAreCutAtCharacterBoundaries) {
     EXPECT_STREQ(out, "abc");
     // "a" + a double-byte character does not fit in 3 bytes: only "a" is kept, not a lone lead.
     char small[3];
-    EXPECT_EQ(ExtractField("a\x82\xA0" "b,", 5, 0, small, sizeof small, ",", nullptr), 5u);
+    EXPECT_EQ(ExtractField("a\x82\xA0"
+                           "b,",
+                           5, 0, small, sizeof small, ",", nullptr),
+              5u);
     EXPECT_STREQ(small, "a");
     // Two-byte separator.
     char line[16];
@@ -96,14 +110,17 @@ TEST(DefinitionTableFields, DropFieldAndIntegerFields) {
     DropField("abc", out, sizeof out, ",");
     EXPECT_STREQ(out, "");
 
-    struct Case { const char* line; int n; int want_result; int want; };
+    struct Case {
+        const char* line;
+        int n;
+        int want_result;
+        int want;
+    };
     const Case cases[] = {
-        {"x, -12z", 1, 1, -12},  // leading blank, sign, stops at the first non-digit
-        {"x,+7", 1, 1, 7},
-        {"x,abc", 1, 1, 0},      // no digits reads as 0
-        {"x,,3", 1, 0, 99},      // empty: value unchanged
-        {"x", 3, 0, 99},
-        {"x,4294967297", 1, 1, 1},  // 32-bit wrap, as the C library's atoi does on the platform
+        {"x, -12z", 1, 1, -12},                             // leading blank, sign, stops at the first non-digit
+        {"x,+7", 1, 1, 7},      {"x,abc", 1, 1, 0},         // no digits reads as 0
+        {"x,,3", 1, 0, 99},                                 // empty: value unchanged
+        {"x", 3, 0, 99},        {"x,4294967297", 1, 1, 1},  // 32-bit wrap, as the C library's atoi does on the platform
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -33,7 +33,8 @@ std::string Slurp(const fs::path& path) {
 }
 
 struct ErrorLogFixture : ::testing::Test {
-    fs::path dir = testing_support::ScratchDir(std::string("locator_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = testing_support::ScratchDir(std::string("locator_") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path file = dir / "GameErrorLog.txt";
     std::vector<std::string> titles;
     std::vector<std::string> boxes;
@@ -41,22 +42,22 @@ struct ErrorLogFixture : ::testing::Test {
 
     void SetUp() override {
         log.SetTimeSource([] { return At(2004, 3, 7, 9, 5, 41); });
-        log.SetMessageBoxTarget([this](const std::string& text, const std::string& caption) {
-            boxes.push_back(caption + "|" + text);
-        });
+        log.SetMessageBoxTarget(
+            [this](const std::string& text, const std::string& caption) { boxes.push_back(caption + "|" + text); });
     }
 };
 
 TEST_F(ErrorLogFixture, AppendsStampedLinesAndShowsTheLastInTheTitle) {
-    log.Init(1, [this](const std::string& t) { titles.push_back(t); }, file);
+    log.Init(
+        1, [this](const std::string& t) { titles.push_back(t); }, file);
     log.Log("missing", "a.bmp", 1);
-    log.Write("100% %s %d", 1);   // never used as a format
+    log.Write("100% %s %d", 1);  // never used as a format
     EXPECT_EQ(Slurp(file), "2004/03/07 09:05 : missing [a.bmp]\r\n2004/03/07 09:05 : 100% %s %d\r\n");
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles.back(), "2004/03/07 09:05 : 100% %s %d");
-    EXPECT_TRUE(boxes.empty());   // dialogs off
+    EXPECT_TRUE(boxes.empty());  // dialogs off
 
-    log.Write("fresh", 0);   // not appending: the file starts anew
+    log.Write("fresh", 0);  // not appending: the file starts anew
     EXPECT_EQ(Slurp(file), "2004/03/07 09:05 : fresh\n");
 }
 
@@ -67,7 +68,8 @@ TEST_F(ErrorLogFixture, DialogsAndUnwritableFiles) {
     EXPECT_EQ(boxes[0], "Error|2004/03/07 09:05 : early");
 
     // A folder cannot be opened as the log file: the title still shows the line.
-    log.Init(0, [this](const std::string& t) { titles.push_back(t); }, dir);
+    log.Init(
+        0, [this](const std::string& t) { titles.push_back(t); }, dir);
     log.Log("x", "y", 1);
     EXPECT_EQ(boxes.size(), 2u);
     ASSERT_EQ(titles.size(), 1u);

@@ -21,13 +21,13 @@ using game::ResourceLocator;
 using testing_support::ArchiveBuilder;
 
 // Shift-JIS texts the locator writes.
-const std::string kNoSize =   // "[×]ファイルのサイズが取得できませんでした"
+const std::string kNoSize =  // "[×]ファイルのサイズが取得できませんでした"
     "[\x81\x7e]\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xaa\x8e\xe6\x93\xbe\x82\xc5"
     "\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-const std::string kNoArchive =   // "[×]アーカイブデータがありませんでした"
+const std::string kNoArchive =  // "[×]アーカイブデータがありませんでした"
     "[\x81\x7e]\x83\x41\x81\x5b\x83\x4a\x83\x43\x83\x75\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82\xdc"
     "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-const std::string kNotInArchive =   // "[×]ファイルがアーカイブファイル内に見つかりませんでした"
+const std::string kNotInArchive =  // "[×]ファイルがアーカイブファイル内に見つかりませんでした"
     "[\x81\x7e]\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x83\x41\x81\x5b\x83\x4a\x83\x43\x83\x75\x83\x74\x83\x40"
     "\x83\x43\x83\x8b\x93\xe0\x82\xc9\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82"
     "\xbd";
@@ -43,7 +43,8 @@ std::vector<std::string> Lines(const fs::path& path) {
 std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
 struct LocatorFixture : ::testing::Test {
-    fs::path dir = testing_support::ScratchDir(std::string("locator_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = testing_support::ScratchDir(std::string("locator_") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     game::CGameErrorLog log;
     std::vector<std::string> titles;
     std::vector<std::string> boxes;
@@ -54,7 +55,8 @@ struct LocatorFixture : ::testing::Test {
             tm.tm_year = 104, tm.tm_mon = 0, tm.tm_mday = 2, tm.tm_hour = 3, tm.tm_min = 4;
             return tm;
         });
-        log.Init(1, [this](const std::string& t) { titles.push_back(t); }, dir / "GameErrorLog.txt");
+        log.Init(
+            1, [this](const std::string& t) { titles.push_back(t); }, dir / "GameErrorLog.txt");
     }
     // Each slot's archive holds "<slot>.txt" with the text "slot <n>", packed with its key.
     void BuildArchives(bool with_images = true) {
@@ -86,7 +88,7 @@ TEST_F(LocatorFixture, ReadsEverySlotWithItsKey) {
         EXPECT_EQ(size, 6u);
         EXPECT_EQ(loc->GetResourceSize("common.txt", slot), 50u);
         EXPECT_EQ(loc->ResourceExists("common.txt", slot), 1);
-        EXPECT_EQ(loc->GetArchive(slot)->GetCache().GetLimit(), 0u);   // caches are off
+        EXPECT_EQ(loc->GetArchive(slot)->GetCache().GetLimit(), 0u);  // caches are off
     }
     EXPECT_FALSE(fs::exists(dir / "GameErrorLog.txt"));
     EXPECT_EQ(loc->GetArchive(5), nullptr);
@@ -109,7 +111,7 @@ TEST_F(LocatorFixture, MissingResourcesAreLoggedAndFreeTheBuffer) {
     EXPECT_TRUE(buf.empty());
     EXPECT_EQ(size, 77u);
     EXPECT_EQ(loc->ReadResource("second.txt", 0, buf, size), 0);
-    EXPECT_EQ(loc->ReadResource("3.txt", 9, buf, size), 0);   // no such slot
+    EXPECT_EQ(loc->ReadResource("3.txt", 9, buf, size), 0);  // no such slot
 
     const auto lines = Lines(dir / "GameErrorLog.txt");
     ASSERT_EQ(lines.size(), 3u);
@@ -122,14 +124,14 @@ TEST_F(LocatorFixture, MissingResourcesAreLoggedAndFreeTheBuffer) {
 TEST_F(LocatorFixture, MissingAndVanishedArchives) {
     BuildArchives(/*with_images=*/false);
     auto loc = Open();
-    ASSERT_EQ(boxes.size(), 1u);   // the reader's "file not found" box for gra.arc
+    ASSERT_EQ(boxes.size(), 1u);  // the reader's "file not found" box for gra.arc
     EXPECT_EQ(boxes[0].rfind((dir / "gra.arc").string(), 0), 0u);
     auto lines = Lines(dir / "GameErrorLog.txt");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "2004/01/02 03:04 : " + kNoArchive + " [" + (dir / "gra.arc").string() + "]\r");
     std::string date;
     EXPECT_EQ(loc->FormatArchiveDate(1, date), 0);
-    EXPECT_EQ(date, "\x83\x74\x83\x40\x83\x43\x83\x8b\x8e\xc0\x8d\x73");   // "ファイル実行"
+    EXPECT_EQ(date, "\x83\x74\x83\x40\x83\x43\x83\x8b\x8e\xc0\x8d\x73");  // "ファイル実行"
     EXPECT_EQ(loc->GetArchiveInfo(1).size, 0u);
 
     // Listed, but the archive file is gone by the time it is read.
@@ -138,7 +140,7 @@ TEST_F(LocatorFixture, MissingAndVanishedArchives) {
     uint32_t size = 5;
     EXPECT_EQ(loc->ResourceExists("3.txt", 3), 0);
     EXPECT_EQ(loc->ReadResource("3.txt", 3, buf, size), 0);
-    EXPECT_EQ(buf, std::vector<uint8_t>(6, 0));   // zero-filled, the caller frees it
+    EXPECT_EQ(buf, std::vector<uint8_t>(6, 0));  // zero-filled, the caller frees it
     EXPECT_EQ(boxes.size(), 2u);
     lines = Lines(dir / "GameErrorLog.txt");
     ASSERT_EQ(lines.size(), 2u);
@@ -155,14 +157,14 @@ TEST_F(LocatorFixture, PathsAndFolders) {
     EXPECT_EQ(plain.MakeInstallPath("\x83\x5c.dat"), dir / "\xe3\x82\xbd.dat");
     EXPECT_EQ(plain.MakeDirectory("sys\\"), 1);
     EXPECT_TRUE(fs::is_directory(dir / "sys"));
-    EXPECT_EQ(plain.MakeDirectory("sys\\"), 1);   // exists already
+    EXPECT_EQ(plain.MakeDirectory("sys\\"), 1);  // exists already
 }
 
 TEST_F(LocatorFixture, FormatsTheArchiveDateInLocalTime) {
     BuildArchives();
     std::tm tm{};
     tm.tm_year = 103, tm.tm_mon = 11, tm.tm_mday = 25, tm.tm_hour = 7, tm.tm_min = 4, tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);   // 2003-12-25 07:04 local, a Thursday
+    const std::time_t t = std::mktime(&tm);  // 2003-12-25 07:04 local, a Thursday
     const struct timeval times[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(utimes((dir / "msg.arc").c_str(), times), 0);
     auto loc = Open();
@@ -171,7 +173,7 @@ TEST_F(LocatorFixture, FormatsTheArchiveDateInLocalTime) {
     EXPECT_EQ(date, "2003/12/25(\x96\xd8) 07:04");
     tm = {};
     tm.tm_year = 104, tm.tm_mon = 2, tm.tm_mday = 7, tm.tm_hour = 23, tm.tm_min = 59, tm.tm_isdst = -1;
-    const std::time_t t2 = std::mktime(&tm);   // 2004-03-07, a Sunday: single digits are space-padded
+    const std::time_t t2 = std::mktime(&tm);  // 2004-03-07, a Sunday: single digits are space-padded
     const struct timeval times2[2] = {{t2, 0}, {t2, 0}};
     ASSERT_EQ(utimes((dir / "gra.arc").c_str(), times2), 0);
     loc = Open();

@@ -47,17 +47,16 @@ TEST(SaveArchiveTest, WritesLittleEndianAndReadsTheSameFieldsBack) {
     Fields f;
     f.number = -2;
     f.speed = 1.5;
-    std::memcpy(f.name, "ab\0zzzz", 8);   // bytes after the NUL stay as memory holds them
+    std::memcpy(f.name, "ab\0zzzz", 8);  // bytes after the NUL stay as memory holds them
     f.title = "longer than six";
     f.items = {{7}, {0x01020304}};
     const std::vector<uint8_t> b = Write(f);
-    const std::vector<uint8_t> want_head = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F,
-                                            'a', 'b', 0, 'z', 'z', 'z', 'z', 0,
-                                            'l', 'o', 'n', 'g', 'e', 0, 0, 0, 0};
+    const std::vector<uint8_t> want_head = {0xFE, 0xFF, 0xFF, 0xFF, 0, 0,   0,   0,   0,   0,   0xF8, 0x3F, 'a', 'b', 0,
+                                            'z',  'z',  'z',  'z',  0, 'l', 'o', 'n', 'g', 'e', 0,    0,    0,   0};
     ASSERT_EQ(b.size(), want_head.size() + 4 + 2 * 4);
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + static_cast<long>(want_head.size())), want_head);
-    EXPECT_EQ(b[want_head.size()], 2);            // the count
-    EXPECT_EQ(b[want_head.size() + 8], 0x04);     // the second item, low byte first
+    EXPECT_EQ(b[want_head.size()], 2);         // the count
+    EXPECT_EQ(b[want_head.size() + 8], 0x04);  // the second item, low byte first
 
     Fields g;
     SaveArchive r = SaveArchive::Reader(b.data(), b.size());

@@ -28,7 +28,7 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> v, Lcg& rng) {
     for (int e = 0; e < edits; ++e) {
         const std::size_t at = v.empty() ? 0 : rng.Next() % v.size();
         switch (rng.Next() % 4) {
-        case 0:   // a byte, or a 32-bit field at the ends of its range
+        case 0:  // a byte, or a 32-bit field at the ends of its range
             if (v.size() >= at + 4 && rng.Next() % 2) {
                 const uint32_t ends[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00010000u};
                 const uint32_t value = ends[rng.Next() % 4];
@@ -37,9 +37,11 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> v, Lcg& rng) {
                 v[at] = static_cast<uint8_t>(rng.Next());
             }
             break;
-        case 1: v.resize(at); break;   // cut anywhere
+        case 1: v.resize(at); break;  // cut anywhere
         case 2: v.insert(v.begin() + static_cast<long>(at), {'\r', '\n', ','}); break;
-        case 3: if (!v.empty()) v.erase(v.begin() + static_cast<long>(at)); break;
+        case 3:
+            if (!v.empty()) v.erase(v.begin() + static_cast<long>(at));
+            break;
         }
     }
     return v;
@@ -48,9 +50,10 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> v, Lcg& rng) {
 std::vector<uint8_t> SeedMovie() {
     const fs::path dir = testing_support::ScratchDir("file_readers_movie");
     const fs::path movie = dir / "seed.mpg";
-    const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=48x32:rate=25 -f lavfi "
-                            "-i sine=frequency=440:sample_rate=22050 -t 0.34 -c:v mpeg1video -c:a mp2 -f mpeg '" +
-                            movie.string() + "' 2>/dev/null";
+    const std::string cmd =
+        "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=48x32:rate=25 -f lavfi "
+        "-i sine=frequency=440:sample_rate=22050 -t 0.34 -c:v mpeg1video -c:a mp2 -f mpeg '" +
+        movie.string() + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) return {};
     return testing_support::Bytes(testing_support::ReadFile(movie));
 }

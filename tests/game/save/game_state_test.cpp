@@ -20,8 +20,9 @@ namespace {
 using namespace game;
 
 const char kVariables[] = "type,name,init,min,max\r\nINT,flag,0,0,9\r\nINT,g_scene_mode,0,0,1\r\n";
-const char kMain[] = "<SceneSet Ch1><Mov flag,7><ImageCreate 3><ImagePos 1, 10, 20><SoundLoad 0, bgm.ogg>"
-                     "<JumpR sub.txt, entry>\r\n";
+const char kMain[] =
+    "<SceneSet Ch1><Mov flag,7><ImageCreate 3><ImagePos 1, 10, 20><SoundLoad 0, bgm.ogg>"
+    "<JumpR sub.txt, entry>\r\n";
 const char kSub[] = "[entry]<SltAdd 1, go, Pick><SltRun>[go]After<KW>\r\n";
 
 int32_t IntAt(const std::vector<uint8_t>& b, std::size_t at) {
@@ -58,7 +59,7 @@ struct Game {
     }
     CVariableStore vars;
     CGameMain gm{vars};
-    std::vector<std::string> errors, boxes;   // UTF-8
+    std::vector<std::string> errors, boxes;  // UTF-8
     int read_flag_writes = 0;
 };
 
@@ -109,35 +110,35 @@ TEST_F(GameStateTest, FieldsLieAtTheirPlaces) {
     // The read position lies behind <SltRun>: "[entry]" (7) + the SltAdd tag (20) + "<SltRun>" (8).
     EXPECT_EQ(IntAt(b, 37400), 35);
     EXPECT_EQ(IntAt(b, 37404), 0);
-    EXPECT_EQ(IntAt(b, 37412), 1);                               // one return
-    EXPECT_EQ(IntAt(b, 37416), static_cast<int>(std::strlen(kMain)) - 2);   // back behind the JumpR
+    EXPECT_EQ(IntAt(b, 37412), 1);                                         // one return
+    EXPECT_EQ(IntAt(b, 37416), static_cast<int>(std::strlen(kMain)) - 2);  // back behind the JumpR
     EXPECT_EQ(TextAt(b, 37416 + 400), "main.txt");
-    EXPECT_EQ(IntAt(b, 41016), 1);                               // choice active
-    EXPECT_EQ(IntAt(b, 41016 + 8 + 172), 1);                     // entry 1 used
+    EXPECT_EQ(IntAt(b, 41016), 1);            // choice active
+    EXPECT_EQ(IntAt(b, 41016 + 8 + 172), 1);  // entry 1 used
     EXPECT_EQ(TextAt(b, 41016 + 8 + 172 + 12), "Pick");
     EXPECT_EQ(TextAt(b, 41016 + 8 + 172 + 108), "go");
-    EXPECT_EQ(IntAt(b, 43332), 0);                               // current window
-    EXPECT_EQ(IntAt(b, 128376), 3);                              // layers
+    EXPECT_EQ(IntAt(b, 43332), 0);   // current window
+    EXPECT_EQ(IntAt(b, 128376), 3);  // layers
     const std::size_t layer1 = 128380 + 876;
-    EXPECT_EQ(IntAt(b, layer1 + 520), 100);                      // rate
-    EXPECT_EQ(IntAt(b, layer1 + 824), 10);                       // x
-    EXPECT_EQ(IntAt(b, layer1 + 828), 20);                       // y
-    EXPECT_EQ(IntAt(b, layer1 + 832), 1);                        // priority
+    EXPECT_EQ(IntAt(b, layer1 + 520), 100);  // rate
+    EXPECT_EQ(IntAt(b, layer1 + 824), 10);   // x
+    EXPECT_EQ(IntAt(b, layer1 + 828), 20);   // y
+    EXPECT_EQ(IntAt(b, layer1 + 832), 1);    // priority
     const std::size_t zooms = 128380 + 3 * 876;
     EXPECT_EQ(IntAt(b, zooms), 5);
     const std::size_t sounds = zooms + 4 + 5 * 328;
     EXPECT_EQ(IntAt(b, sounds), 10);
     EXPECT_EQ(TextAt(b, sounds + 4), "bgm.ogg");
     const std::size_t weather = sounds + 4 + 640;
-    EXPECT_EQ(IntAt(b, weather + 4), 100);                       // rain power of a new game
+    EXPECT_EQ(IntAt(b, weather + 4), 100);  // rain power of a new game
     const std::size_t variables = weather + 60 + 260;
     EXPECT_EQ(IntAt(b, variables), 2);
     EXPECT_EQ(IntAt(b, variables + 4), 0);
     EXPECT_EQ(TextAt(b, variables + 8 + 4), "flag");
     EXPECT_EQ(IntAt(b, variables + 8 + 36), 7);
     const std::size_t tail = variables + 8 + 2 * 48;
-    EXPECT_EQ(IntAt(b, tail), 1);                                // icons on
-    EXPECT_EQ(IntAt(b, tail + 4), 0);                            // not from SaveRun
+    EXPECT_EQ(IntAt(b, tail), 1);      // icons on
+    EXPECT_EQ(IntAt(b, tail + 4), 0);  // not from SaveRun
     EXPECT_EQ(b.size(), tail + 8 + 72);
 }
 
@@ -322,7 +323,7 @@ TEST_F(GameStateTest, FailedSavesAndLoadsAreToldToThePlayer) {
     Game a(scripts, dir);
     a.gm.StartGame("main.txt", nullptr);
     Frames(2);
-    a.errors.clear();   // the choice could save itself; only what follows counts
+    a.errors.clear();  // the choice could save itself; only what follows counts
     a.boxes.clear();
     std::ofstream(dir / "save") << "a file where the save folder should be";
     EXPECT_EQ(GameState::SaveFile(a.gm, dir / "save" / "saveq.sav", "saveq.sav"), 0);
@@ -331,14 +332,14 @@ TEST_F(GameStateTest, FailedSavesAndLoadsAreToldToThePlayer) {
     EXPECT_EQ(a.boxes.size(), 1u);
     EXPECT_EQ(GameState::SaveFile(a.gm, dir / "save" / "save_sel.sav", "save_sel.sav"), 0);
     EXPECT_EQ(a.errors.size(), 2u);
-    EXPECT_EQ(a.boxes.size(), 1u);   // the choice's own save: nobody asked
+    EXPECT_EQ(a.boxes.size(), 1u);  // the choice's own save: nobody asked
 
     const std::filesystem::path saves = testing_support::ScratchDir("game_state_failures_saves");
     std::ofstream(saves / "damaged.sav") << "not a save";
     std::filesystem::create_directories(saves / "folder.sav");
     struct Case {
         const char* file;
-        const char* line;   // empty: nothing logged
+        const char* line;  // empty: nothing logged
     };
     const Case cases[] = {
         {"damaged.sav", "[×]セーブデータが壊れているため読み込めませんでした [damaged.sav]"},
@@ -359,13 +360,14 @@ TEST_F(GameStateTest, FailedSavesAndLoadsAreToldToThePlayer) {
 
 TEST_F(GameStateTest, ADamagedOptionFileIsLoggedOnceAndTheSettingsStay) {
     const std::filesystem::path dir = testing_support::ScratchDir("game_state_option_damaged");
-    std::filesystem::create_directories(dir / "sys" / "option.dat");   // a folder in its place
+    std::filesystem::create_directories(dir / "sys" / "option.dat");  // a folder in its place
     Game a(scripts, dir);
     a.gm.GetOptions()[kOptTextSpeed] = 4;
     a.gm.LoadVariablesAndSettings();
-    a.gm.StartGame("other.txt", nullptr);   // reads the file again
+    a.gm.StartGame("other.txt", nullptr);  // reads the file again
     EXPECT_EQ(a.gm.GetOptions()[kOptTextSpeed], 4);
-    EXPECT_EQ(a.errors, (std::vector<std::string>{"[×]設定データが読めないため、初期設定で始めます [sys\\option.dat]"}));
+    EXPECT_EQ(a.errors,
+              (std::vector<std::string>{"[×]設定データが読めないため、初期設定で始めます [sys\\option.dat]"}));
     EXPECT_TRUE(a.boxes.empty());
 }
 
@@ -387,7 +389,7 @@ TEST_F(GameStateTest, GlobalsSurviveARunWithoutTheVariableList) {
         Game lost(without, dir);
         lost.gm.LoadVariablesAndSettings();
         lost.gm.StartGame("other.txt", nullptr);
-        lost.gm.GetOptions()[kOptTextSpeed] = 5;   // the settings of that run are still written
+        lost.gm.GetOptions()[kOptTextSpeed] = 5;  // the settings of that run are still written
         lost.gm.WriteSystemData();
         lost.gm.ReturnToTitle();
     }

@@ -34,7 +34,7 @@ TEST_F(GameStateWindowsTest, APageWithItsSpeakerComesBackInTheNextStart) {
     ASSERT_EQ(gm.SaveGame("save1.sav"), 1);
     EndPlay();
 
-    Play();   // the next start of the program, at the script's first page
+    Play();  // the next start of the program, at the script's first page
     UntilKeyWait();
     ASSERT_EQ(Text(), "一頁");
     ASSERT_EQ(gm.LoadGame("save1.sav"), 1);

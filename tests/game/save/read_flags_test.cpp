@@ -37,7 +37,7 @@ struct Fixture {
         });
         flags.SetErrorLog([this](const std::string& line) { errors.push_back(line); });
     }
-    Fixture(const Fixture&) = delete;   // the hooks point at this object
+    Fixture(const Fixture&) = delete;  // the hooks point at this object
     void Build() {
         std::vector<std::string> names;
         for (const auto& [name, text] : scripts) names.push_back(name);
@@ -76,7 +76,10 @@ TEST(ReadFlagsBuild, CountsWaitAndChoiceTagsPerFileInWalkOrder) {
     flags.SetReader([&](const char* name, int, std::vector<uint8_t>& out) { return archive.ReadAll(name, out) == 1; });
     flags.Build(archive);
 
-    struct Want { const char* name; size_t pages, choices; };
+    struct Want {
+        const char* name;
+        size_t pages, choices;
+    };
     const Want want[] = {{"Alpha.txt", 1, 1}, {"choice.TXT", 0, 2}, {"zz.txt", 3, 0}};
     ASSERT_EQ(flags.GetFileCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -93,7 +96,11 @@ TEST(ReadFlagsPositions, CountersFollowTheTagsBeforeThePosition) {
     const std::string s = "A<KW>B[L1]C<KW>[L2]<KW>D<SltAdd 0,x,y><KW>E<SltAdd 1,x,y>[L3]<KW>";
     Fixture f({{"s.txt", s}});
     f.Build();
-    struct Case { const char* name; int position; int pages, choices; };
+    struct Case {
+        const char* name;
+        int position;
+        int pages, choices;
+    };
     const Case cases[] = {
         {"start", 0, 0, 0},
         {"label inside text", Position(s, "[L1]"), 1, 0},
@@ -135,13 +142,13 @@ TEST(ReadFlagsPositions, UnknownScriptsAndCountersOutOfRangeTouchNothing) {
     const std::vector<uint8_t> before = f.flags.Serialize();
 
     f.flags.SetPosition("a.txt", 0);
-    EXPECT_EQ(f.flags.SetPosition("plain.txt", 0), 0);   // no record: no file is current
+    EXPECT_EQ(f.flags.SetPosition("plain.txt", 0), 0);  // no record: no file is current
     f.flags.MarkPageRead();
     f.flags.MarkChoiceSeen(0);
     EXPECT_EQ(f.flags.IsPageRead(), 0);
 
     f.flags.SetPosition("a.txt", 0);
-    f.flags.NextPage();                                  // past the only page
+    f.flags.NextPage();  // past the only page
     f.flags.MarkPageRead();
     EXPECT_EQ(f.flags.IsPageRead(), 0);
     f.flags.SetPosition("b.txt", 0);
@@ -170,9 +177,8 @@ TEST(ReadFlagsFile, APageReadOnceIsReadInTheNextRun) {
         ASSERT_EQ(f.flags.Save(path), 1);
     }
     // 0 reserved, 2 records; main: 3 pages (first read), 2 choices (second seen); side: 1 page.
-    const std::vector<uint8_t> want = {0, 0, 0, 0, 2, 0, 0, 0,
-                                       3, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0, 1,
-                                       1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> want = {0, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0,
+                                       2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ReadFile(path), want);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 
@@ -201,7 +207,10 @@ TEST(ReadFlagsFile, MissingFileLeavesEveryFlagClear) {
 TEST(ReadFlagsFile, FilesThatDoNotFitResetTheFlagsWithTheMessage) {
     const std::filesystem::path path = testing_support::ScratchDir("read_flags_damaged") / "kidoku.dat";
     // Two records: a.txt with 2 pages, b.txt with 1 page and 1 choice.
-    struct Case { const char* name; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {"another script set", {0, 0, 0, 0, 3, 0, 0, 0}},
         {"empty", {}},
@@ -263,7 +272,7 @@ TEST(ReadFlagsFile, EveryCutOfAGoodFileIsRefused) {
     f.flags.SetPosition("b.txt", 0);
     f.flags.MarkPageRead();
     const std::vector<uint8_t> good = f.flags.Serialize();
-    ASSERT_EQ(good.size(), 28u);   // 8 + (4 + 2 + 4) + (4 + 1 + 4 + 1)
+    ASSERT_EQ(good.size(), 28u);  // 8 + (4 + 2 + 4) + (4 + 1 + 4 + 1)
     for (size_t n = 0; n < good.size(); ++n) {
         SCOPED_TRACE(n);
         WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
@@ -279,9 +288,7 @@ TEST(ReadFlagsFile, BlocksOfOtherLengthsGiveWhatBothHold) {
     const std::filesystem::path path = testing_support::ScratchDir("read_flags_lengths") / "kidoku.dat";
     // a.txt now has 3 pages but the file holds 1 (read); b.txt has 1 page but the file holds 3
     // (the first read), and 2 choices where the file holds none.
-    WriteFile(path, {0, 0, 0, 0, 2, 0, 0, 0,
-                     1, 0, 0, 0, 1, 0, 0, 0, 0,
-                     3, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0});
+    WriteFile(path, {0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0});
     Fixture f({{"a.txt", "<KW><KW><KW>"}, {"b.txt", "<KW><SltAdd 0,a,b><SltAdd 1,a,b>"}});
     f.Build();
     ASSERT_EQ(f.flags.Load(path), 1);

@@ -28,7 +28,7 @@ protected:
         const int w = image.width, h = image.height;
         image.rgb.resize(bgr.size());
         for (int y = 0; y < h; ++y) {
-            const uint8_t* row = bgr.data() + static_cast<std::size_t>(h - 1 - y) * w * 3;   // bottom-up
+            const uint8_t* row = bgr.data() + static_cast<std::size_t>(h - 1 - y) * w * 3;  // bottom-up
             for (int x = 0; x < w; ++x) {
                 uint8_t* out = image.rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
                 out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
@@ -60,8 +60,9 @@ TEST_F(SavePictureTest, ZoomViewsAndHighlightsLieOverTheScene) {
     files["highlight.csv"] = "image,highlight\r\nnone.bmp,gone.bmp\r\nCHARA.BMP,chara_hl.bmp\r\nchara.bmp,gone.bmp\r\n";
     // The zoom view shows the character's top left corner with the background beside it twice
     // as large at the top right, and the highlight's frame lies over the view's bottom left.
-    Script("<ImageLoad 0, bg.bmp><ImageLoad 1, chara.bmp, 300, 200>"
-           "<ZoomSrc 0, 250, 150, 100, 75><ZoomDst 0, 500, 20, 200, 150><ZoomVisible 0, ON>一<KW>");
+    Script(
+        "<ImageLoad 0, bg.bmp><ImageLoad 1, chara.bmp, 300, 200>"
+        "<ZoomSrc 0, 250, 150, 100, 75><ZoomDst 0, 500, 20, 200, 150><ZoomVisible 0, ON>一<KW>");
     Play();
     UntilKeyWait();
     ASSERT_EQ(gm.SaveGame("save1.sav"), 1);
@@ -88,10 +89,10 @@ TEST_F(SavePictureTest, ALoopingMovieShowsUnderTheLayers) {
     ASSERT_EQ(gm.SaveGame("save1.sav"), 1);
     const testing_support::RgbImage picture = SavedPicture("save1.sav");
     // Thumbnail pixel (x, y) shows the screen's pixel (x * 6.25, y * 6.25).
-    EXPECT_TRUE(movie_test::IsRed(At(picture, 2, 2))) << std::hex << At(picture, 2, 2);      // (12, 12)
-    EXPECT_TRUE(movie_test::IsBlue(At(picture, 14, 2))) << std::hex << At(picture, 14, 2);   // (87, 12)
-    EXPECT_EQ(At(picture, 18, 10), 0x30C030u);                                               // (112, 62)
-    EXPECT_EQ(At(picture, 60, 60), 0u);                                                      // the scene
+    EXPECT_TRUE(movie_test::IsRed(At(picture, 2, 2))) << std::hex << At(picture, 2, 2);     // (12, 12)
+    EXPECT_TRUE(movie_test::IsBlue(At(picture, 14, 2))) << std::hex << At(picture, 14, 2);  // (87, 12)
+    EXPECT_EQ(At(picture, 18, 10), 0x30C030u);                                              // (112, 62)
+    EXPECT_EQ(At(picture, 60, 60), 0u);                                                     // the scene
 }
 
 }  // namespace

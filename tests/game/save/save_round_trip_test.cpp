@@ -19,16 +19,18 @@ class SaveRoundTripTest : public WiredGameTest {
 protected:
     void SetUp() override {
         WiredGameTest::SetUp();
-        files["variable.csv"] = "type,name,init,min,max\r\nINT,g_scene_mode,0,0,1\r\nINT,flag,3,0,99\r\n"
-                                "STR,s1,abc,0,0\r\nINT,G_glob,5,0,9\r\n";
+        files["variable.csv"] =
+            "type,name,init,min,max\r\nINT,g_scene_mode,0,0,1\r\nINT,flag,3,0,99\r\n"
+            "STR,s1,abc,0,0\r\nINT,G_glob,5,0,9\r\n";
         // Layers with effects, a scroll and priorities, zoom views, weather, the leaf set, a
         // looping sound, a variable, a window position and a page with a speaker.
-        Script("<SceneSet Chapter><Mov flag,7><ImageCreate 4><ImagePos 1, 10, 20><ImageRGBA 1, 100, 10, 20, 30>"
-               "<ImageReverse 2, ON><ImageMono 3, ON><ImageRate 1, 50><ImagePry 2, 7><ImageScroll 3, ON, 2, 3>"
-               "<ImageVisible 1, ON><ZoomCreate 2><ZoomDst 0, 1, 2, 3, 4><ZoomSrc 1, 5, 6, 7, 8>"
-               "<ZoomVisible 1, ON><EasyRainPow 50><EasyLeafSet 1, leaf.bmp, 1, 2, 3, 4><SoundLoad 0, bgm.ogg>"
-               "<SoundLoop 0, ON><SoundVolume 0, -500><WinPos 0, 5, 6>【ハル】\r\n「やあ、元気？」<KW>"
-               "<WinClear>二頁<KW>");
+        Script(
+            "<SceneSet Chapter><Mov flag,7><ImageCreate 4><ImagePos 1, 10, 20><ImageRGBA 1, 100, 10, 20, 30>"
+            "<ImageReverse 2, ON><ImageMono 3, ON><ImageRate 1, 50><ImagePry 2, 7><ImageScroll 3, ON, 2, 3>"
+            "<ImageVisible 1, ON><ZoomCreate 2><ZoomDst 0, 1, 2, 3, 4><ZoomSrc 1, 5, 6, 7, 8>"
+            "<ZoomVisible 1, ON><EasyRainPow 50><EasyLeafSet 1, leaf.bmp, 1, 2, 3, 4><SoundLoad 0, bgm.ogg>"
+            "<SoundLoop 0, ON><SoundVolume 0, -500><WinPos 0, 5, 6>【ハル】\r\n「やあ、元気？」<KW>"
+            "<WinClear>二頁<KW>");
     }
     std::vector<uint8_t> Write() { return GameState::Write(gm, nullptr, std::tm{}); }
 };

@@ -19,25 +19,26 @@ void PutLe32(std::vector<uint8_t>& b, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
-struct FrameSpec { int x, y, w, h, duration; };
+struct FrameSpec {
+    int x, y, w, h, duration;
+};
 
 // A definition file laid out by hand: 40 frames of 7 ints (x, y, width, height, two reserved,
 // duration) from offset 0, the loop count at 1124, the picture name at 1129, the blend mode
 // at 1389; 1392 bytes in all.
-std::vector<uint8_t> Definition(const std::vector<FrameSpec>& frames, int loops, const char* picture,
-                                uint8_t blend) {
+std::vector<uint8_t> Definition(const std::vector<FrameSpec>& frames, int loops, const char* picture, uint8_t blend) {
     std::vector<uint8_t> b(1392, 0);
     for (size_t i = 0; i < frames.size(); ++i) {
         PutLe32(b, i * 28 + 0, frames[i].x);
         PutLe32(b, i * 28 + 4, frames[i].y);
         PutLe32(b, i * 28 + 8, frames[i].w);
         PutLe32(b, i * 28 + 12, frames[i].h);
-        PutLe32(b, i * 28 + 16, 0x11111111);   // reserved
+        PutLe32(b, i * 28 + 16, 0x11111111);  // reserved
         PutLe32(b, i * 28 + 24, frames[i].duration);
     }
-    PutLe32(b, 1120, 0x22222222);   // reserved
+    PutLe32(b, 1120, 0x22222222);  // reserved
     PutLe32(b, 1124, loops);
-    b[1128] = 0x33;                 // reserved
+    b[1128] = 0x33;  // reserved
     std::memcpy(&b[1129], picture, std::strlen(picture));
     b[1389] = blend;
     return b;
@@ -93,7 +94,7 @@ TEST(EyeAnimation, EmptyFramesAreSkippedAndRunningPastTheLastCountsALoop) {
     EXPECT_TRUE(eye.IsActive());
     EXPECT_EQ(Steps(eye, 3), first);
     EXPECT_EQ(eye.GetLoops(), 2);
-    EXPECT_FALSE(eye.IsActive());   // the loop count is reached
+    EXPECT_FALSE(eye.IsActive());  // the loop count is reached
 }
 
 TEST(EyeAnimation, FortyUsedFramesNeverCountALoop) {
@@ -104,7 +105,7 @@ TEST(EyeAnimation, FortyUsedFramesNeverCountALoop) {
     ASSERT_TRUE(EyeDefinition::Parse(bytes.data(), bytes.size(), d));
     eye.Start(d, 0, 0);
     for (int i = 0; i < 200; ++i) eye.Advance();
-    EXPECT_EQ(eye.GetFrame(), 200 % 40);   // 39 wraps to 0 without counting
+    EXPECT_EQ(eye.GetFrame(), 200 % 40);  // 39 wraps to 0 without counting
     EXPECT_EQ(eye.GetLoops(), 0);
     EXPECT_TRUE(eye.IsActive());
     // Without a picture the animation does not start.
@@ -122,10 +123,9 @@ TEST(EyeAnimation, DrawsAtTheObjectPlusOffsetAndRestartsAtRandom) {
         game::Scene scene;
         auto& images = scene.Images();
         images.Create(2);
-        images.Load(1, "body.bmp", game::Placement::FromArgs({"3", "0"}, [](const std::string& s) {
-            return std::atoi(s.c_str());
-        }));
-        images.LoadEye(1, "eye.dat", 1, std::nullopt);   // y "-": the object's own y (0)
+        images.Load(1, "body.bmp",
+                    game::Placement::FromArgs({"3", "0"}, [](const std::string& s) { return std::atoi(s.c_str()); }));
+        images.LoadEye(1, "eye.dat", 1, std::nullopt);  // y "-": the object's own y (0)
         ASSERT_TRUE(images.At(1)->Surface().GetEye().IsActive());
         images.At(1)->shake_x = 2;
 
@@ -207,7 +207,7 @@ TEST(ZoomObjects, ShowsTheSourceRectangleStretchedAtTheDestination) {
         zooms.SetSrc(0, 1, 0, 2, 1);
         zooms.SetDst(0, 1, 1, 4, 2);
         auto target = MakeTarget(6, 3, f, kYellow);
-        scene.DrawOverlays(*picture, *target);   // invisible: nothing
+        scene.DrawOverlays(*picture, *target);  // invisible: nothing
         EXPECT_EQ(Row(*target, 1, 0, 6), Packed(f, std::vector<uint32_t>(6, kYellow)));
         zooms.SetVisible(0, true);
         scene.DrawOverlays(*picture, *target);

@@ -31,7 +31,10 @@ TEST(ImageObjects, PlacementOnTheBottomEdge) {
     game::Scene scene;
     auto& images = scene.Images();
     images.Create(3);
-    struct Case { std::string keyword; int x; };
+    struct Case {
+        std::string keyword;
+        int x;
+    };
     for (const Case& c : {Case{kLeft, 50}, Case{kCentre, 250}, Case{kRight, 450}}) {
         SCOPED_TRACE(c.x);
         ASSERT_EQ(images.Load(1, "tall.bmp", Args({c.keyword})), 1);
@@ -93,7 +96,7 @@ TEST(ImageObjects, PrioritySwapsGiveTheDrawOrder) {
         images.SetPriority(1, 0);
         EXPECT_EQ(images.DrawOrder(), (std::vector<int>{1, 3, 2, 0}));
         EXPECT_EQ(top(), Pack(f, kRed));
-        EXPECT_EQ(Get(*target, 1, 0), Pack(f, kBlack));   // nothing outside the pictures
+        EXPECT_EQ(Get(*target, 1, 0), Pack(f, kBlack));  // nothing outside the pictures
 
         images.InitAll();
         EXPECT_EQ(images.DrawOrder(), (std::vector<int>{0, 1, 2, 3}));
@@ -162,7 +165,10 @@ TEST(ImageObjects, PartsOverlayIsDrawnThroughItsAlphaAndNeverMirrored) {
 }
 
 TEST(ConvertToGrey, WidensEachChannelBeforeAveraging) {
-    struct Case { uint32_t rgb; uint32_t want[4]; };   // 565, 555, 888, 8888
+    struct Case {
+        uint32_t rgb;
+        uint32_t want[4];
+    };  // 565, 555, 888, 8888
     const Case cases[] = {
         // red: 248 / 3 = 82 (565: 10, 20, 10; 555: 10); 255 / 3 = 85.
         {kRed, {0x528A, 0x294A, 0x555555, 0x555555}},
@@ -179,8 +185,7 @@ TEST(ConvertToGrey, WidensEachChannelBeforeAveraging) {
             // 8888 keeps no colour in the fourth byte: the conversion clears it.
             if (f == PixelFormatCode::Argb8888) s->GetRowAddress(1)[2 * 4 + 3] = 0xAA;
             ASSERT_EQ(game::ConvertToGrey(*s), 0);
-            for (int y = 0; y < 2; ++y)
-                EXPECT_EQ(Row(*s, y, 0, 3), std::vector<uint32_t>(3, c.want[fi]));
+            for (int y = 0; y < 2; ++y) EXPECT_EQ(Row(*s, y, 0, 3), std::vector<uint32_t>(3, c.want[fi]));
         }
     }
     CDirectDrawSurface empty;
@@ -211,7 +216,11 @@ TEST(ImageObjects, NegativeComesBeforeGrey) {
 }
 
 TEST(ImageObjects, ColourBlendKeepsDashedComponentsAndOffRestoresTheImage) {
-    struct Step { std::vector<std::string> args; uint32_t want[4]; int processed; };
+    struct Step {
+        std::vector<std::string> args;
+        uint32_t want[4];
+        int processed;
+    };
     const Step steps[] = {
         // Strength 128 towards white over black: 16-bit (128 x 31) >> 8 = 15, green
         // (128 x 63) >> 8 = 31; 24-bit T1[128][255] = 128; the 8888 fourth byte T1[128][128] = 64.
@@ -260,7 +269,7 @@ TEST(ImageObjects, HalfRateStretchesWithoutAlphaAndZoomsThroughAlpha) {
         EXPECT_EQ(Row(*target, 0, 0, 4), Packed(f, {kRed, kGreen, kYellow, kYellow}));
         EXPECT_EQ(Row(*target, 1, 0, 4), Packed(f, {kBlue, kWhite, kYellow, kYellow}));
         EXPECT_EQ(Row(*target, 2, 0, 4), Packed(f, std::vector<uint32_t>(4, kYellow)));
-        EXPECT_EQ(target->GetAlphaPlane().GetRow(0)[0], 0);   // a stretch leaves the plane
+        EXPECT_EQ(target->GetAlphaPlane().GetRow(0)[0], 0);  // a stretch leaves the plane
 
         // With alpha the bilinear zoom draws and adds its alpha into the target's plane.
         images.Load(0, "alpha.bmp", {});
@@ -291,11 +300,11 @@ TEST(ImageObjects, FadeDrawsAtItsAlphaEvenWhileInvisible) {
         images.Load(0, "c.bmp", {});
         images.Fade(0, 4, false, Instant::No);
         EXPECT_EQ(images.At(0)->visible, 0);
-        scene.StepAnimations();   // alpha 255: the plain alpha copy
+        scene.StepAnimations();  // alpha 255: the plain alpha copy
         auto target = MakeTarget(3, 1, f, kYellow);
         EXPECT_TRUE(scene.Render(*target));
         EXPECT_EQ(Row(*target, 0, 0, 3), Packed(f, {kRed, kBlue, kYellow}));
-        scene.StepAnimations();   // alpha 192: between picture and background
+        scene.StepAnimations();  // alpha 192: between picture and background
         EXPECT_EQ(images.At(0)->alpha, 192);
         target = MakeTarget(3, 1, f, kYellow);
         scene.Render(*target);
@@ -336,13 +345,12 @@ TEST(ImageObjects, ScrollWrapsAroundWithUpToFourCopies) {
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 8; ++x) {
                     const int sx = ((x - want_x[frame]) % 8 + 8) % 8, sy = ((y - want_y[frame]) % 4 + 4) % 4;
-                    ASSERT_EQ(Get(*target, x, y), Pack(f, picture[static_cast<size_t>(sy * 8 + sx)]))
-                        << x << "," << y;
+                    ASSERT_EQ(Get(*target, x, y), Pack(f, picture[static_cast<size_t>(sy * 8 + sx)])) << x << "," << y;
                 }
         }
         images.SetScroll(0, false, 0, 0);
         EXPECT_EQ(s.speed_x, 0);
-        EXPECT_EQ(s.offset_x, 8);   // off keeps the offsets
+        EXPECT_EQ(s.offset_x, 8);  // off keeps the offsets
     }
 }
 
@@ -354,7 +362,7 @@ TEST(ImageObjects, LetterboxLiesAboveTheFirstSlotAndBelowTheRest) {
         game::Scene scene;
         auto& images = scene.Images();
         images.Create(2);
-        images.Load(1, "g.bmp", {});   // slot 0 stays empty but is still first
+        images.Load(1, "g.bmp", {});  // slot 0 stays empty but is still first
         std::unique_ptr<CDirectDrawSurface> target_;
         auto column = [&](int x) {
             std::vector<uint32_t> col;
@@ -364,22 +372,22 @@ TEST(ImageObjects, LetterboxLiesAboveTheFirstSlotAndBelowTheRest) {
         const uint32_t K = Pack(f, kBlack), W = Pack(f, kWhite), G = Pack(f, kGreen);
         target_ = MakeTarget(800, 600, f, kWhite);
         scene.SetLetterbox(true, false);
-        scene.Render(*target_);   // level 10: 10 x 60 / 255 = 2 rows, 10 x 152 / 255 = 5 rows
+        scene.Render(*target_);  // level 10: 10 x 60 / 255 = 2 rows, 10 x 152 / 255 = 5 rows
         EXPECT_EQ(scene.GetLetterbox().GetLevel(), 10);
         EXPECT_EQ(column(10), (std::vector<uint32_t>{K, K, W, W, W, W, W, W, W, W, W, K}));
 
         scene.SetLetterbox(true, true);
         target_ = MakeTarget(800, 600, f, kWhite);
-        scene.Render(*target_);   // 60 rows at the top, 152 at the bottom
+        scene.Render(*target_);  // 60 rows at the top, 152 at the bottom
         EXPECT_EQ(column(10), (std::vector<uint32_t>{K, K, K, K, K, K, W, W, K, K, K, K}));
-        EXPECT_EQ(Get(*target_, 0, 0), G);   // the character stays above the band
+        EXPECT_EQ(Get(*target_, 0, 0), G);  // the character stays above the band
 
         scene.SetLetterbox(false, false);
         target_ = MakeTarget(800, 600, f, kWhite);
-        scene.Render(*target_);   // level 245: 57 rows and 146 rows
+        scene.Render(*target_);  // level 245: 57 rows and 146 rows
         EXPECT_EQ(column(10), (std::vector<uint32_t>{K, K, K, K, W, W, W, W, W, W, K, K}));
 
-        images.SetPriority(1, 0);   // the character first: now the bands cover it
+        images.SetPriority(1, 0);  // the character first: now the bands cover it
         target_ = MakeTarget(800, 600, f, kWhite);
         scene.SetLetterbox(true, true);
         scene.Render(*target_);
@@ -397,12 +405,12 @@ TEST(ImageObjects, MissingPicturesLeaveTheSceneBlack) {
         EXPECT_EQ(scene.Images().Count(), 10);
         EXPECT_EQ(scene.Images().Load(0, "absent.bmp", Args({kCentre})), 1);
         EXPECT_FALSE(scene.Images().At(0)->Surface().HasMainImage());
-        EXPECT_EQ(scene.Images().At(0)->x, 400);   // an empty picture is 0 x 0
+        EXPECT_EQ(scene.Images().At(0)->x, 400);  // an empty picture is 0 x 0
         auto target = MakeTarget(5, 3, f, kWhite);
         EXPECT_FALSE(scene.Render(*target));
         EXPECT_EQ(Row(*target, 2, 0, 5), std::vector<uint32_t>(5, Pack(f, kBlack)));
         target = MakeTarget(5, 3, f, kWhite);
-        scene.Render(*target, false);   // a movie covers the scene: no fill
+        scene.Render(*target, false);  // a movie covers the scene: no fill
         EXPECT_EQ(Get(*target, 0, 0), Pack(f, kWhite));
     }
 }

@@ -26,7 +26,12 @@ std::vector<int> Values(int s, int e, int n, Ease ease) {
 }
 
 TEST(CMoveManager, MovesGiveNPlusOneValuesFromStartToTarget) {
-    struct Case { const char* name; int s, e, n; Ease ease; std::vector<int> want; };
+    struct Case {
+        const char* name;
+        int s, e, n;
+        Ease ease;
+        std::vector<int> want;
+    };
     const Case cases[] = {
         {"linear 0 to 10 over 3", 0, 10, 3, Ease::Linear, {0, 3, 6, 10}},
         // 10 + (-10 x 1 / 3) = 10 - 3; 10 + (-20 / 3) = 10 - 6: truncated towards zero.
@@ -72,7 +77,7 @@ TEST(CMoveManager, RandomShakeUsesTwoDrawsPerCoordinateOnOddFrames) {
         const int magnitude = 6 - platform::CrtRand() % 6;
         want.push_back(platform::CrtRand() % 2 == 0 ? -magnitude : magnitude);
     }
-    want.push_back(0);   // the final offset
+    want.push_back(0);  // the final offset
     platform::CrtSrand(1234);
     std::vector<int> got;
     int x = 0, y = 0;
@@ -108,7 +113,7 @@ TEST_F(SceneMovement, MoveOverZeroFramesLandsOnTheNextFrame) {
     EXPECT_TRUE(scene.StepAnimations());
     EXPECT_EQ(O(1).x, 120);
     EXPECT_EQ(O(1).y, -30);
-    EXPECT_FALSE(scene.StepAnimations());   // nothing runs any more: the flag clears
+    EXPECT_FALSE(scene.StepAnimations());  // nothing runs any more: the flag clears
     EXPECT_FALSE(scene.IsAnimating());
 }
 
@@ -165,7 +170,7 @@ TEST_F(SceneMovement, FinishAllCompletesEveryRecord) {
     EXPECT_EQ(O(2).shake_y, 0);
     EXPECT_EQ(O(3).alpha, 255);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(O(i).IsMoving());
-    EXPECT_FALSE(scene.FinishAll());   // nothing left to finish
+    EXPECT_FALSE(scene.FinishAll());  // nothing left to finish
 }
 
 TEST_F(SceneMovement, ScrollingKeepsTheSceneAnimatingThroughFinishAll) {
@@ -183,7 +188,7 @@ TEST_F(SceneMovement, LetterboxKeepsTheSceneAnimatingUntilItHasSlidOut) {
     scene.SetLetterbox(true, true);
     EXPECT_TRUE(scene.StepAnimations());
     scene.SetLetterbox(false, false);
-    EXPECT_TRUE(scene.StepAnimations());   // still at level 255 until drawn away
+    EXPECT_TRUE(scene.StepAnimations());  // still at level 255 until drawn away
     scene.SetLetterbox(false, true);
     EXPECT_FALSE(scene.StepAnimations());
 }
@@ -193,7 +198,7 @@ TEST_F(SceneMovement, InstantCommandsTakeTheirEndStateAtOnce) {
     images.Move(1, 30, 7, 8, Ease::Linear, Ease::Linear, Instant::No);
     images.Move(1, 30, 70, 80, Ease::Linear, Ease::Linear, Instant::Yes);
     scene.StepAnimations();
-    EXPECT_EQ(O(1).x, 70);   // the earlier move no longer runs
+    EXPECT_EQ(O(1).x, 70);  // the earlier move no longer runs
     EXPECT_EQ(O(1).y, 80);
     images.MoveRate(1, 30, 40, Ease::Linear, Instant::Yes);
     EXPECT_EQ(O(1).Surface().GetRate(), 40);

@@ -23,15 +23,15 @@ std::vector<uint8_t> Header(int w, int h, int bits, uint32_t image_size) {
     std::vector<uint8_t> b;
     b.push_back('B');
     b.push_back('M');
-    Le32(b, 54 + image_size);   // file size
-    Le32(b, 0);                 // reserved fields: no alpha rows
-    Le32(b, 54);                // pixel data offset
-    Le32(b, 40);                // info header size
+    Le32(b, 54 + image_size);  // file size
+    Le32(b, 0);                // reserved fields: no alpha rows
+    Le32(b, 54);               // pixel data offset
+    Le32(b, 40);               // info header size
     Le32(b, static_cast<uint32_t>(w));
-    Le32(b, static_cast<uint32_t>(h));   // positive: rows bottom-up
-    Le16(b, 1);                 // planes
+    Le32(b, static_cast<uint32_t>(h));  // positive: rows bottom-up
+    Le16(b, 1);                         // planes
     Le16(b, static_cast<uint32_t>(bits));
-    Le32(b, 0);                 // no compression
+    Le32(b, 0);  // no compression
     Le32(b, image_size);
     Le32(b, 2835);
     Le32(b, 2835);

@@ -23,8 +23,8 @@ inline constexpr PixelFormatCode kFormats[] = {PixelFormatCode::Rgb565, PixelFor
 std::string FormatName(PixelFormatCode code);
 
 /// Colours as 0xRRGGBB.
-inline constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00,
-                          kBlue = 0x0000FF, kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF;
+inline constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF,
+                          kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF;
 
 /// The stored pixel of an 0xRRGGBB colour in a format: 565 = r5 g6 b5, 555 = r5 g5 b5 with bit
 /// 15 zero, 888 and 8888 = 0xRRGGBB (top byte 0).

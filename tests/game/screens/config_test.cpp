@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         m_files["system_parts.bmp"] = SolidBmp(420, 674, kGrey);
-        for (const char* f : {"dlg_parts.bmp", "dlg_defulte.bmp", "dlg_title.bmp"}) m_files[f] = SolidBmp(340, 298, kBlue);
+        for (const char* f : {"dlg_parts.bmp", "dlg_defulte.bmp", "dlg_title.bmp"})
+            m_files[f] = SolidBmp(340, 298, kBlue);
         host.back = &m_back;
         host.libs["system3-1.lib"] = DemoLib("system3-1.lib");
         dialog.SetTarget(&m_back);
@@ -88,9 +89,9 @@ TEST_F(ConfigTest, EachRowSetsItsOptionToItsValue) {
     struct Case {
         int row, option, value;
     };
-    const Case cases[] = {{1, 13, 0},  {5, 13, 8},  {7, 14, 2},  {11, 7, 1},  {12, 7, 0},  {14, 26, 1}, {18, 6, 1},
-                          {20, 39, 0}, {24, 25, 0}, {36, 18, 9}, {38, 27, 2}, {47, 28, 8}, {51, 3, 2},  {49, 3, 0},
-                          {62, 38, 10}, {52, 38, 0}, {57, 38, 5}};
+    const Case cases[] = {{1, 13, 0}, {5, 13, 8},  {7, 14, 2},   {11, 7, 1},  {12, 7, 0},  {14, 26, 1},
+                          {18, 6, 1}, {20, 39, 0}, {24, 25, 0},  {36, 18, 9}, {38, 27, 2}, {47, 28, 8},
+                          {51, 3, 2}, {49, 3, 0},  {62, 38, 10}, {52, 38, 0}, {57, 38, 5}};
     OpenFully(&host.game_main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -120,13 +121,13 @@ TEST_F(ConfigTest, TheFullScreenRowSwitchesTheDisplayBeforeTheScreenCloses) {
 TEST_F(ConfigTest, BarsLightUpToTheValueAndSwitchesShowTheChosenRow) {
     struct Case {
         int text_speed, right_click;
-        int looks[8];   // rows 1-5 of the text speed, 49-51 of the right button
+        int looks[8];  // rows 1-5 of the text speed, 49-51 of the right button
     };
     const int N = MenuRow::kNormal, H = MenuRow::kHover, P = MenuRow::kPressed;
     const Case cases[] = {
         {4, 1, {H, H, H, N, N, N, P, N}},
         {8, 0, {H, H, H, H, H, P, N, N}},
-        {3, 5, {H, H, N, N, N, N, N, N}},   // values no row holds: bars by comparison, no switch chosen
+        {3, 5, {H, H, N, N, N, N, N, N}},  // values no row holds: bars by comparison, no switch chosen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text_speed);
@@ -146,9 +147,9 @@ TEST_F(ConfigTest, RestoreAsksFirstUnlessQuestionsAreOff) {
         SCOPED_TRACE(asking ? "asking" : "questions off");
         host.options = host.initial;
         OpenFully(&host.game_main);
-        ClickRow(30);   // BGM 9
-        ClickRow(18);   // cut effects on
-        if (!asking) ClickRow(22);   // the questions off
+        ClickRow(30);               // BGM 9
+        ClickRow(18);               // cut effects on
+        if (!asking) ClickRow(22);  // the questions off
         ASSERT_EQ(host.options[22], asking ? 1 : 0);
         ClickRow(CConfig::kRowRestore);
         if (asking) {
@@ -225,7 +226,7 @@ TEST_F(ConfigTest, RowsTheFileLeavesOutAreInert) {
     host.libs["system3-1.lib"] = LibFile(lib);
     OpenFully(&host.game_main);
     EXPECT_EQ(screen->GetRow(11).width, 0);
-    ClickAt(210 + 48, 170 + 13);   // where the skip switch would lie
+    ClickAt(210 + 48, 170 + 13);  // where the skip switch would lie
     EXPECT_EQ(host.options[7], 0);
     ClickRow(4);
     EXPECT_EQ(host.options[13], 6);

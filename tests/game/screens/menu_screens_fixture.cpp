@@ -24,7 +24,7 @@ std::vector<uint8_t> SaveBytes(const TestSave& s, size_t tail) {
     }
     if (s.thumbnail.size() == 36864) std::memcpy(b.data(), s.thumbnail.data(), 36864);
     const int32_t time[9] = {0, s.minute, s.hour, s.day, s.month - 1, s.year - 1900, 3, 121, 0};
-    std::memcpy(b.data() + 36864, time, sizeof time);   // little-endian, as the machine
+    std::memcpy(b.data() + 36864, time, sizeof time);  // little-endian, as the machine
     const std::string summary = platform::Utf8ToCp932(s.utf8_summary), title = platform::Utf8ToCp932(s.utf8_title);
     std::memcpy(b.data() + 36900, summary.data(), std::min<size_t>(summary.size(), 399));
     std::memcpy(b.data() + 37300, "main.txt", 8);

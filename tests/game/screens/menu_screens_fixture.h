@@ -69,7 +69,7 @@ public:
 
     engine::CDirectDrawSurface* back = nullptr;
     game::CTextRenderer* renderer = nullptr;
-    std::map<std::string, std::vector<uint8_t>> libs;   ///< CP932 name -> the file as stored
+    std::map<std::string, std::vector<uint8_t>> libs;  ///< CP932 name -> the file as stored
     std::array<int32_t, game::kMenuOptionCount> options{};
     std::array<int32_t, game::kMenuOptionCount> initial{};
     std::filesystem::path folder;
@@ -79,7 +79,7 @@ public:
 
     std::vector<bool> weather, pauses, windowed_calls;
     std::vector<std::string> saves, loads;
-    std::vector<int> bgm_volumes;   ///< the BGM kind volume at each ApplyVolumes
+    std::vector<int> bgm_volumes;  ///< the BGM kind volume at each ApplyVolumes
     int menu_closed = 0, writes = 0, leaves = 0, quits = 0, scene_draws = 0;
 };
 

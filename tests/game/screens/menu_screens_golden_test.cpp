@@ -80,9 +80,10 @@ protected:
         const fs::path out = testing_support::ScratchDir("menu_golden_" + name);
         const fs::path actual = out / "frame.png";
         const auto rgb = platform::ToRgb(m_back.GetRowAddress(0), m_back.GetPitch(), 800, 600, *m_back.GetFormat());
-        if (!platform::WritePngRgb(actual, rgb.data(), 800, 600)) return ::testing::AssertionFailure() << "cannot write";
+        if (!platform::WritePngRgb(actual, rgb.data(), 800, 600))
+            return ::testing::AssertionFailure() << "cannot write";
         return testing_support::MatchesGolden(actual, testing_support::SourceDir() / "tests/game/screens/golden", name,
-                                                out);
+                                              out);
     }
     std::string Suffix() const { return code == PixelFormatCode::Rgb565 ? "565" : "8888"; }
     void Run(int frames) {
@@ -120,7 +121,7 @@ TEST_P(MenuGoldenTest, SaveScreenOnPageFour) {
     host.PutSave(47, gate);
     host.PutSave(49, sky);
     save_load = std::make_unique<game::CSaveLoad>(host, dialog);
-    MoveTo(52 + 3 * 146 + 40, 100 + 30);   // over slot 48: the hover fill
+    MoveTo(52 + 3 * 146 + 40, 100 + 30);  // over slot 48: the hover fill
     ASSERT_EQ(save_load->Open(game::CSaveLoad::kSaveMode, &host.game_main, {}), 1);
     Run(24);
     ASSERT_EQ(save_load->GetState(), game::CSaveLoad::kRunning);
@@ -128,16 +129,16 @@ TEST_P(MenuGoldenTest, SaveScreenOnPageFour) {
 }
 
 TEST_P(MenuGoldenTest, OptionsScreenWithLitBars) {
-    host.options[13] = 6;    // text speed: four segments lit
-    host.options[16] = 8;    // BGM: five of six
+    host.options[13] = 6;  // text speed: four segments lit
+    host.options[16] = 8;  // BGM: five of six
     host.options[18] = 4;
     host.options[27] = 9;
     host.options[28] = 2;
     host.options[38] = 7;
-    host.options[5] = 0;     // full screen chosen
+    host.options[5] = 0;  // full screen chosen
     host.options[3] = 1;
     config = std::make_unique<game::CConfig>(host, dialog);
-    MoveTo(52 + 180 * 3 + 70, 530 + 20);   // over the close button
+    MoveTo(52 + 180 * 3 + 70, 530 + 20);  // over the close button
     ASSERT_EQ(config->Open(&host.game_main, {}), 1);
     Run(24);
     ASSERT_EQ(config->GetState(), game::CConfig::kRunning);

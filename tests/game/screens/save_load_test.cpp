@@ -59,7 +59,7 @@ protected:
         host.libs["system5-1.lib"] = DemoLib("system5-1.lib");
         dialog.SetTarget(&m_back);
         dialog.SetConfirmationsShown([this] { return host.options[22] != 0; });
-        host.options[22] = 0;   // most tests act at once
+        host.options[22] = 0;  // most tests act at once
     }
     void TearDown() override {
         screen.reset();
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(SaveLoadTest, PageFourNumbersItsFifthSlotFiftyAndSavesItAsSaveFortyNine) {
-    host.options[19] = 3;   // the last save: page 4, first slot
+    host.options[19] = 3;  // the last save: page 4, first slot
     host.options[20] = 0;
     host.PutSave(45, {"門の前", "【ハル】\r\nおはよう"});
     host.PutSave(49, {"校門", "またね"});
@@ -130,14 +130,14 @@ TEST_F(SaveLoadTest, PageFourNumbersItsFifthSlotFiftyAndSavesItAsSaveFortyNine) 
     EXPECT_EQ(host.options[19], 3);
     EXPECT_EQ(host.options[20], 4);
     EXPECT_EQ(Pixel(SlotX(4) + 3, SlotY(4) - 19 + 3), kYellow);
-    EXPECT_EQ(Pixel(SlotX(0) + 20, SlotY(0) - 12), DigitColour(0));   // 046 again
+    EXPECT_EQ(Pixel(SlotX(0) + 20, SlotY(0) - 12), DigitColour(0));  // 046 again
     EXPECT_TRUE(screen->IsShowing()) << "saving keeps the screen open";
 }
 
 TEST_F(SaveLoadTest, OnlyASecondClickOnTheSelectedSlotWithin500msActs) {
     struct Case {
         const char* name;
-        int first, second;   // slots clicked; -1: no first click
+        int first, second;  // slots clicked; -1: no first click
         uint32_t gap;
         std::vector<std::string> saves;
         int selected;
@@ -168,7 +168,7 @@ TEST_F(SaveLoadTest, QuestionsFollowTheSlotAndTheMode) {
     host.PutSave(1, {"部屋", "こんにちは"});
     struct Case {
         int mode, slot;
-        const char* question;   // null: nothing is asked
+        const char* question;  // null: nothing is asked
     };
     const Case cases[] = {{CSaveLoad::kSaveMode, 0, "dlg_save.bmp"},
                           {CSaveLoad::kSaveMode, 1, "dlg_update.bmp"},
@@ -184,8 +184,8 @@ TEST_F(SaveLoadTest, QuestionsFollowTheSlotAndTheMode) {
         if (c.question) {
             EXPECT_EQ(asked.count(c.question), 1u);
         }
-        Frames(7);   // fully shown: earlier keys are not answers
-        KeyUp(VK_ESCAPE);   // no
+        Frames(7);         // fully shown: earlier keys are not answers
+        KeyUp(VK_ESCAPE);  // no
         RunWhileDialog();
         EXPECT_TRUE(host.saves.empty() && host.loads.empty());
         screen->Close();
@@ -290,9 +290,9 @@ TEST_F(SaveLoadTest, ShortAndDamagedSavesShowWhatTheyHold) {
     };
     write(0, {});
     std::vector<uint8_t> cut = SaveBytes({"題", "途中で切れた文"});
-    cut.resize(36900 + 6);   // the text's first three characters only
+    cut.resize(36900 + 6);  // the text's first three characters only
     write(1, cut);
-    write(2, std::vector<uint8_t>(40000, 0xFF));   // every field full, no terminator, time -1
+    write(2, std::vector<uint8_t>(40000, 0xFF));  // every field full, no terminator, time -1
     OpenFully(CSaveLoad::kLoadMode, &host.game_main);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen->GetSlot(i).has_value()) << i;
     EXPECT_EQ(screen->GetSlot(0)->bytes_read, 0u);

@@ -15,10 +15,10 @@ namespace {
 // (400 bytes), the script name from 37300 (32), the scene title from 37332 (64).
 std::vector<uint8_t> Header() {
     std::vector<uint8_t> b(37396, 0);
-    b[0] = 0x11;          // the bottom row's first pixel: blue
-    b[36863] = 0x22;      // the top row's last pixel: red
-    const uint8_t time[36] = {5, 0, 0, 0,   7, 0, 0, 0,   21, 0, 0, 0,   31, 0, 0, 0,   11, 0, 0, 0,
-                              124, 0, 0, 0, 2, 0, 0, 0,   109, 1, 0, 0,  0, 0, 0, 0};
+    b[0] = 0x11;      // the bottom row's first pixel: blue
+    b[36863] = 0x22;  // the top row's last pixel: red
+    const uint8_t time[36] = {5, 0, 0,   0, 7, 0, 0, 0, 21, 0, 0,   0, 31, 0, 0, 0, 11, 0,
+                              0, 0, 124, 0, 0, 0, 2, 0, 0,  0, 109, 1, 0,  0, 0, 0, 0,  0};
     std::memcpy(b.data() + 36864, time, sizeof time);
     std::memcpy(b.data() + 36900, "hello\r\nworld", 12);
     std::memcpy(b.data() + 37300, "main.txt", 8);
@@ -53,8 +53,8 @@ TEST(SaveSlotHeader, AShortFileGivesWhatItHeldAndDamagedTextsStayInTheirFields) 
         int minute;
     };
     const Case cases[] = {{0, "", "", 0},
-                          {36868, "", "", 0},        // the seconds only
-                          {36872, "", "", 7},        // and the minutes
+                          {36868, "", "", 0},  // the seconds only
+                          {36872, "", "", 7},  // and the minutes
                           {36903, "hel", "", 7},
                           {37334, "hello\r\nworld", "Ga", 7}};
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ TEST(SaveSlotMutation, MutatedSaveStartsAndRowFilesNeverBreakTheReader) {
         SaveBytes({"題", "【ハル】\r\nおはよう"}, 0),
         std::vector<uint8_t>(37396, 0xFF),
         DemoLib("system5-1.lib"),
-        {'a', ',', 'b', '\r', '\n', '1', ',', '2', ',', '3', ',', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'},
+        {'a', ',', 'b', '\r', '\n', '1', ',', '2', ',', '3', ',',
+         '9', '9', '9', '9',  '9',  '9', '9', '9', '9', '9', '9'},
     };
     Lcg rng{20240501};
     for (const auto& seed : seeds) {
@@ -39,7 +40,7 @@ TEST(SaveSlotMutation, MutatedSaveStartsAndRowFilesNeverBreakTheReader) {
                 switch (rng.Next() % 4) {
                 case 0: b[at] = static_cast<uint8_t>(rng.Next()); break;
                 case 1: b.resize(at); break;
-                case 2: b[at] = (rng.Next() & 1) ? 0x81 : ','; break;   // lead bytes and separators
+                case 2: b[at] = (rng.Next() & 1) ? 0x81 : ','; break;  // lead bytes and separators
                 default: b[at] = 0; break;
                 }
             }

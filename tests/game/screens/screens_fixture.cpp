@@ -20,20 +20,20 @@ std::vector<uint8_t> Bmp32(int w, int h, const std::vector<uint32_t>& rgb, const
     };
     b[0] = 'B';
     b[1] = 'M';
-    le32(2, static_cast<uint32_t>(b.size()));   // file size
-    le32(10, 54);                                // offset of the pixels
-    le32(14, 40);                                // BITMAPINFOHEADER
+    le32(2, static_cast<uint32_t>(b.size()));  // file size
+    le32(10, 54);                              // offset of the pixels
+    le32(14, 40);                              // BITMAPINFOHEADER
     le32(18, static_cast<uint32_t>(w));
-    le32(22, static_cast<uint32_t>(h));          // positive: bottom-up rows
-    b[26] = 1;                                   // planes
-    b[28] = 32;                                  // bits per pixel
+    le32(22, static_cast<uint32_t>(h));  // positive: bottom-up rows
+    b[26] = 1;                           // planes
+    b[28] = 32;                          // bits per pixel
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             uint8_t* p = b.data() + 54 + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-            p[0] = static_cast<uint8_t>(rgb[i]);         // blue
-            p[1] = static_cast<uint8_t>(rgb[i] >> 8);    // green
-            p[2] = static_cast<uint8_t>(rgb[i] >> 16);   // red
+            p[0] = static_cast<uint8_t>(rgb[i]);        // blue
+            p[1] = static_cast<uint8_t>(rgb[i] >> 8);   // green
+            p[2] = static_cast<uint8_t>(rgb[i] >> 16);  // red
             p[3] = alpha[i];
         }
     return b;

@@ -19,8 +19,8 @@
 namespace screens_test {
 
 /// Opaque colours of the test pictures, 0xRRGGBB.
-inline constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080,
-                          kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
+inline constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080, kYellow = 0xFFFF00,
+                          kWhite = 0xFFFFFF;
 
 /// A 32-bit BMP (bottom-up rows, the fourth byte the alpha) of w x h pixels colour(x, y),
 /// opaque where alpha(x, y) says 255.

@@ -108,9 +108,9 @@ constexpr const char* kFile = R"(システムボタン定義,テスト
 struct At {
     int x, y;
 };
-constexpr At kAuto{120, 515}, kSkip{150, 515}, kBacklog{180, 515}, kSave{210, 515}, kLoad{405, 105},
-    kHidden{610, 105}, kOverlap{415, 105}, kNinth{510, 105}, kNinthChild{520, 115}, kDecor{710, 105},
-    kBarEmpty{280, 520}, kNowhere{50, 50};
+constexpr At kAuto{120, 515}, kSkip{150, 515}, kBacklog{180, 515}, kSave{210, 515}, kLoad{405, 105}, kHidden{610, 105},
+    kOverlap{415, 105}, kNinth{510, 105}, kNinthChild{520, 115}, kDecor{710, 105}, kBarEmpty{280, 520},
+    kNowhere{50, 50};
 
 std::string Lib(const std::string& utf8) {
     std::string crlf;
@@ -184,7 +184,7 @@ protected:
 };
 
 TEST_F(SystemButtonTest, ReadsPicturesButtonsAndTheAbsoluteList) {
-    EXPECT_EQ(bar.GetPictureCount(), 3);   // "×" and an empty name keep their places
+    EXPECT_EQ(bar.GetPictureCount(), 3);  // "×" and an empty name keep their places
     ASSERT_EQ(bar.GetButtonCount(), 11);
     const SystemButton& automatic = bar.GetButton(1);
     EXPECT_EQ(automatic.clickable, 1);
@@ -211,18 +211,12 @@ TEST_F(SystemButtonTest, HitTestsFindTheTopmostClickableVisibleButton) {
         int want;
     };
     const Case cases[] = {
-        {"a button placed on the bar", kAuto, 1},
-        {"the bar itself is not clickable", kBarEmpty, -1},
-        {"top left corner, inclusive", {110, 510}, 1},
-        {"bottom right corner, inclusive", {130, 520}, 1},
-        {"one past the corner", {131, 521}, -1},
-        {"an absolute button", kLoad, 5},
-        {"where two overlap the later wins", kOverlap, 7},
-        {"a hidden button", kHidden, -1},
-        {"the ninth button never reacts", kNinth, -1},
-        {"nor a button placed on it", kNinthChild, -1},
-        {"a button that cannot be clicked", kDecor, -1},
-        {"empty screen", kNowhere, -1},
+        {"a button placed on the bar", kAuto, 1},          {"the bar itself is not clickable", kBarEmpty, -1},
+        {"top left corner, inclusive", {110, 510}, 1},     {"bottom right corner, inclusive", {130, 520}, 1},
+        {"one past the corner", {131, 521}, -1},           {"an absolute button", kLoad, 5},
+        {"where two overlap the later wins", kOverlap, 7}, {"a hidden button", kHidden, -1},
+        {"the ninth button never reacts", kNinth, -1},     {"nor a button placed on it", kNinthChild, -1},
+        {"a button that cannot be clicked", kDecor, -1},   {"empty screen", kNowhere, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,8 +230,8 @@ TEST_F(SystemButtonTest, APressAndAReleaseOnTheSameButtonRunItsCommand) {
     struct Case {
         const char* name;
         At down, up;
-        std::vector<int> want;   // commands run
-        int consumed;            // messages (of the two) kept from the play
+        std::vector<int> want;  // commands run
+        int consumed;           // messages (of the two) kept from the play
     };
     const Case cases[] = {
         {"on one button", kSave, kSave, {Command("セーブ")}, 2},
@@ -267,7 +261,7 @@ TEST_F(SystemButtonTest, APressAndAReleaseOnTheSameButtonRunItsCommand) {
 TEST_F(SystemButtonTest, ReturnClicksTheButtonUnderTheMouseAndDialogsAndTheMenuStopClicks) {
     bar.Start(&m_back);
     MoveTo(kSkip.x, kSkip.y);
-    EXPECT_EQ(KeyDown(VK_RETURN), 0);   // the key goes on to the play as well
+    EXPECT_EQ(KeyDown(VK_RETURN), 0);  // the key goes on to the play as well
     Frame();
     KeyUp(VK_RETURN);
     Frame();
@@ -315,20 +309,45 @@ TEST_F(SystemButtonTest, EachStateDrawsItsLook) {
         {"normal", [] {}, kSave, kRed},
         {"under the mouse", [this] { MoveTo(kSave.x, kSave.y); }, kSave, kGreen},
         {"pressed", [this] { Press(kSave); }, kSave, kBlue},
-        {"pressed and moved off", [this] { Press(kSave); MoveTo(kNowhere.x, kNowhere.y); }, kSave, kRed},
+        {"pressed and moved off",
+         [this] {
+             Press(kSave);
+             MoveTo(kNowhere.x, kNowhere.y);
+         },
+         kSave, kRed},
         {"not clickable", [] {}, kDecor, kGrey},
         {"the bar is not clickable", [] {}, kBarEmpty, 0x404040},
         {"hidden", [] {}, kHidden, kWhite},
         {"the ninth button", [] {}, kNinth, kWhite},
         {"a button on the ninth", [] {}, kNinthChild, kWhite},
         {"auto on", [this] { bar.SetAutoLook(true); }, kAuto, kBlue},
-        {"auto on with a choice", [this] { bar.SetAutoLook(true); choice = true; }, kAuto, kGrey},
+        {"auto on with a choice",
+         [this] {
+             bar.SetAutoLook(true);
+             choice = true;
+         },
+         kAuto, kGrey},
         {"skip on", [this] { bar.SetSkipLook(true); }, kSkip, kBlue},
-        {"skip on unread text", [this] { bar.SetSkipLook(true); unread = true; }, kSkip, kGrey},
-        {"unread text that may be skipped", [this] { unread = true; skip_unread = true; }, kSkip, kRed},
+        {"skip on unread text",
+         [this] {
+             bar.SetSkipLook(true);
+             unread = true;
+         },
+         kSkip, kGrey},
+        {"unread text that may be skipped",
+         [this] {
+             unread = true;
+             skip_unread = true;
+         },
+         kSkip, kRed},
         {"skip with a choice", [this] { choice = true; }, kSkip, kGrey},
         {"empty backlog", [this] { backlog_empty = true; }, kBacklog, kGrey},
-        {"menu open, under the mouse", [this] { menu = true; MoveTo(kSave.x, kSave.y); }, kSave, kRed},
+        {"menu open, under the mouse",
+         [this] {
+             menu = true;
+             MoveTo(kSave.x, kSave.y);
+         },
+         kSave, kRed},
         {"window hidden: the bar's buttons go, the bar stays", [this] { hidden = true; }, kSave, 0x404040},
         {"window hidden leaves screen buttons", [this] { hidden = true; }, kLoad, kRed},
     };
@@ -362,24 +381,24 @@ TEST_F(SystemButtonTest, TheCaptionShowsAtItsOwnPlaceWhileTheButtonIsUnderTheMou
     MoveTo(kAuto.x, kAuto.y);
     EXPECT_EQ(Shown({310, 405}), kYellow);
     EXPECT_EQ(Nearest(Pixel(kAuto.x, kAuto.y)), kGreen);
-    dialog = true;   // nothing is under the mouse while a dialog shows
+    dialog = true;  // nothing is under the mouse while a dialog shows
     EXPECT_EQ(Shown({310, 405}), kWhite);
 }
 
 TEST_F(SystemButtonTest, VisibilityAndPositionByPlaceInTheAbsoluteList) {
     bar.Start(&m_back);
-    bar.SetVisible(0, 0);   // the bar: every button on it goes with it
+    bar.SetVisible(0, 0);  // the bar: every button on it goes with it
     EXPECT_EQ(bar.IsVisible(0), 0);
     EXPECT_EQ(bar.HitTest(kAuto.x, kAuto.y), -1);
     EXPECT_EQ(Shown(kAuto), kWhite);
-    bar.SetVisible(2, 1);   // the hidden one
+    bar.SetVisible(2, 1);  // the hidden one
     EXPECT_EQ(bar.HitTest(kHidden.x, kHidden.y), 6);
-    bar.SetVisible(6, 0);   // outside the list: nothing
+    bar.SetVisible(6, 0);  // outside the list: nothing
     bar.SetVisible(-1, 0);
     EXPECT_EQ(bar.IsVisible(6), 0);
     EXPECT_EQ(bar.HitTest(kNowhere.x, kNowhere.y), -1);
 
-    bar.SetPosition(1, 30, 40);   // the load button: look 0 only
+    bar.SetPosition(1, 30, 40);  // the load button: look 0 only
     EXPECT_EQ(bar.HitTest(35, 45), 5);
     EXPECT_EQ(bar.GetButton(5).looks[SystemButton::kHover].x, 400);
     EXPECT_EQ(Shown({35, 45}), kRed);
@@ -395,8 +414,8 @@ TEST_F(SystemButtonTest, VisibilityAndPositionByPlaceInTheAbsoluteList) {
 std::string Button(const std::string& header, int x, int y, int w, int h, int picture = 0) {
     std::string s = header + "\n";
     for (const char* look : {"通常", "選択", "押下", "無効"})
-        s += std::string(look) + "," + std::to_string(picture) + "," + std::to_string(x) + "," + std::to_string(y) + ",0,0," + std::to_string(w) + "," +
-             std::to_string(h) + "\n";
+        s += std::string(look) + "," + std::to_string(picture) + "," + std::to_string(x) + "," + std::to_string(y) +
+             ",0,0," + std::to_string(w) + "," + std::to_string(h) + "\n";
     return s + "説明,-1,0,0,0,0,0,0\n";
 }
 std::string Heading() { return "見出し\n見出し\n0,sheet.bmp\n□画像定義終了\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"; }
@@ -425,7 +444,7 @@ TEST_F(SystemButtonTest, DraggingAButtonMovesTheButtonsPlacedOnIt) {
     EXPECT_EQ(x, 140);
     EXPECT_EQ(y, 120);
     EXPECT_EQ(bar.HitTest(145, 125), 1);
-    Release({175, 135});   // on the frame it dragged: its name is no command, nothing runs
+    Release({175, 135});  // on the frame it dragged: its name is no command, nothing runs
     Frame();
     EXPECT_TRUE(commands.empty());
 }

@@ -58,7 +58,7 @@ TEST_P(TarotGoldenTest, TheTableWithATurnedCard) {
     game::CYesNoManager dialog;
     dialog.SetTarget(&m_back);
     CTarot tarot(host, dialog);
-    platform::CrtSrand(1);   // entries 0-5 on places 5, 4, 0, 2, 1, 3
+    platform::CrtSrand(1);  // entries 0-5 on places 5, 4, 0, 2, 1, 3
     ASSERT_EQ(tarot.Open(&host, {}), 1);
     // The moon (entry 1) at place 4, turned long enough for its reading and illustration to show.
     MoveTo(CTarot::kPlaceX[4] + 30, CTarot::kPlaceY[4] + 40);
@@ -71,12 +71,13 @@ TEST_P(TarotGoldenTest, TheTableWithATurnedCard) {
     const fs::path out = testing_support::ScratchDir("tarot_golden_" + name);
     const auto rgb = platform::ToRgb(m_back.GetRowAddress(0), m_back.GetPitch(), 800, 600, *m_back.GetFormat());
     ASSERT_TRUE(platform::WritePngRgb(out / "frame.png", rgb.data(), 800, 600));
-    EXPECT_TRUE(testing_support::MatchesGolden(out / "frame.png", testing_support::SourceDir() / "tests/game/screens/golden",
-                                               name, out));
+    EXPECT_TRUE(testing_support::MatchesGolden(out / "frame.png",
+                                               testing_support::SourceDir() / "tests/game/screens/golden", name, out));
     tarot.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TarotGoldenTest, ::testing::Values(PixelFormatCode::Argb8888, PixelFormatCode::Rgb565),
+INSTANTIATE_TEST_SUITE_P(Formats, TarotGoldenTest,
+                         ::testing::Values(PixelFormatCode::Argb8888, PixelFormatCode::Rgb565),
                          [](const auto& info) { return info.param == PixelFormatCode::Rgb565 ? "565" : "8888"; });
 
 }  // namespace

@@ -54,7 +54,8 @@ protected:
             std::snprintf(ill, sizeof ill, "ill%d.bmp", n);
             m_files[face] = SolidBmp(kCardW, kCardH, FaceRgb(n));
             // A reading without alpha: the screen makes it opaque.
-            m_files[reading] = Bmp32(100, 40, std::vector<uint32_t>(4000, ReadingRgb(n)), std::vector<uint8_t>(4000, 0));
+            m_files[reading] =
+                Bmp32(100, 40, std::vector<uint32_t>(4000, ReadingRgb(n)), std::vector<uint8_t>(4000, 0));
             m_files[ill] = SolidBmp(400, 600, kIllustrationRgb[n - 1]);
         }
         m_files["dlg_parts.bmp"] = SolidBmp(176, 90, kGrey);
@@ -145,11 +146,11 @@ TEST_F(TarotTest, AHoveredPlaceTurnsItsOwnCardAndAnEmptyPlaceNeverTurns) {
 
 TEST_F(TarotTest, MovingToAnotherCardCrossFadesTheIllustrationsOverSeventeenFrames) {
     OpenFully();
-    const int a = PlaceOf(0), b = PlaceOf(2);   // cards 1 (red) and 2 (blue)
+    const int a = PlaceOf(0), b = PlaceOf(2);  // cards 1 (red) and 2 (blue)
     HoverPlace(a);
     for (int i = 0; i < 26; ++i) Tick();
     EXPECT_EQ(Pixel(250, 100), kRed);
-    EXPECT_EQ(Pixel(20, 180), ReadingRgb(1));   // the reading, made opaque, fully in
+    EXPECT_EQ(Pixel(20, 180), ReadingRgb(1));  // the reading, made opaque, fully in
     HoverPlace(b);
     uint32_t last_red = 255, last_blue = 0;
     for (int frame = 1; frame <= 17; ++frame) {
@@ -183,7 +184,8 @@ TEST_F(TarotTest, MovingToAnotherCardCrossFadesTheIllustrationsOverSeventeenFram
 
 TEST_F(TarotTest, AClickOnEmptyTableOrAnEmptyPlaceAsksNothing) {
     OpenFully();
-    for (auto [x, y] : {std::pair{20, 580}, std::pair{CTarot::kPlaceX[PlaceOf(1)] + 5, CTarot::kPlaceY[PlaceOf(1)] + 5}}) {
+    for (auto [x, y] :
+         {std::pair{20, 580}, std::pair{CTarot::kPlaceX[PlaceOf(1)] + 5, CTarot::kPlaceY[PlaceOf(1)] + 5}}) {
         MoveTo(x, y);
         Tick();
         Click();
@@ -224,7 +226,7 @@ TEST_F(TarotTest, AConfirmedCardIsHandedBackOnceAndTheScreenFadesBackToTheGame) 
     EXPECT_FALSE(tarot->IsShowing());
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(host.pauses, (std::vector<bool>{true, false}));
-    EXPECT_EQ(Pixel(400, 300), 0x404040u);   // the game's scene again
+    EXPECT_EQ(Pixel(400, 300), 0x404040u);  // the game's scene again
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The sample game's title screen, drawn from its built archives into a back buffer of the
 // desktop's format and compared with its golden PNG at tolerance 0: the click prompt the
 // opening ends on, the menu with an item in the middle of its turn (its back showing), and the
-// menu once the turn has ended (the item blinking, its balloon shown). UPDATE_GOLDEN=1 rewrites the pictures (look at them first).
+// menu once the turn has ended (the item blinking, its balloon shown). UPDATE_GOLDEN=1 rewrites the pictures (look at
+// them first).
 #include <filesystem>
 
 #include "engine/graphics/image_source.h"
@@ -47,7 +48,8 @@ class TitleGoldenTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        if (!fs::exists(testing_support::BuildDir() / "demo" / "gra.arc")) GTEST_SKIP() << "the sample game was not built";
+        if (!fs::exists(testing_support::BuildDir() / "demo" / "gra.arc"))
+            GTEST_SKIP() << "the sample game was not built";
         // A folder of its own per test: the tests run side by side.
         m_dir = testing_support::CopyOfDemo(std::string("title_golden_") +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -86,7 +88,7 @@ TEST_F(TitleGoldenTest, TheMenuWithATurnedItemMatchesItsGoldenIn8888And565) {
         host.locator = m_locator.get();
         host.back = &back;
         CTitle title(host);
-        MoveTo(0, 0);   // away from every card
+        MoveTo(0, 0);  // away from every card
         title.Open(CTitle::kEntryMenu);
         for (int f = 0; f < 40; ++f) {
             Frame();
@@ -101,7 +103,7 @@ TEST_F(TitleGoldenTest, TheMenuWithATurnedItemMatchesItsGoldenIn8888And565) {
         ASSERT_EQ(title.GetTurn(), 6);
         EXPECT_TRUE(Matches(back, "title_menu_turn_" + format + ".png"));
         if (code == PixelFormatCode::Argb8888) {
-            Frames(12);   // the turn is over: the card blinks, its balloon is up
+            Frames(12);  // the turn is over: the card blinks, its balloon is up
             EXPECT_TRUE(Matches(back, "title_menu_balloon_8888.png"));
         }
         m_tasks.RemoveAll();

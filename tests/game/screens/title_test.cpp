@@ -40,11 +40,11 @@ std::vector<uint8_t> Table(const std::map<int, std::string>& rows) {
 }
 
 // An item at (x, y): the normal look from chara.bmp's top band, hover at 150, pressed at 300.
-std::string ItemRow(int x) {
-    return std::to_string(x) + "," + std::to_string(kItemY) + ",48,20,0,0,0,150,0,300,0,450";
-}
+std::string ItemRow(int x) { return std::to_string(x) + "," + std::to_string(kItemY) + ",48,20,0,0,0,150,0,300,0,450"; }
 // A balloon over the item at x: normal cyan at y 0, pressed dark at y 40 of balloon.bmp.
-std::string BalloonRow(int x) { return std::to_string(x) + "," + std::to_string(kBalloonY) + ",48,20,0,0,0,20,0,40,0,0"; }
+std::string BalloonRow(int x) {
+    return std::to_string(x) + "," + std::to_string(kBalloonY) + ",48,20,0,0,0,20,0,40,0,0";
+}
 
 // The main items in the slots 0, 1, 3, 4 (and, with the extras, 5 in slot 2), the submenu in
 // slots 0 to 3, each with its balloon.
@@ -197,17 +197,19 @@ TEST_F(TitleTest, OpeningShowsBlackThenTheLogoForItsWaitThenFadesToThePrompt) {
         Tick();
         probe.push_back(Pixel(10, 10));
     }
-    auto first = [&](uint32_t rgb) { return static_cast<int>(std::find(probe.begin(), probe.end(), rgb) - probe.begin()); };
+    auto first = [&](uint32_t rgb) {
+        return static_cast<int>(std::find(probe.begin(), probe.end(), rgb) - probe.begin());
+    };
     auto last = [&](uint32_t rgb) {
         return static_cast<int>(probe.rend() - std::find(probe.rbegin(), probe.rend(), rgb)) - 1;
     };
-    EXPECT_NE(probe[4], kWhite);   // on its way from white
+    EXPECT_NE(probe[4], kWhite);  // on its way from white
     EXPECT_NE(probe[4], kBlack);
-    EXPECT_EQ(first(kBlack), 8);     // 8 x 33 ms >= 255 ms
-    EXPECT_EQ(last(kBlack), 18);     // the black fade (frames 9 to 17), the logo's level 0
-    EXPECT_EQ(first(kBlue), 26);     // the logo's fade: frames 18 to 26
-    EXPECT_EQ(last(kBlue), 83);      // the wait: frames 27 to 82 (55 x 33 >= 1785); level 0
-    EXPECT_EQ(first(kNavy), 138);    // the title's fade: frames 83 to 138
+    EXPECT_EQ(first(kBlack), 8);   // 8 x 33 ms >= 255 ms
+    EXPECT_EQ(last(kBlack), 18);   // the black fade (frames 9 to 17), the logo's level 0
+    EXPECT_EQ(first(kBlue), 26);   // the logo's fade: frames 18 to 26
+    EXPECT_EQ(last(kBlue), 83);    // the wait: frames 27 to 82 (55 x 33 >= 1785); level 0
+    EXPECT_EQ(first(kNavy), 138);  // the title's fade: frames 83 to 138
     EXPECT_EQ(title.GetStep(), CTitle::kStepMenu);
     // The menu waits behind the click prompt; nothing has played yet.
     EXPECT_TRUE(title.IsFirstEntry());
@@ -218,12 +220,12 @@ TEST_F(TitleTest, OpeningShowsBlackThenTheLogoForItsWaitThenFadesToThePrompt) {
 
 TEST_F(TitleTest, AClickDuringTheLogoFadesToTheTitleAndTheNextClickStartsTheMusic) {
     title.Open(CTitle::kEntryStart);
-    Ticks(40);   // the logo's wait
+    Ticks(40);  // the logo's wait
     ASSERT_EQ(Pixel(10, 10), kBlue);
     Click();
-    Tick();      // the wait ends
+    Tick();  // the wait ends
     EXPECT_EQ(title.GetStep(), CTitle::kStepShowTitle);
-    Tick();      // the title's fade starts: 55 frames of 33 ms reach its 1785 ms
+    Tick();  // the title's fade starts: 55 frames of 33 ms reach its 1785 ms
     EXPECT_EQ(title.GetStep(), CTitle::kStepMenu);
     Ticks(54);
     EXPECT_NE(Pixel(10, 10), kNavy);
@@ -246,8 +248,8 @@ TEST_F(TitleTest, AClickDuringTheLogoFadesToTheTitleAndTheNextClickStartsTheMusi
 TEST_F(TitleTest, TheLogoMovieHoldsTheOpeningUntilItEndsOrAClick) {
     struct Case {
         const char* name;
-        bool starts;   // the movie player takes the movie
-        bool click;    // a click while it plays; else it ends by itself
+        bool starts;  // the movie player takes the movie
+        bool click;   // a click while it plays; else it ends by itself
     };
     for (const Case c : {Case{"ends by itself", true, false}, Case{"clicked away", true, true},
                          Case{"cannot play: the picture", false, false}}) {
@@ -259,16 +261,16 @@ TEST_F(TitleTest, TheLogoMovieHoldsTheOpeningUntilItEndsOrAClick) {
         h.movie_starts = c.starts;
         CTitle t(h);
         t.Open(CTitle::kEntryStart);
-        Ticks(19);   // the two fades to black, then the logo (frame 18)
+        Ticks(19);  // the two fades to black, then the logo (frame 18)
         ASSERT_EQ(h.calls, std::vector<std::string>{"movie movie\\logo.mpg"});
         if (!c.starts) {
             Ticks(20);
-            EXPECT_EQ(Pixel(10, 10), kBlue);   // the logo picture in its place
+            EXPECT_EQ(Pixel(10, 10), kBlue);  // the logo picture in its place
             EXPECT_EQ(t.GetStep(), CTitle::kStepShowTitle);
             m_tasks.RemoveAll();
             continue;
         }
-        Ticks(100);   // far longer than the picture would stay
+        Ticks(100);  // far longer than the picture would stay
         EXPECT_EQ(t.GetStep(), CTitle::kStepLogoWait);
         EXPECT_FALSE(t.IsWaiting());
         if (c.click) {
@@ -277,10 +279,10 @@ TEST_F(TitleTest, TheLogoMovieHoldsTheOpeningUntilItEndsOrAClick) {
             EXPECT_EQ(h.calls.back(), "stop movie");
         } else {
             h.movie_playing = false;
-            Ticks(2);   // the end is seen, then the title shown
+            Ticks(2);  // the end is seen, then the title shown
         }
         EXPECT_EQ(t.GetStep(), CTitle::kStepMenu);
-        EXPECT_TRUE(t.IsWaiting());   // the title's 2 s fade
+        EXPECT_TRUE(t.IsWaiting());  // the title's 2 s fade
         Ticks(56);
         EXPECT_EQ(Pixel(10, 10), kNavy);
         EXPECT_TRUE(t.IsFirstEntry());
@@ -295,17 +297,27 @@ TEST_F(TitleTest, TheArrowKeysGoRoundTheMenuInItsOrder) {
         int entry;
         bool dialog;
         std::vector<uint32_t> keys;
-        std::vector<int> selected;   // after each key
+        std::vector<int> selected;  // after each key
     };
     const Case cases[] = {
-        {"without extras", 0, CTitle::kEntryMenu, false,
+        {"without extras",
+         0,
+         CTitle::kEntryMenu,
+         false,
          {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_LEFT},
          {1, 2, 3, 4, 1, 4, 3}},
         {"left from none: the last", 0, CTitle::kEntryMenu, false, {VK_LEFT, VK_LEFT}, {4, 3}},
-        {"with extras the extras come third", 1, CTitle::kEntryMenu, false,
+        {"with extras the extras come third",
+         1,
+         CTitle::kEntryMenu,
+         false,
          {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT},
          {1, 2, 5, 3, 4, 1, 4}},
-        {"the submenu", 1, CTitle::kEntryExtras, false, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT},
+        {"the submenu",
+         1,
+         CTitle::kEntryExtras,
+         false,
+         {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT},
          {6, 7, 8, 9, 6, 9}},
         {"not while a dialog shows", 0, CTitle::kEntryMenu, true, {VK_RIGHT, VK_LEFT}, {0, 0}},
     };
@@ -323,7 +335,7 @@ TEST_F(TitleTest, TheArrowKeysGoRoundTheMenuInItsOrder) {
             got.push_back(title.GetSelected());
         }
         EXPECT_EQ(got, c.selected);
-        EXPECT_TRUE(host.calls.empty());   // Return was never pressed
+        EXPECT_TRUE(host.calls.empty());  // Return was never pressed
         m_tasks.RemoveAll();
     }
 }
@@ -333,7 +345,7 @@ TEST_F(TitleTest, TheMouseSelectsOnlyTheItemsOfTheMenuShowing) {
         const char* name;
         int extra;
         int entry;
-        int slot;   // where the mouse rests
+        int slot;  // where the mouse rests
         int selected;
     };
     const Case cases[] = {
@@ -364,14 +376,14 @@ TEST_F(TitleTest, TheSelectedItemTurnsThenBlinksWithItsBalloon) {
     // Frames of the turn: the width (of 48) and the face, centred on the item.
     struct Turn {
         int width;
-        char face;   // R the front, Y the back
+        char face;  // R the front, Y the back
     };
     const Turn turn[10] = {{32, 'R'}, {12, 'R'}, {6, 'R'}, {12, 'Y'}, {48, 'Y'},
                            {32, 'Y'}, {12, 'Y'}, {6, 'Y'}, {12, 'R'}, {32, 'R'}};
     const int row = kItemY + kItemH / 2;
     for (int t = 0; t < 10; ++t) {
         SCOPED_TRACE(t);
-        if (t > 0) Tick();   // the hover's frame drew the first
+        if (t > 0) Tick();  // the hover's frame drew the first
         int count = 0, left = -1;
         for (int x = ItemX(0); x < ItemX(0) + kItemW; ++x) {
             if (Face(x, row) == '-') continue;
@@ -391,14 +403,14 @@ TEST_F(TitleTest, TheSelectedItemTurnsThenBlinksWithItsBalloon) {
     for (int f = 0; f < 20; ++f) {
         Tick();
         looks += Face(ItemX(0) + 5, row);
-        EXPECT_EQ(Pixel(ItemX(0) + 5, kBalloonY + 5), kDark);   // the pressed balloon
+        EXPECT_EQ(Pixel(ItemX(0) + 5, kBalloonY + 5), kDark);  // the pressed balloon
     }
-    EXPECT_EQ(looks, "GGGGGGGBBBBBBBBBGGGG");   // hover green, pressed blue
+    EXPECT_EQ(looks, "GGGGGGGBBBBBBBBBGGGG");  // hover green, pressed blue
     // A new selection turns from the start again.
     Hover(1);
     EXPECT_EQ(Pixel(ItemX(0) + 5, row), kRed);
     EXPECT_EQ(Face(ItemX(1) + kItemW / 2, row), 'R');
-    EXPECT_EQ(Pixel(ItemX(1), row), kNavy);   // 2/3 of the width
+    EXPECT_EQ(Pixel(ItemX(1), row), kNavy);  // 2/3 of the width
     EXPECT_EQ(Pixel(ItemX(0) + 5, kBalloonY + 5), kCyan);
 }
 
@@ -407,7 +419,7 @@ TEST_F(TitleTest, EachItemReachesItsCall) {
         const char* name;
         int extra;
         int entry;
-        int slot;   // -1: no item under the mouse
+        int slot;  // -1: no item under the mouse
         std::vector<std::string> calls;
         bool finished;
     };
@@ -447,7 +459,7 @@ TEST_F(TitleTest, TheLoadScreenHandsBackAFileOrTheMenuComesBackWithItsMusic) {
         Tick();
         ASSERT_FALSE(Running());
         host.calls.clear();
-        Ticks(3);   // the screen runs
+        Ticks(3);  // the screen runs
         host.load_closed(file);
         EXPECT_TRUE(Running());
         Tick();
@@ -455,9 +467,9 @@ TEST_F(TitleTest, TheLoadScreenHandsBackAFileOrTheMenuComesBackWithItsMusic) {
             EXPECT_EQ(host.calls, (std::vector<std::string>{"stop 0", "stop 1", "start main.txt " + file}));
             EXPECT_FALSE(Running());
         } else {
-            EXPECT_TRUE(host.calls.empty());   // the title music plays on
+            EXPECT_TRUE(host.calls.empty());  // the title music plays on
             EXPECT_EQ(title.GetStep(), CTitle::kStepMenu);
-            EXPECT_TRUE(title.IsWaiting());    // the 500 ms fade
+            EXPECT_TRUE(title.IsWaiting());  // the 500 ms fade
             Ticks(9);
             EXPECT_TRUE(Running());
             EXPECT_EQ(Pixel(ItemX(0) + 5, kItemY + 5), kRed);
@@ -469,20 +481,20 @@ TEST_F(TitleTest, TheLoadScreenHandsBackAFileOrTheMenuComesBackWithItsMusic) {
 TEST_F(TitleTest, TheSubmenuOpensAndClosesByItsItemsAndTheRightButton) {
     host.variables["g_extra"] = 1;
     OpenMenu();
-    Hover(2);   // the extras
+    Hover(2);  // the extras
     Click();
     Tick();
     EXPECT_TRUE(title.IsSubmenuOpen());
     EXPECT_EQ(title.GetSelected(), 0);
-    Ticks(10);   // the 200 ms fade
-    EXPECT_EQ(Pixel(ItemX(4) + 5, kItemY + 5), kNavy);   // quit is not in the submenu
-    Hover(3);   // back
+    Ticks(10);                                          // the 200 ms fade
+    EXPECT_EQ(Pixel(ItemX(4) + 5, kItemY + 5), kNavy);  // quit is not in the submenu
+    Hover(3);                                           // back
     EXPECT_EQ(title.GetSelected(), 9);
     Click();
     Tick();
     EXPECT_FALSE(title.IsSubmenuOpen());
     Ticks(10);
-    Send(WM_RBUTTONUP);   // outside the submenu the right button does nothing
+    Send(WM_RBUTTONUP);  // outside the submenu the right button does nothing
     Tick();
     EXPECT_FALSE(title.IsWaiting());
     Hover(2);
@@ -503,7 +515,7 @@ TEST_F(TitleTest, AClickThatAnswersTheDialogIsNotTheMenus) {
     Click();
     Tick();
     ASSERT_EQ(host.calls, (std::vector<std::string>{"click", "quit"}));
-    host.dialog = true;   // the player answers no
+    host.dialog = true;  // the player answers no
     Click();
     Tick();
     host.dialog = false;

@@ -26,7 +26,8 @@ protected:
         // below them (yes green, no yellow).
         std::vector<uint32_t> rgb(176 * 90);
         for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 176; ++x) rgb[y * 176 + x] = y < 45 ? (x < 88 ? kRed : kBlue) : (x < 88 ? kGreen : kYellow);
+            for (int x = 0; x < 176; ++x)
+                rgb[y * 176 + x] = y < 45 ? (x < 88 ? kRed : kBlue) : (x < 88 ? kGreen : kYellow);
         m_files["dlg_parts.bmp"] = Bmp32(176, 90, rgb, std::vector<uint8_t>(176 * 90, 255));
         m_files["dlg_end.bmp"] = SolidBmp(340, 298, kGrey);
         m_files["dlg_title.bmp"] = SolidBmp(340, 298, 0x204060);
@@ -50,7 +51,7 @@ TEST_F(YesNoTest, WithQuestionsOffEveryKindIsAnsweredYesAtOnce) {
     EXPECT_EQ(dialog.IsShowing(), 0);
     EXPECT_FALSE(m_tasks.IsLinked(&dialog));
     Frame();
-    EXPECT_EQ(Pixel(400, 300), kWhite);   // nothing dimmed or drawn
+    EXPECT_EQ(Pixel(400, 300), kWhite);  // nothing dimmed or drawn
     // A kind the game never asks is refused either way.
     dialog.ResetAnswer();
     EXPECT_EQ(dialog.Ask(11), 0);
@@ -68,7 +69,7 @@ TEST_F(YesNoTest, FadesInOverSixFramesOverTheDimmedScreenAndStartsAtItsPriority)
     const int alpha_before[] = {0, 50, 100, 150, 200, 250, 255};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        FillBack(kWhite);   // the scene below is drawn anew every frame
+        FillBack(kWhite);  // the scene below is drawn anew every frame
         Frame();
         const uint32_t v = static_cast<uint32_t>(255 - alpha_before[i] / 4);
         EXPECT_EQ(Pixel(10, 10), v << 16 | v << 8 | v);
@@ -91,7 +92,7 @@ TEST_F(YesNoTest, TheAnswerFollowsTheMouseArrowsReturnAndEscape) {
     struct Case {
         const char* name;
         int mouse_x, mouse_y;
-        std::vector<uint32_t> keys_down, keys_up;   // delivered after the dialog is fully shown
+        std::vector<uint32_t> keys_down, keys_up;  // delivered after the dialog is fully shown
         bool click;
         int answer;
         bool closes;
@@ -139,7 +140,7 @@ TEST_F(YesNoTest, AClickDuringTheFadeInIsNoAnswer) {
     ASSERT_EQ(dialog.Ask(game::kAskQuit), 1);
     Frames(3);
     Click();
-    Frames(4);   // fully shown now: the mouse has highlighted yes, but nobody has clicked since
+    Frames(4);  // fully shown now: the mouse has highlighted yes, but nobody has clicked since
     EXPECT_EQ(dialog.GetAnswer(), CYesNoManager::kYes);
     EXPECT_FALSE(dialog.IsClosing());
     Frame();
@@ -153,9 +154,9 @@ TEST_F(YesNoTest, ASecondQuestionWhileOneShowsIsRefusedAndChangesNothing) {
     ASSERT_EQ(dialog.Ask(game::kAskQuit), 1);
     Frames(3);
     EXPECT_EQ(dialog.Ask(game::kAskReturnToTitle), 0);
-    EXPECT_EQ(dialog.GetAlpha(), 150);   // the fade goes on where it was
+    EXPECT_EQ(dialog.GetAlpha(), 150);  // the fade goes on where it was
     Frames(4);
-    EXPECT_EQ(Pixel(kPictureX, kPictureY), kGrey);   // still the quit picture
+    EXPECT_EQ(Pixel(kPictureX, kPictureY), kGrey);  // still the quit picture
 }
 
 TEST_F(YesNoTest, WhileItShowsTheKeysAndButtonsAreItsOwn) {
@@ -165,7 +166,7 @@ TEST_F(YesNoTest, WhileItShowsTheKeysAndButtonsAreItsOwn) {
         SCOPED_TRACE(m);
         EXPECT_EQ(Send(m, VK_F1 + 4), 1);
     }
-    EXPECT_EQ(Send(WM_MOUSEMOVE), 0);   // the mouse keeps moving for everyone
+    EXPECT_EQ(Send(WM_MOUSEMOVE), 0);  // the mouse keeps moving for everyone
     // Closed, it takes nothing any more.
     MoveTo(kNoX, kNoY);
     ShowFully();

@@ -145,7 +145,7 @@ TEST_F(ChoicesTest, ArrowKeysStepOverUnusedSlotsAndWrap) {
     Start(kTwoChoices);
     Frame();
     ASSERT_TRUE(gm.IsChoiceActive());
-    EXPECT_EQ(Hovered(), -1);   // the mouse is nowhere near
+    EXPECT_EQ(Hovered(), -1);  // the mouse is nowhere near
     const MessagePage& page = windows.ChoicePage();
     EXPECT_EQ(CellsUtf8(page), "左へ行く右へ行く");
     EXPECT_TRUE(page.items[0].used && page.items[3].used);
@@ -176,14 +176,14 @@ TEST_F(ChoicesTest, ArrowKeysStepOverUnusedSlotsAndWrap) {
     // The hover bar: white at alpha 128 over the black scene, 375 wide from x = 67, one text
     // size high from 13 below the line's top.
     EXPECT_NEAR(static_cast<int>(Pixel(400, 449 + 8 + 36 + 13 + 5) & 0xFF), 128, 1);
-    EXPECT_EQ(Pixel(400, 449 + 8 + 13 + 5), 0u);   // the first row is not hovered
+    EXPECT_EQ(Pixel(400, 449 + 8 + 13 + 5), 0u);  // the first row is not hovered
     EXPECT_EQ(Pixel(67 + 376, 449 + 8 + 36 + 13 + 5), 0u);
 
     gm.Click(0);
     Frames(2);
     EXPECT_FALSE(gm.IsChoiceActive());
     EXPECT_EQ(Text(0), "右の道");
-    EXPECT_EQ(marked, std::vector<int>{1});               // the second SltAdd of the script
+    EXPECT_EQ(marked, std::vector<int>{1});  // the second SltAdd of the script
     EXPECT_EQ(backlog, std::vector<std::string>{"左へ行く右へ行く"});
     EXPECT_EQ(windows.ChoicePage().cell_count, 0);
     EXPECT_EQ(saves, std::vector<std::string>{"save_sel.sav"});
@@ -301,11 +301,11 @@ TEST_F(ChoicesTest, TheSpecialListHoversA576By40RectangleAndShowsTheBarOfEachLoo
         Frame();
         EXPECT_EQ(Hovered(), p.hovered);
     }
-    EXPECT_EQ(Pixel(700, 130), 0x00FF00u);   // slot 0 hovered
-    EXPECT_EQ(Pixel(700, 230), 0x0000FFu);   // slot 1 not
+    EXPECT_EQ(Pixel(700, 130), 0x00FF00u);  // slot 0 hovered
+    EXPECT_EQ(Pixel(700, 230), 0x0000FFu);  // slot 1 not
     gm.OnWindowMessage(platform::WM_LBUTTONDOWN, 0, 0);
     Frame();
-    EXPECT_EQ(Pixel(700, 130), 0xFF0000u);   // hovered with the button held
+    EXPECT_EQ(Pixel(700, 130), 0xFF0000u);  // hovered with the button held
     gm.Click(0);
     Frames(2);
     EXPECT_FALSE(gm.IsChoiceActive());
@@ -325,7 +325,7 @@ TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
     struct Click {
         const char* name;
         int x, y;
-        const char* text;   // shown after the click; empty: the mask choice stays
+        const char* text;  // shown after the click; empty: the mask choice stays
     };
     const Click clicks[] = {
         {"red", 5, 5, "赤"},
@@ -349,23 +349,26 @@ TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
 }
 
 TEST_F(ChoicesTest, ARunWithoutEntriesGoesOnAndTextIsCutToItsField) {
-    Start("<SltAdd 0, x, 選ぶ><SltDel><SltRun>続き<KW>"
-          "<SltAdd 2, x, あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ>");
+    Start(
+        "<SltAdd 0, x, 選ぶ><SltDel><SltRun>続き<KW>"
+        "<SltAdd 2, x, あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ>");
     Frame();
     EXPECT_FALSE(gm.IsChoiceActive());
     EXPECT_TRUE(gm.IsKeyWaiting());
     EXPECT_EQ(Text(0), "続き");
-    Frames(5);   // typed whole: the next click advances
+    Frames(5);  // typed whole: the next click advances
     gm.Click(0);
     Frames(3);
     // 40 double-byte characters: 31 fit into the 63 bytes of the field.
-    EXPECT_EQ(platform::Cp932ToUtf8(gm.GetChoices().Entry(2).text), "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあ");
+    EXPECT_EQ(platform::Cp932ToUtf8(gm.GetChoices().Entry(2).text),
+              "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあ");
     EXPECT_EQ(gm.GetChoices().Entry(2).index, 1);
 }
 
 TEST_F(ChoicesTest, ATargetThatCannotBeReachedLeavesTheChoiceAndTheScriptAsTheyWere) {
-    Start("<SltAdd 0, nolabel, 無い><SltAdd 1, nofile.txt, here, 無いファイル><SltAdd 2, ok, 有る><SltRun>"
-          "[ok]着いた<KW>");
+    Start(
+        "<SltAdd 0, nolabel, 無い><SltAdd 1, nofile.txt, here, 無いファイル><SltAdd 2, ok, 有る><SltRun>"
+        "[ok]着いた<KW>");
     Frame();
     ASSERT_TRUE(gm.IsChoiceActive());
     for (uint32_t key : {platform::VK_DOWN, platform::VK_DOWN}) {
@@ -393,7 +396,7 @@ TEST_F(ChoicesTest, SkipResumesAfterTheChoiceOnlyWhenChoicesDoNotEndIt) {
         gm.SetSkip(true);
         Frames(3);
         ASSERT_TRUE(gm.IsChoiceActive());
-        EXPECT_FALSE(gm.IsSkipping());   // a choice always stops skip
+        EXPECT_FALSE(gm.IsSkipping());  // a choice always stops skip
         Key(platform::VK_DOWN);
         Frame();
         gm.Click(0);
@@ -424,7 +427,7 @@ TEST(ChoicesRestore, ADamagedSaveIsCutToItsFieldsAndPicturesThatAreGoneLeaveNoNa
     pictures.files["over.bmp"] = message_testing::SolidBmp(8, 8, 0xFF00FF);
     Choices choices;
     ChoiceBlock block;
-    std::memset(&block, 'A', sizeof block);   // every field full, no NUL anywhere
+    std::memset(&block, 'A', sizeof block);  // every field full, no NUL anywhere
     EXPECT_TRUE(choices.Restore(block));
     EXPECT_EQ(choices.GetHovered(), -1);
     EXPECT_EQ(choices.Entry(4).used, 1);
@@ -433,12 +436,12 @@ TEST(ChoicesRestore, ADamagedSaveIsCutToItsFieldsAndPicturesThatAreGoneLeaveNoNa
 
     block = ChoiceBlock{};
     block.active = 1;
-    block.hovered = 2;          // on an entry that is not used
+    block.hovered = 2;  // on an entry that is not used
     block.entries[1].used = 1;
     EXPECT_TRUE(choices.Restore(block));
     EXPECT_EQ(choices.GetHovered(), -1);
     block.entries[1].used = 0;
-    EXPECT_FALSE(choices.Restore(block));   // active, but nothing to choose
+    EXPECT_FALSE(choices.Restore(block));  // active, but nothing to choose
 
     MaskRegion regions[Choices::kRegions];
     std::memset(regions, 'B', sizeof regions);
@@ -447,7 +450,7 @@ TEST(ChoicesRestore, ADamagedSaveIsCutToItsFieldsAndPicturesThatAreGoneLeaveNoNa
     choices.RestoreRegions(regions, "gone.bmp");
     EXPECT_STREQ(choices.Region(0).over_file, "over.bmp");
     EXPECT_EQ(choices.Region(0).over_x, 30);
-    EXPECT_STREQ(choices.Region(1).over_file, "");      // its picture does not load
+    EXPECT_STREQ(choices.Region(1).over_file, "");  // its picture does not load
     EXPECT_EQ(std::string(choices.Region(1).label), std::string(64, 'B'));
     EXPECT_STREQ(choices.HitMaskName(), "");
 }

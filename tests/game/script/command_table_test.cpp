@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "engine/graphics/surface_registry.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/app/message_wiring.h"
 #include "game/message/message_test_support.h"
+#include "support/test_support.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ const char* const kArguments[] = {
     " x.txt, lab, 1, 2, 3, 4",
     " Cross, 1000",
     " OFF",
-    " logo.mpg",   // a movie of the sample game, which plays
+    " logo.mpg",  // a movie of the sample game, which plays
 };
 
 class CommandTableTest : public ::testing::Test {

@@ -88,17 +88,17 @@ TEST_F(GameMainTest, StepCodesOfTheCommands) {
         {"<SystemIcon ON>", StepCode::StopFrame},
         {"<SaveRun>", StepCode::Choice},
         {"<TarotRun>", StepCode::Choice},
-        {"<SltRun>", StepCode::GoOn},   // no choice exists
+        {"<SltRun>", StepCode::GoOn},  // no choice exists
         {"<SltMaskRun>", StepCode::MaskChoice},
         {"<WinCurrent 1>", StepCode::TextSettings},
         {"</winfontcolor>", StepCode::TextSettings},
         {"<WinOn>", StepCode::TextSettings},
-        {"<ImageMove 10, 30, 0, 0>", StepCode::BadLayer},   // layers 0-9
+        {"<ImageMove 10, 30, 0, 0>", StepCode::BadLayer},  // layers 0-9
         {"<ImageMove -1, 30, 0, 0>", StepCode::BadLayer},
         {"<ImageMove 9, 30, 5, 5>", StepCode::GoOn},
-        {"<ImageFade 10, 30, ON, ON>", StepCode::GoOn},      // out of range: nothing at all
+        {"<ImageFade 10, 30, ON, ON>", StepCode::GoOn},  // out of range: nothing at all
         {"<ZoomFade 0, 30, ON, ON>", StepCode::Wait},
-        {"<ImageMovieLoad op.mpg>", StepCode::GoOn},         // the movie does not open
+        {"<ImageMovieLoad op.mpg>", StepCode::GoOn},  // the movie does not open
         {"<NoSuchCommand 1, 2>", StepCode::GoOn},
         {"<Mov flag, 3>", StepCode::GoOn},
     };
@@ -127,7 +127,7 @@ TEST_F(GameMainTest, AnimationWaitsLastFramesTimesAThirtiethOfASecond) {
 TEST_F(GameMainTest, AScriptWithoutWaitRunsToItsEndInOneFrame) {
     Start("A<Inc flag>B<Inc flag>C");
     Frame();
-    EXPECT_EQ(Shown(), (Texts{"A", "B"}));   // text after the last tag is never shown
+    EXPECT_EQ(Shown(), (Texts{"A", "B"}));  // text after the last tag is never shown
     EXPECT_EQ(vars.GetInt("flag"), 2);
 }
 
@@ -135,22 +135,22 @@ TEST_F(GameMainTest, KeyWaitHoldsUntilAClickAndLeadingBreaksStartOnlyANewLine) {
     Start("\r\nfirst<KW>\r\nsecond<KW><WinClear>\r\nthird<KW>");
     Frame();
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(Shown(), (Texts{"first"}));   // at the start of a page the break is dropped
+    EXPECT_EQ(Shown(), (Texts{"first"}));  // at the start of a page the break is dropped
     gm.Click(0);
-    Frame();   // the click advances the page; the script steps in the next frame
+    Frame();  // the click advances the page; the script steps in the next frame
     EXPECT_EQ(Shown(), (Texts{"first"}));
     Frame();
-    EXPECT_EQ(Shown(), (Texts{"first", "\r\nsecond"}));   // after text it starts a new line
+    EXPECT_EQ(Shown(), (Texts{"first", "\r\nsecond"}));  // after text it starts a new line
     gm.Click(0);
     Frame();
     Frame();
-    EXPECT_EQ(Shown(), (Texts{"first", "\r\nsecond", "third"}));   // a cleared page starts anew
+    EXPECT_EQ(Shown(), (Texts{"first", "\r\nsecond", "third"}));  // a cleared page starts anew
 }
 
 TEST_F(GameMainTest, ClickStatesAreConsumedOnePerFrame) {
     Start("a<KW>b<KW>c<KW>");
     Frame();
-    gm.Click(1);   // just pressed: not a click yet, and it becomes "held"
+    gm.Click(1);  // just pressed: not a click yet, and it becomes "held"
     Frame();
     EXPECT_EQ(gm.GetClickState(), ClickState::Held);
     EXPECT_EQ(Shown(), (Texts{"a"}));
@@ -165,7 +165,7 @@ TEST_F(GameMainTest, TimedWaitEndsAfterItsDurationAndKeepsTheClick) {
     Start("<TW 500>after<KW>next<KW>");
     Frame(499);
     EXPECT_TRUE(Shown().empty());
-    gm.Click(0);   // a click during the wait is not consumed by it
+    gm.Click(0);  // a click during the wait is not consumed by it
     Frame(1);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(gm.GetClickState(), ClickState::Pending);
@@ -174,13 +174,13 @@ TEST_F(GameMainTest, TimedWaitEndsAfterItsDurationAndKeepsTheClick) {
 }
 
 TEST_F(GameMainTest, SkipCancelsATimedWaitAndAdvancesKeyWaitsOnTheNextFrames) {
-    read = true;   // pages read before: skip may pass them
+    read = true;  // pages read before: skip may pass them
     Start("<TW 100000>after<KW>more<KW>");
     Frame();
     Frame();
     EXPECT_TRUE(Shown().empty());
     gm.SetSkip(true);
-    EXPECT_EQ(frame_rate, 0);   // skipping runs unpaced
+    EXPECT_EQ(frame_rate, 0);  // skipping runs unpaced
     Frame();
     EXPECT_EQ(Shown(), (Texts{"after"}));
     Frame();
@@ -210,7 +210,7 @@ TEST_F(GameMainTest, SkipStopsAtAnUnreadPageUnlessUnreadTextMayBeSkipped) {
 TEST_F(GameMainTest, AutoAdvancesAfterTenMinusSpeedTimesHalfASecond) {
     struct Case {
         const char* name;
-        int speed_voice, speed;   // options 14 and 37
+        int speed_voice, speed;  // options 14 and 37
         bool voice_at_wait;
         uint32_t delay;
     };
@@ -227,10 +227,10 @@ TEST_F(GameMainTest, AutoAdvancesAfterTenMinusSpeedTimesHalfASecond) {
         gm.GetOptions()[kOptAutoSpeedVoice] = c.speed_voice;
         gm.GetOptions()[kOptAutoSpeed] = c.speed;
         gm.SetAuto(true);
-        Frame(0);   // "one" is shown whole: the auto delay starts now
+        Frame(0);  // "one" is shown whole: the auto delay starts now
         voice = false;
         Frame(c.delay);
-        Frame(1);   // exactly the delay has passed: not yet
+        Frame(1);  // exactly the delay has passed: not yet
         EXPECT_EQ(Shown(), (Texts{"one"}));
         Frame();
         EXPECT_EQ(Shown(), (Texts{"one", "two"}));
@@ -262,9 +262,7 @@ TEST_F(GameMainTest, CallsReturnsAndBranchesAcrossTwoScripts) {
 
 class Screen : public CGameTask {
 public:
-    explicit Screen(int frames) : CGameTask("Screen", "Screen::test"), m_left(frames) {
-        SetCallback(1, &Screen::Tick);
-    }
+    explicit Screen(int frames) : CGameTask("Screen", "Screen::test"), m_left(frames) { SetCallback(1, &Screen::Tick); }
     void Tick() {
         if (--m_left <= 0) Finish();
     }
@@ -280,9 +278,9 @@ TEST_F(GameMainTest, HandOverLeavesTheListUntilTheTaskCallsBack) {
     gm.HandOver(screen, [&] { screen.Start(); });
     Frame();
     EXPECT_FALSE(tasks.IsLinked(&gm));
-    gm.Click(0);   // a click meant for the screen is not the interpreter's
+    gm.Click(0);  // a click meant for the screen is not the interpreter's
     Frame();
-    Frame();   // the screen finishes and calls back
+    Frame();  // the screen finishes and calls back
     EXPECT_TRUE(gm.IsRunning());
     EXPECT_EQ(gm.GetClickState(), ClickState::None);
     Frame();
@@ -298,7 +296,10 @@ TEST_F(GameMainTest, ATaskThatEndsBeforeTheSweepStillBringsTheInterpreterBack) {
     Frame();
     // Done inside its start: the interpreter never leaves.
     Screen at_once(0);
-    gm.HandOver(at_once, [&] { at_once.Start(); at_once.Finish(); });
+    gm.HandOver(at_once, [&] {
+        at_once.Start();
+        at_once.Finish();
+    });
     tasks.SweepKilled();
     EXPECT_TRUE(gm.IsRunning());
     // Done in the same pass, before the sweep that would take the interpreter out.
@@ -344,11 +345,11 @@ TEST_F(GameMainTest, RightClickFollowsTheOptionAndShowsHiddenWindowsFirst) {
     gm.GetOptions()[kOptRightClick] = 2;
     gm.RightClickAction();
     EXPECT_TRUE(gm.IsWindowHidden());
-    gm.Click(0);   // the confirm command shows the windows instead of advancing
+    gm.Click(0);  // the confirm command shows the windows instead of advancing
     EXPECT_FALSE(gm.IsWindowHidden());
     EXPECT_EQ(gm.GetClickState(), ClickState::None);
     gm.GetOptions()[kOptRightClick] = 1;
-    gm.RightClickAction();   // asks for skip; the next frame grants it on a read page
+    gm.RightClickAction();  // asks for skip; the next frame grants it on a read page
     Frame();
     EXPECT_TRUE(gm.IsSkipping());
     gm.RightClickAction();
@@ -363,7 +364,7 @@ TEST_F(GameMainTest, AGameStartedInTheFrameTheLastOneEndedKeepsRunning) {
     Start("a<KW>b<KW>");
     Frame();
     gm.EndGame();
-    gm.StartGame("main.txt", nullptr);   // the same frame: no sweep in between
+    gm.StartGame("main.txt", nullptr);  // the same frame: no sweep in between
     Frame();
     Frame();
     EXPECT_TRUE(tasks.IsLinked(&gm));
@@ -387,8 +388,9 @@ private:
 
 TEST_F(GameMainTest, TarotCommandsFillTheTableAndThePickJumpsToItsTarget) {
     scripts["other.txt"] = "[far]far<KW>";
-    Start("<TarotAdd 0, ill0.bmp, 3, near><TarotAdd 6, ill6.bmp, flag, other.txt, far>"
-          "<TarotAdd 7, x.bmp, 1, near><TarotAdd -1, x.bmp, 1, near><TarotRun>after<KW>[near]near<KW>");
+    Start(
+        "<TarotAdd 0, ill0.bmp, 3, near><TarotAdd 6, ill6.bmp, flag, other.txt, far>"
+        "<TarotAdd 7, x.bmp, 1, near><TarotAdd -1, x.bmp, 1, near><TarotRun>after<KW>[near]near<KW>");
     gm.ExecuteTag("<Mov flag, 5>");
     CYesNoManager dialog;
     TarotBridge bridge(gm);
@@ -403,7 +405,7 @@ TEST_F(GameMainTest, TarotCommandsFillTheTableAndThePickJumpsToItsTarget) {
     EXPECT_STREQ(t.entries[0].file, "near");
     EXPECT_STREQ(t.entries[0].label, "");
     EXPECT_EQ(t.entries[5].number, 6);
-    EXPECT_EQ(t.entries[5].card, 5);   // a variable as the card number
+    EXPECT_EQ(t.entries[5].card, 5);  // a variable as the card number
     EXPECT_STREQ(t.entries[5].picture, "ill6.bmp");
     EXPECT_STREQ(t.entries[5].file, "other.txt");
     EXPECT_STREQ(t.entries[5].label, "far");

@@ -93,13 +93,13 @@ TEST_F(ImageCommandTest, PlacementByKeywordNumberVariableAndDash) {
     };
     // The character is 300 x 500: on the bottom edge y = 100, x = centre - 150.
     const Case cases[] = {
-        {"<ImageLoad 1, chr.bmp>", 0, 0, 1},                        // no position: (0, 0), priority kept
+        {"<ImageLoad 1, chr.bmp>", 0, 0, 1},  // no position: (0, 0), priority kept
         {"<ImageLoad 1, chr.bmp, " + centre + ", 3>", 250, 100, 3},
         {"<ImagePos 1, " + left + ">", 50, 100, 3},
         {"<ImagePos 1, " + right + ", ->", 450, 100, 3},
         {"<ImagePos 1, -, 40>", 450, 40, 3},
         {"<ImagePos 1, px, -7, 5>", 123, -7, 5},
-        {"<ImageLoad 1, chr.bmp, 10, 20>", 10, 20, 5},               // a new load starts at (0, 0)
+        {"<ImageLoad 1, chr.bmp, 10, 20>", 10, 20, 5},  // a new load starts at (0, 0)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::Cp932ToUtf8(c.tag));
@@ -143,7 +143,7 @@ TEST_F(ImageCommandTest, ColourArgumentsKeepDashesAndOffClearsAll) {
     const Case cases[] = {
         {"<ImageRGBA 1, 10, 20, 30, 40>", 10, 20, 30, 40, 1},
         {"<ImageRGBA 1, -, 99, -, ->", 10, 99, 30, 40, 1},
-        {"<ImageRGBA 1, off>", 0, 0, 0, 0, 0},   // nothing else set: the main image is drawn again
+        {"<ImageRGBA 1, off>", 0, 0, 0, 0, 0},  // nothing else set: the main image is drawn again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -171,7 +171,7 @@ TEST_F(ImageCommandTest, ColourArgumentsKeepDashesAndOffClearsAll) {
     gm.ExecuteTag("<ImageScroll 0, ON, -2.5, 0.25>");
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_x, -2.5);
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_y, 0.25);
-    gm.ExecuteTag("<ImageScroll 0, ON, nan, -inf>");   // no pixel offset could follow from these
+    gm.ExecuteTag("<ImageScroll 0, ON, nan, -inf>");  // no pixel offset could follow from these
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_x, 0.0);
     EXPECT_DOUBLE_EQ(Layer(0).Surface().GetScroll().speed_y, 0.0);
     gm.ExecuteTag("<ImageScroll 0, OFF, 3, 3>");
@@ -241,7 +241,7 @@ TEST_F(ImageCommandTest, AbbreviationKeysMatchExactlyAndBringTheirParts) {
     Start();
     const std::string centre = platform::Utf8ToCp932("中");
     EXPECT_EQ(gm.ExecuteTag(("<Image 1, Haru, " + centre + ", 4>").c_str()), StepCode::GoOn);
-    EXPECT_EQ(Layer(1).Surface().GetImageFile(), "chr.bmp");   // the first row with the key
+    EXPECT_EQ(Layer(1).Surface().GetImageFile(), "chr.bmp");  // the first row with the key
     EXPECT_EQ(Layer(1).effects.PartsFile(), "parts.bmp");
     EXPECT_EQ(Layer(1).effects.parts_x, 5);
     EXPECT_EQ(Layer(1).effects.parts_y, 6);
@@ -265,7 +265,7 @@ TEST(AbbreviationTable, ReadsAtMostThreeHundredRowsAfterItsHeading) {
     AbbreviationTable table;
     table.LoadFromBytes(Bytes(text));
     EXPECT_EQ(table.Count(), 300);
-    EXPECT_EQ(table.Find("key"), nullptr);   // the heading is no row
+    EXPECT_EQ(table.Find("key"), nullptr);  // the heading is no row
     ASSERT_NE(table.Find("k299"), nullptr);
     EXPECT_EQ(table.Find("k299")->file, "f299.bmp");
     EXPECT_EQ(table.Find("k299")->parts_file, "");
@@ -275,11 +275,11 @@ TEST(AbbreviationTable, ReadsAtMostThreeHundredRowsAfterItsHeading) {
 TEST_F(ImageCommandTest, LoadingAnEventPictureMarksItSeen) {
     gm.GetAbbreviations().LoadFromBytes(Bytes("h\r\nev,,ev.bmp,,,\r\n"));
     Start();
-    gm.ExecuteTag("<ImageLoad 10, ev.bmp>");   // no such layer: nothing is loaded
+    gm.ExecuteTag("<ImageLoad 10, ev.bmp>");  // no such layer: nothing is loaded
     EXPECT_FALSE(gm.GetCgSeen().IsSeen(9));
     gm.ExecuteTag("<ImageLoadInit 1, ev.bmp>");
     EXPECT_TRUE(gm.GetCgSeen().IsSeen(9));
-    EXPECT_EQ(gm.GetCgSeen().bytes[1], 0x02);   // row 9: bit 1 of byte 1
+    EXPECT_EQ(gm.GetCgSeen().bytes[1], 0x02);  // row 9: bit 1 of byte 1
     gm.GetCgSeen().Clear();
     gm.ExecuteTag("<Image 2, ev>");
     EXPECT_TRUE(gm.GetCgSeen().IsSeen(9));
@@ -343,7 +343,7 @@ TEST_F(ImageCommandTest, ZoomCommandsReachTheirViews) {
     EXPECT_EQ(gm.GetTimedWait().duration, 500u);
     EXPECT_TRUE(z.dst_pos.active);
     EXPECT_EQ(z.dst_pos.target_y, 200);
-    EXPECT_EQ(gm.ExecuteTag("<ZoomMove 5, 15, DstPos, 1, 1, ON>"), StepCode::GoOn);   // views 0-4
+    EXPECT_EQ(gm.ExecuteTag("<ZoomMove 5, 15, DstPos, 1, 1, ON>"), StepCode::GoOn);  // views 0-4
     gm.ExecuteTag("<ZoomInit ALL>");
     EXPECT_EQ(z.visible, 0);
     EXPECT_EQ(z.dst.w, 0);

@@ -29,8 +29,12 @@ struct FakeScripts {
             out.assign(it->second.begin(), it->second.end());
             return true;
         };
-        h.set_position = [this](const char* n, int p) { positions.push_back("set " + std::string(n) + " " + std::to_string(p)); };
-        h.set_page_counter = [this](const char* n, int p) { positions.push_back("page " + std::string(n) + " " + std::to_string(p)); };
+        h.set_position = [this](const char* n, int p) {
+            positions.push_back("set " + std::string(n) + " " + std::to_string(p));
+        };
+        h.set_page_counter = [this](const char* n, int p) {
+            positions.push_back("page " + std::string(n) + " " + std::to_string(p));
+        };
         h.viewer_log = [this](const char* line) { viewer.emplace_back(line); };
         return h;
     }
@@ -46,8 +50,7 @@ std::string RunScript(ScriptContext& ctx, int max_chunks = 2000) {
             shown += chunk;
             continue;
         }
-        char name[CScriptParser::kArgumentSize], a0[CScriptParser::kArgumentSize],
-            a1[CScriptParser::kArgumentSize];
+        char name[CScriptParser::kArgumentSize], a0[CScriptParser::kArgumentSize], a1[CScriptParser::kArgumentSize];
         CScriptParser::GetTagName(chunk, name);
         CScriptParser::GetTagArg(chunk, 0, a0);
         CScriptParser::GetTagArg(chunk, 1, a1);
@@ -69,7 +72,9 @@ TEST(ScriptContextLoad, LoadsOnceAndKeepsThePosition) {
     EXPECT_EQ(fs.positions, (std::vector<std::string>{"set main.txt 0"}));
     // "【Read】 main.txt 読込" between two rules.
     ASSERT_EQ(fs.viewer.size(), 3u);
-    EXPECT_EQ(fs.viewer[1], "\x81\x79" "Read\x81\x7A main.txt \x93\xC7\x8D\x9E");
+    EXPECT_EQ(fs.viewer[1],
+              "\x81\x79"
+              "Read\x81\x7A main.txt \x93\xC7\x8D\x9E");
     ctx.set_position(7);
     EXPECT_EQ(ctx.LoadScript("MAIN.TXT"), 1);
     EXPECT_EQ(fs.reads["main.txt"], 1);
@@ -131,8 +136,8 @@ TEST(ScriptContextFlow, ReturnToAnotherScriptReloadsIt) {
     EXPECT_EQ(RunScript(ctx), "Bafter");
     EXPECT_EQ(fs.reads["a.txt"], 2);
     EXPECT_EQ(fs.reads["b.txt"], 1);
-    EXPECT_EQ(fs.positions, (std::vector<std::string>{"set a.txt 0", "set b.txt 0", "set b.txt 7",
-                                                      "set a.txt 0", "page a.txt 15"}));
+    EXPECT_EQ(fs.positions,
+              (std::vector<std::string>{"set a.txt 0", "set b.txt 0", "set b.txt 7", "set a.txt 0", "page a.txt 15"}));
 
     // A JumpR to a missing label neither jumps nor pushes.
     ctx.JumpClear();

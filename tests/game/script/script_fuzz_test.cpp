@@ -10,7 +10,8 @@
 namespace {
 
 const char* const kSeeds[] = {
-    "[start]\x81\x79" "Aki\x81\x7A\r\nHello<KW>\r\n<Mov a, 3><If end, (a> 2), |, a==1>no[end]",
+    "[start]\x81\x79"
+    "Aki\x81\x7A\r\nHello<KW>\r\n<Mov a, 3><If end, (a> 2), |, a==1>no[end]",
     "<JumpR sub>back<KW>[sub]<Add s, a><Return>\r\n<Jump start>",
     "// c <KW>\r\n/* x */<ImageLoad 0, bg.bmp, 1, 2>\x82\xA0[x]<WinOn >t<If a.txt, x, a!=0>.",
     "<Rnd a, -5, 5><Div a, 0><Mod a, a><Mov G_b, 9><If L, ==0, &>[L]",
@@ -31,16 +32,23 @@ std::vector<uint8_t> Mutate(const std::string& seed, Lcg& rng) {
     for (int e = 0; e < edits; ++e) {
         const std::size_t at = v.empty() ? 0 : rng.Next() % v.size();
         switch (rng.Next() % 5) {
-            case 0: if (!v.empty()) v[at] = static_cast<uint8_t>(rng.Next()); break;
-            case 1: v.insert(v.begin() + static_cast<long>(at), static_cast<uint8_t>(kSpecial[rng.Next() % (sizeof kSpecial - 1)])); break;
-            case 2: if (!v.empty()) v.erase(v.begin() + static_cast<long>(at)); break;
-            case 3: v.resize(at); break;  // cut anywhere, also inside a double-byte character
-            case 4: {  // repeat a slice, growing tags and runs of text
-                const std::size_t len = v.empty() ? 0 : rng.Next() % (v.size() - at + 1);
-                std::vector<uint8_t> slice(v.begin() + static_cast<long>(at), v.begin() + static_cast<long>(at + len));
-                for (int r = 0; r < 3; ++r) v.insert(v.begin() + static_cast<long>(at), slice.begin(), slice.end());
-                break;
-            }
+        case 0:
+            if (!v.empty()) v[at] = static_cast<uint8_t>(rng.Next());
+            break;
+        case 1:
+            v.insert(v.begin() + static_cast<long>(at),
+                     static_cast<uint8_t>(kSpecial[rng.Next() % (sizeof kSpecial - 1)]));
+            break;
+        case 2:
+            if (!v.empty()) v.erase(v.begin() + static_cast<long>(at));
+            break;
+        case 3: v.resize(at); break;  // cut anywhere, also inside a double-byte character
+        case 4: {                     // repeat a slice, growing tags and runs of text
+            const std::size_t len = v.empty() ? 0 : rng.Next() % (v.size() - at + 1);
+            std::vector<uint8_t> slice(v.begin() + static_cast<long>(at), v.begin() + static_cast<long>(at + len));
+            for (int r = 0; r < 3; ++r) v.insert(v.begin() + static_cast<long>(at), slice.begin(), slice.end());
+            break;
+        }
         }
     }
     return v;

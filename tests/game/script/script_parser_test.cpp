@@ -19,8 +19,7 @@ std::ostream& operator<<(std::ostream& os, const Chunk& c) { return os << '"' <<
 Chunk Read(const std::string& script, int position, bool keep_breaks = false) {
     CScriptParser parser;
     char out[CScriptParser::kChunkSize];
-    const int next = parser.ReadChunk(script.data(), static_cast<int>(script.size()), position, out,
-                                      keep_breaks);
+    const int next = parser.ReadChunk(script.data(), static_cast<int>(script.size()), position, out, keep_breaks);
     return {out, next};
 }
 
@@ -60,7 +59,13 @@ std::string Name(const std::string& tag) {
 using Strings = std::vector<std::string>;
 
 TEST(ScriptParserChunks, TextAndTagsInTurn) {
-    struct Case { const char* name; std::string script; int position; bool keep; Chunk want; };
+    struct Case {
+        const char* name;
+        std::string script;
+        int position;
+        bool keep;
+        Chunk want;
+    };
     const Case cases[] = {
         {"text up to the tag", "Hello<KW>", 0, false, {"Hello", 5}},
         {"the tag itself", "Hello<KW>", 5, false, {"<KW>", 9}},
@@ -114,7 +119,11 @@ TEST(ScriptParserChunks, ScriptEndsAfterItsLastTag) {
 }
 
 TEST(ScriptParserTags, NamesAndArguments) {
-    struct Case { const char* tag; const char* name; Strings args; };
+    struct Case {
+        const char* tag;
+        const char* name;
+        Strings args;
+    };
     const Case cases[] = {
         {"<WinOn>", "WinOn", {}},
         {"<WinOn >", "WinOn", {""}},
@@ -125,7 +134,10 @@ TEST(ScriptParserTags, NamesAndArguments) {
         {"<If L, (a > 1)>", "If", {"L", "(a > 1)"}},
         {"<Mov a,\r\n 5\r\n>", "Mov", {"a", "5"}},
         {"<Mov a, /* note */ 1>", "Mov", {"a", "1"}},
-        {"<Mov\x81\x40\x81\x40" "a\x81\x40, b >", "Mov", {"a", "b"}},
+        {"<Mov\x81\x40\x81\x40"
+         "a\x81\x40, b >",
+         "Mov",
+         {"a", "b"}},
         // 0x81 0x81 is one character; the "@" after it is no half of a full-width space.
         {"<A x\x81\x81@>", "A", {"x\x81\x81@"}},
         {"<A ,>", "A", {"", ""}},
@@ -151,7 +163,7 @@ TEST(ScriptParserTags, TheViewResolvesNumbersAndComparesKeywords) {
     EXPECT_EQ(view.Number(2), 7);
     EXPECT_TRUE(view.IsOn(0));
     EXPECT_FALSE(view.IsOn(1));
-    EXPECT_EQ(ParseTag("<X 5>").Number(0), 0);   // no resolver
+    EXPECT_EQ(ParseTag("<X 5>").Number(0), 0);  // no resolver
 }
 
 TEST(ScriptParserTags, FiftyArgumentsAreKept) {
@@ -164,12 +176,25 @@ TEST(ScriptParserTags, FiftyArgumentsAreKept) {
 }
 
 TEST(ScriptParserTags, SpeakerNameAndText) {
-    struct Case { const char* chunk; bool has; const char* name; const char* text; };
+    struct Case {
+        const char* chunk;
+        bool has;
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
-        {"\x81\x79" "Aki\x81\x7A\r\nHello", true, "Aki", "Hello"},
-        {"\x81\x79" "Aki\x81\x7A\nHi", true, "Aki", "Hi"},
-        {"\x81\x79" "Aki\x81\x7A\r\n\r\nHi", true, "Aki", "\r\nHi"},
-        {"\x81\x79" "Aki", true, "Aki", ""},
+        {"\x81\x79"
+         "Aki\x81\x7A\r\nHello",
+         true, "Aki", "Hello"},
+        {"\x81\x79"
+         "Aki\x81\x7A\nHi",
+         true, "Aki", "Hi"},
+        {"\x81\x79"
+         "Aki\x81\x7A\r\n\r\nHi",
+         true, "Aki", "\r\nHi"},
+        {"\x81\x79"
+         "Aki",
+         true, "Aki", ""},
         {"plain", false, "", "plain"},
     };
     for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/input/clock.h"
-#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/headless/virtual_clock.h"
 #include "engine/sound/sound_manager.h"
 #include "game/effects/transition_tables.h"
@@ -25,7 +25,7 @@ using scene_test::kBlack;
 using scene_test::kRed;
 
 const char kVariables[] = "type,name,init,min,max\r\nINT,flag,0,0,9\r\nINT,g_scene_mode,0,0,1\r\n";
-constexpr int16_t kLevel = 8000;   // every sample of the test sounds
+constexpr int16_t kLevel = 8000;  // every sample of the test sounds
 
 // A RIFF WAVE file of 16-bit stereo PCM at 44.1 kHz whose samples are all `value`: the mixer
 // passes it unchanged at full volume, so the output level is the channel's gain.
@@ -33,12 +33,29 @@ std::vector<uint8_t> ConstantWave(double seconds, int16_t value = kLevel) {
     const uint32_t frames = static_cast<uint32_t>(seconds * 44100), data = frames * 4;
     std::vector<uint8_t> w;
     w.reserve(44 + data);
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&w](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&w](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i])); };
-    tag("RIFF"); u32(36 + data); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(2); u32(44100); u32(44100 * 4); u16(4); u16(16);
-    tag("data"); u32(data);
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&w](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    tag("data");
+    u32(data);
     for (uint32_t i = 0; i < frames * 2; ++i) u16(static_cast<uint16_t>(value));
     return w;
 }
@@ -63,7 +80,7 @@ protected:
     }
     void TearDown() override {
         tasks.RemoveAll();
-        gm.GetSoundChannels().StopScriptChannels();   // every buffer goes before the device
+        gm.GetSoundChannels().StopScriptChannels();  // every buffer goes before the device
         engine::CSoundManager::Shutdown();
         SetTaskContext({});
         engine::SetClock(nullptr);
@@ -131,7 +148,7 @@ protected:
 TEST_F(SoundEffectCommandsTest, ATransitionTakesTheScreenAndTheScriptGoesOnAfterIt) {
     struct Case {
         uint32_t ms;
-        int frames;   // frames the interpreter is away: the start, then every 33 ms to the end
+        int frames;  // frames the interpreter is away: the start, then every 33 ms to the end
     };
     // 0 ms counts as 1: the frame after the start shows the end. Over 330 ms the level is the
     // elapsed ms (330 >> 8 = 1 ms per level, 256 / 330 rounds up to 1 level per ms), so level
@@ -157,19 +174,21 @@ TEST_F(SoundEffectCommandsTest, ATransitionTakesTheScreenAndTheScriptGoesOnAfter
         }
         EXPECT_EQ(away, c.frames + 1);
         EXPECT_EQ(blended, c.ms > 0);
-        EXPECT_EQ(Pixel(400, 300), kRed);   // the last frame of the transition is the new scene
+        EXPECT_EQ(Pixel(400, 300), kRed);  // the last frame of the transition is the new scene
         EXPECT_EQ(gm.GetTransitions().Running(), nullptr);
         Frame();
         EXPECT_EQ(vars.GetInt("flag"), 1);
-        EXPECT_EQ(Pixel(400, 300), kRed);   // and the interpreter draws it from then on
+        EXPECT_EQ(Pixel(400, 300), kRed);  // and the interpreter draws it from then on
         gm.EndGame();
-        Frame();   // the sweep takes the ended game out before the next starts
+        Frame();  // the sweep takes the ended game out before the next starts
     }
 }
 
 TEST_F(SoundEffectCommandsTest, AnUpdateThatStartsNothingShowsTheNewSceneAndGoesOn) {
     const char* const cases[] = {
-        "MaskCross, 500, missing.bmp", "ImageCross, 500, missing.bmp, left", "ImageBlind, 500, missing.bmp",
+        "MaskCross, 500, missing.bmp",
+        "ImageCross, 500, missing.bmp, left",
+        "ImageBlind, 500, missing.bmp",
         "NoSuchKind, 500",
     };
     for (const char* update : cases) {
@@ -180,11 +199,11 @@ TEST_F(SoundEffectCommandsTest, AnUpdateThatStartsNothingShowsTheNewSceneAndGoes
         EXPECT_TRUE(gm.IsRunning());
         EXPECT_EQ(gm.GetTransitions().Running(), nullptr);
         EXPECT_EQ(Pixel(400, 300), kRed);
-        EXPECT_EQ(vars.GetInt("flag"), 0);   // code 2 still ends the frame's stepping
+        EXPECT_EQ(vars.GetInt("flag"), 0);  // code 2 still ends the frame's stepping
         Frame();
         EXPECT_EQ(vars.GetInt("flag"), 1);
         gm.EndGame();
-        Frame();   // the sweep takes the ended game out before the next starts
+        Frame();  // the sweep takes the ended game out before the next starts
     }
     // The cut-effects setting shows the new scene at once too, also with a mask that loads.
     Start("<ImageLoad 0, red.bmp><Update MaskCross, 500, mask.bmp><Inc flag><KW>");
@@ -213,7 +232,7 @@ TEST_F(SoundEffectCommandsTest, WeatherFallsOverTheSceneAndStops) {
     EXPECT_TRUE(gm.GetRainEffect().IsRunning());
     EXPECT_EQ(gm.GetRainEffect().GetCount(), 1999);
     Frame();
-    EXPECT_GT(NonBlack(), 0);   // "Now": the drops fill the screen at once
+    EXPECT_GT(NonBlack(), 0);  // "Now": the drops fill the screen at once
     // A setting reaches the running effect; the other effects keep theirs.
     gm.ExecuteTag("<EasyRainAngle 90>");
     EXPECT_EQ(gm.GetRainEffect().GetAngle(), 90);
@@ -259,7 +278,7 @@ TEST_F(SoundEffectCommandsTest, SoundCommandsAreHeard) {
     CSoundProcess& bgm = *gm.GetSoundChannels().ScriptChannel(0);
     EXPECT_TRUE(bgm.IsPlaying());
     EXPECT_EQ(gm.GetSoundChannels().Records()[0].playing, 1);
-    EXPECT_STREQ(gm.GetVoiceName(0), "voice.wav");   // channel 4 is voice slot 0
+    EXPECT_STREQ(gm.GetVoiceName(0), "voice.wav");  // channel 4 is voice slot 0
     EXPECT_TRUE(gm.GetSoundChannels().IsVoicePlaying());
     // The click advances the page, which silences the voice but not the music.
     gm.Click(0);

@@ -41,11 +41,11 @@ TEST(SystemData, LayoutIsCountsEntriesOptionsThenSeenBits) {
     EXPECT_EQ(Int32At(bytes, 4), 1);
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[12]), "G_A");
     EXPECT_EQ(Int32At(bytes, 44), 50);
-    EXPECT_EQ(Int32At(bytes, 56), 1);   // the second variable's row
+    EXPECT_EQ(Int32At(bytes, 56), 1);  // the second variable's row
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[140]), "hi");
     EXPECT_EQ(Int32At(bytes, 396 + 4 * kOptWindowed), 1);
     EXPECT_EQ(Int32At(bytes, 396 + 4 * kOptTextSpeed), 3);
-    EXPECT_EQ(bytes[556 + 1], 0x02);   // row 9: byte 1, bit 1
+    EXPECT_EQ(bytes[556 + 1], 0x02);  // row 9: byte 1, bit 1
 }
 
 TEST(SystemData, ReadingTakesOnlyGlobalsAndAShortFileKeepsTheOptions) {
@@ -63,7 +63,7 @@ TEST(SystemData, ReadingTakesOnlyGlobalsAndAShortFileKeepsTheOptions) {
     CgSeenBits read_seen;
     ASSERT_TRUE(SystemData::Read(bytes, store, read_options, read_seen));
     EXPECT_EQ(store.GetInt("G_A"), 50);
-    EXPECT_EQ(store.GetInt("b"), 5);   // not global: a save's business
+    EXPECT_EQ(store.GetInt("b"), 5);  // not global: a save's business
     EXPECT_EQ(read_options[kOptTextSpeed], 3);
     EXPECT_TRUE(read_seen.IsSeen(9));
     EXPECT_FALSE(read_seen.IsSeen(8));
@@ -73,7 +73,7 @@ TEST(SystemData, ReadingTakesOnlyGlobalsAndAShortFileKeepsTheOptions) {
     kept[kOptTextSpeed] = 7;
     EXPECT_FALSE(SystemData::Read(bytes, store, kept, read_seen));
     EXPECT_EQ(kept[kOptTextSpeed], 7);
-    EXPECT_FALSE(read_seen.IsSeen(9));   // the bits are cleared before every read
+    EXPECT_FALSE(read_seen.IsSeen(9));  // the bits are cleared before every read
 }
 
 TEST(SystemData, TheVariablePartReadIsWhatGoesBackUnchanged) {
@@ -82,7 +82,7 @@ TEST(SystemData, TheVariablePartReadIsWhatGoesBackUnchanged) {
     const std::vector<uint8_t> bytes = SystemData::Write(written, OptionBlock{}, CgSeenBits{});
     const std::vector<uint8_t> part = written.WriteVariables();
 
-    CVariableStore empty;   // as after a run whose variable list could not be read
+    CVariableStore empty;  // as after a run whose variable list could not be read
     OptionBlock options;
     CgSeenBits seen;
     std::vector<uint8_t> kept;
@@ -94,7 +94,8 @@ TEST(SystemData, TheVariablePartReadIsWhatGoesBackUnchanged) {
     EXPECT_EQ(again.size(), bytes.size());
 
     // A file cut inside its variables has no part to keep.
-    EXPECT_FALSE(SystemData::Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), empty, options, seen, &kept));
+    EXPECT_FALSE(
+        SystemData::Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), empty, options, seen, &kept));
     EXPECT_TRUE(kept.empty());
 }
 
@@ -105,7 +106,7 @@ TEST(SystemData, WhatIsNoOptionFileIsRefusedWithItsReason) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "endless");
     {
-        std::ofstream(dir / "huge") << "x";   // sparse: one byte past the largest layout
+        std::ofstream(dir / "huge") << "x";  // sparse: one byte past the largest layout
         ASSERT_EQ(truncate((dir / "huge").c_str(), static_cast<off_t>(SystemData::MaxFileSize(store) + 1)), 0);
     }
     struct Case {

@@ -14,16 +14,21 @@ namespace game {
 namespace {
 
 // "4月1日" in CP932.
-const std::string kDate = "4\x8C\x8E" "1\x93\xFA";
+const std::string kDate =
+    "4\x8C\x8E"
+    "1\x93\xFA";
 
 CVariableStore MakeStore() {
-    const std::string csv = "type,name,init,min,max\r\n"
-                            "INT,score,5,0,100\r\n"      // row 0
-                            "STR,DATE," + kDate + "\r\n"  // row 1
-                            "INT,G_clear,1,0,10\r\n"      // row 2
-                            "int,mul,3,-100,100\r\n"      // row 3
-                            "str,g_name,Taro\r\n"         // row 4
-                            "INT,big,200,0,50\r\n";       // row 5: initial value not clamped
+    const std::string csv =
+        "type,name,init,min,max\r\n"
+        "INT,score,5,0,100\r\n"  // row 0
+        "STR,DATE," +
+        kDate +
+        "\r\n"                    // row 1
+        "INT,G_clear,1,0,10\r\n"  // row 2
+        "int,mul,3,-100,100\r\n"  // row 3
+        "str,g_name,Taro\r\n"     // row 4
+        "INT,big,200,0,50\r\n";   // row 5: initial value not clamped
     CVariableStore store;
     store.LoadFromBytes({csv.begin(), csv.end()});
     return store;
@@ -55,7 +60,10 @@ TEST(VariableStore, LoadsTwoNameSpacesFromTheList) {
 }
 
 TEST(VariableStore, SetIntClampsToTheRange) {
-    struct Case { int set; int want; };
+    struct Case {
+        int set;
+        int want;
+    };
     const Case cases[] = {{150, 100}, {-5, 0}, {100, 100}, {0, 0}, {50, 50}};
     CVariableStore store = MakeStore();
     std::vector<std::string> heard;
@@ -71,7 +79,11 @@ TEST(VariableStore, SetIntClampsToTheRange) {
 }
 
 TEST(VariableCommands, IntegerCommands) {
-    struct Case { std::vector<const char*> tags; const char* name; int want; };
+    struct Case {
+        std::vector<const char*> tags;
+        const char* name;
+        int want;
+    };
     const Case cases[] = {
         {{"<Mov score, 42>"}, "score", 42},
         {{"<Mov score, mul>"}, "score", 3},
@@ -146,7 +158,10 @@ TEST(VariableCommands, RndUsesThePlatformGenerator) {
 }
 
 TEST(VariableCommands, IfConditionsAndGroups) {
-    struct Case { const char* tag; bool want; };
+    struct Case {
+        const char* tag;
+        bool want;
+    };
     // A blank before the operator stays in the left text, so conditions are written with the
     // variable name right before it.
     const Case cases[] = {
@@ -171,9 +186,9 @@ TEST(VariableCommands, IfConditionsAndGroups) {
         {"<If L, score==5, &>", false},  // a separator with no condition after it
         {"<If L, score ==5>", false},    // "score " is no variable and reads 0
         {"<If L, score !=5>", true},
-        {"<If L, score==  5 >", true},   // blanks after the operator are ignored
-        {"<If L, 5 ==score>", true},     // "5 " still reads as 5
-        {"<If L, ==0>", true},           // empty left text reads 0
+        {"<If L, score==  5 >", true},  // blanks after the operator are ignored
+        {"<If L, 5 ==score>", true},    // "5 " still reads as 5
+        {"<If L, ==0>", true},          // empty left text reads 0
     };
     const CVariableStore store = MakeStore();
     for (const Case& c : cases) {
@@ -230,12 +245,12 @@ TEST(VariableFile, WritesEveryEntryInStoreOrder) {
     };
     EXPECT_EQ(i32(0), 4);
     EXPECT_EQ(i32(4), 2);
-    EXPECT_EQ(i32(8), 0);                                   // row of "score"
+    EXPECT_EQ(i32(8), 0);  // row of "score"
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[12]), "score");
     EXPECT_EQ(i32(44), 5);
     EXPECT_EQ(i32(48), 0);
     EXPECT_EQ(i32(52), 100);
-    EXPECT_EQ(i32(8 + 48 * 4), 1);                          // row of "DATE"
+    EXPECT_EQ(i32(8 + 48 * 4), 1);  // row of "DATE"
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[8 + 48 * 4 + 4]), "DATE");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8 + 48 * 4 + 36])), kDate);
 }
@@ -253,12 +268,18 @@ struct PartBuilder {
         v.insert(v.end(), field.begin(), field.end());
     }
     PartBuilder& Int(const std::string& name, int value, int min = 0, int max = 0) {
-        Put32(ints, 9); PutText(ints, name, 32); Put32(ints, value); Put32(ints, min); Put32(ints, max);
+        Put32(ints, 9);
+        PutText(ints, name, 32);
+        Put32(ints, value);
+        Put32(ints, min);
+        Put32(ints, max);
         ++n_ints;
         return *this;
     }
     PartBuilder& Str(const std::string& name, const std::string& value) {
-        Put32(strings, 9); PutText(strings, name, 32); PutText(strings, value, 256);
+        Put32(strings, 9);
+        PutText(strings, name, 32);
+        PutText(strings, value, 256);
         ++n_strings;
         return *this;
     }

@@ -26,13 +26,13 @@ protected:
 };
 
 TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
-    const char* names[] = {"bgm01.ogg",    "title.ogg",    "select1.ogg",  "se_chime.wav", "se_knock.wav",
-                           "bgm02.ogg",    "bgm03.ogg",    "se_rain.ogg",  "se_thunder.wav",
-                           "haru_001.ogg", "haru_002.ogg", "haru_003.ogg", "haru_101.ogg", "haru_102.ogg",
-                           "haru_103.ogg", "haru_104.ogg", "haru_105.ogg", "haru_106.ogg", "haru_107.ogg",
-                           "haru_108.ogg", "haru_109.ogg", "aki_001.mp3",  "aki_002.mp3",  "aki_101.mp3",
-                           "aki_102.mp3",  "aki_103.mp3",  "aki_104.mp3",  "aki_105.mp3",  "aki_106.mp3",
-                           "aki_107.mp3",  "aki_108.mp3",  "aki_109.mp3"};
+    const char* names[] = {"bgm01.ogg",    "title.ogg",    "select1.ogg",  "se_chime.wav",   "se_knock.wav",
+                           "bgm02.ogg",    "bgm03.ogg",    "se_rain.ogg",  "se_thunder.wav", "haru_001.ogg",
+                           "haru_002.ogg", "haru_003.ogg", "haru_101.ogg", "haru_102.ogg",   "haru_103.ogg",
+                           "haru_104.ogg", "haru_105.ogg", "haru_106.ogg", "haru_107.ogg",   "haru_108.ogg",
+                           "haru_109.ogg", "aki_001.mp3",  "aki_002.mp3",  "aki_101.mp3",    "aki_102.mp3",
+                           "aki_103.mp3",  "aki_104.mp3",  "aki_105.mp3",  "aki_106.mp3",    "aki_107.mp3",
+                           "aki_108.mp3",  "aki_109.mp3"};
     ASSERT_EQ(m_files.size(), std::size(names));
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -40,7 +40,8 @@ TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
         engine::CSoundBuffer buffer;
         const auto& bytes = m_files[name];
         ASSERT_EQ(buffer.CreateStaticSoundBuffer(engine::CSoundManager::GetDevice(), bytes.data(),
-                                                 static_cast<uint32_t>(bytes.size())), 0);
+                                                 static_cast<uint32_t>(bytes.size())),
+                  0);
         const auto pcm = sound_test::ReadBufferSamples(*buffer.GetDirectSoundBuffer());
         const auto& f = buffer.GetDirectSoundBuffer()->format();
         const double seconds = double(pcm.size()) / f.channels / f.samples_per_sec;
@@ -48,7 +49,7 @@ TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
         EXPECT_LT(seconds, 13.0);
         int peak = 0;
         for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_GT(peak, 3000);   // clearly audible
+        EXPECT_GT(peak, 3000);  // clearly audible
     }
 }
 

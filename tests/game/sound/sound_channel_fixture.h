@@ -16,13 +16,13 @@
 #include "engine/sound/sound_test_support.h"
 #include "engine/task/listener_list.h"
 #include "engine/task/task_manager.h"
-#include "game/task/game_task.h"
 #include "game/sound/sound_channels.h"
+#include "game/task/game_task.h"
 
 namespace sound_channel_test {
 
 inline constexpr uint32_t kFrameMs = 33;
-inline constexpr int16_t kLevel = 8000;   // the value of every sample of the plain WAVE files
+inline constexpr int16_t kLevel = 8000;  // the value of every sample of the plain WAVE files
 
 /// 16-bit stereo PCM at 44.1 kHz: the mixer passes it unchanged at full volume.
 inline std::vector<uint8_t> ConstantWave(double seconds, int16_t value = kLevel) {
@@ -69,13 +69,15 @@ protected:
         };
         hooks.options = [this] { return m_options; };
         hooks.set_voice_name = [this](int slot, const char* file) { m_voice_names[slot] = file; };
-        hooks.get_voice_name = [this](int slot) { return m_voice_names.count(slot) ? m_voice_names[slot] : std::string(); };
+        hooks.get_voice_name = [this](int slot) {
+            return m_voice_names.count(slot) ? m_voice_names[slot] : std::string();
+        };
         hooks.movie_volume = [this](int v) { m_movie_volumes.push_back(v); };
         m_channels = std::make_unique<game::SoundChannels>(hooks);
         m_channels->StartNewGame();
     }
     void TearDown() override {
-        m_channels.reset();   // every buffer goes before the device
+        m_channels.reset();  // every buffer goes before the device
         m_tasks.RemoveAll();
         engine::CSoundManager::Shutdown();
         game::SetTaskContext({});
@@ -104,7 +106,8 @@ protected:
         const size_t a = static_cast<size_t>((from - m_start) * 44.1), b = static_cast<size_t>((to - m_start) * 44.1);
         double sum = 0;
         size_t n = 0;
-        for (size_t f = a; f < b && 2 * f + 1 < out.size(); ++f, ++n) sum += double(out[2 * f + side]) * out[2 * f + side];
+        for (size_t f = a; f < b && 2 * f + 1 < out.size(); ++f, ++n)
+            sum += double(out[2 * f + side]) * out[2 * f + side];
         return n ? std::sqrt(sum / n) : 0.0;
     }
     /// Largest absolute sample (both sides) between two clock times.
@@ -112,7 +115,8 @@ protected:
         if (static_cast<int32_t>(m_clock.now_ms() - to) < 0) ADD_FAILURE() << "measuring beyond the clock";
         m_device.advance_to(m_clock.now_ms());
         const auto& out = m_device.output();
-        const size_t a = static_cast<size_t>((from - m_start) * 44.1) * 2, b = static_cast<size_t>((to - m_start) * 44.1) * 2;
+        const size_t a = static_cast<size_t>((from - m_start) * 44.1) * 2,
+                     b = static_cast<size_t>((to - m_start) * 44.1) * 2;
         int peak = 0;
         for (size_t i = a; i < b && i < out.size(); ++i) peak = std::max(peak, std::abs(int(out[i])));
         return peak;

@@ -8,9 +8,9 @@ namespace {
 
 using namespace game;
 using sound_channel_test::ConstantWave;
+using sound_channel_test::kToneRms;
 using sound_channel_test::SoundChannelTest;
 using sound_channel_test::ToneOgg;
-using sound_channel_test::kToneRms;
 
 bool AllZero(const SoundChannelRecord& r) {
     uint8_t bytes[64];
@@ -80,11 +80,37 @@ TEST_F(SoundChannelTest, MuteSwitchesAndTheOptionsThatOverrideThem) {
         {"playing", [] {}, true},
         {"SoundMute ON", [&] { m_channels->SoundMute(4, "on"); }, false},
         {"the options set the kind mute again", [&] { m_channels->ApplyOptionVolumes(); }, true},
-        {"voice setting 0 muted", [&] { m_options.voice_mute[0] = 1; m_channels->ApplyOptionVolumes(); }, false},
-        {"unmuted", [&] { m_options.voice_mute[0] = 0; m_channels->ApplyOptionVolumes(); }, true},
-        {"master mute", [&] { m_options.master_mute = 1; m_channels->ApplyOptionVolumes(); }, false},
-        {"master mute off, panic on", [&] { m_options.master_mute = 0; m_options.panic = true; m_channels->ApplyOptionVolumes(); }, false},
-        {"panic off", [&] { m_options.panic = false; m_channels->ApplyOptionVolumes(); }, true},
+        {"voice setting 0 muted",
+         [&] {
+             m_options.voice_mute[0] = 1;
+             m_channels->ApplyOptionVolumes();
+         },
+         false},
+        {"unmuted",
+         [&] {
+             m_options.voice_mute[0] = 0;
+             m_channels->ApplyOptionVolumes();
+         },
+         true},
+        {"master mute",
+         [&] {
+             m_options.master_mute = 1;
+             m_channels->ApplyOptionVolumes();
+         },
+         false},
+        {"master mute off, panic on",
+         [&] {
+             m_options.master_mute = 0;
+             m_options.panic = true;
+             m_channels->ApplyOptionVolumes();
+         },
+         false},
+        {"panic off",
+         [&] {
+             m_options.panic = false;
+             m_channels->ApplyOptionVolumes();
+         },
+         true},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -93,7 +119,7 @@ TEST_F(SoundChannelTest, MuteSwitchesAndTheOptionsThatOverrideThem) {
         RunFor(100);
         EXPECT_EQ(Peak(from + 1, Now()), s.heard ? 8000 : 0);
     }
-    EXPECT_EQ(m_channels->Records()[4].mute, 1);   // the record keeps the script's switch
+    EXPECT_EQ(m_channels->Records()[4].mute, 1);  // the record keeps the script's switch
     m_channels->SoundMute(4, "OFF");
     EXPECT_EQ(m_channels->Records()[4].mute, 0);
     EXPECT_EQ(c->GetKindMute(), 0);
@@ -190,7 +216,7 @@ TEST_F(SoundChannelTest, VoicesStopAtThePageAdvanceAndOnlyNonLoopingOnesCount) {
     m_files["v.wav"] = ConstantWave(1.0);
     m_channels->SoundPlay(5, "v.wav", "", 0);
     EXPECT_EQ(m_channels->IsVoicePlaying(), 1);
-    EXPECT_EQ(m_voice_names[1], "v.wav");   // the backlog page's voice slot 5 - 4
+    EXPECT_EQ(m_voice_names[1], "v.wav");  // the backlog page's voice slot 5 - 4
     RunFor(100);
     m_channels->StopVoices();
     const uint32_t stopped = Now();
@@ -198,15 +224,15 @@ TEST_F(SoundChannelTest, VoicesStopAtThePageAdvanceAndOnlyNonLoopingOnesCount) {
     RunFor(100);
     EXPECT_EQ(Peak(stopped + 1, Now()), 0);
 
-    m_channels->SoundLoop(6, "ON");   // kept through SoundPlay's reset
+    m_channels->SoundLoop(6, "ON");  // kept through SoundPlay's reset
     m_channels->SoundPlay(6, "v.wav", "", 0);
     EXPECT_TRUE(m_channels->ScriptChannel(6)->IsPlaying());
     EXPECT_EQ(m_channels->IsVoicePlaying(), 0);
 
     m_channels->SoundPlay(9, "v.wav", "", 0);
     EXPECT_EQ(m_channels->IsVoicePlaying(), 1);
-    EXPECT_EQ(m_voice_names.count(5), 0u);   // channel 9 has no backlog slot
-    RunFor(1100);                            // the voice has ended by itself
+    EXPECT_EQ(m_voice_names.count(5), 0u);  // channel 9 has no backlog slot
+    RunFor(1100);                           // the voice has ended by itself
     EXPECT_EQ(m_channels->IsVoicePlaying(), 0);
     EXPECT_TRUE(m_channels->ScriptChannel(6)->IsPlaying());
 }
@@ -224,7 +250,7 @@ TEST_F(SoundChannelTest, ReplayVoicesPlaysTheBacklogPagesVoicesWithTheOptions) {
     EXPECT_EQ(m_channels->ScriptChannel(6)->GetKindMute(), 1);
     const uint32_t from = Now();
     RunFor(300);
-    EXPECT_NEAR(Rms(from + 1, Now()), kToneRms, kToneRms * 0.05);   // channel 4 alone is heard
+    EXPECT_NEAR(Rms(from + 1, Now()), kToneRms, kToneRms * 0.05);  // channel 4 alone is heard
 }
 
 TEST_F(SoundChannelTest, RestoringSavedRecords) {
@@ -251,7 +277,7 @@ TEST_F(SoundChannelTest, RestoringSavedRecords) {
     m_channels->RestoreSoundChannel(music, 0);
     m_channels->RestoreSoundChannel(record("bgm.ogg", 1, 1, 1, 0), 1);
     m_channels->RestoreSoundChannel(record("v.ogg", 1, 0, 1, 1), 2);
-    m_channels->RestoreSoundChannel(record("v.ogg", 1, 0, 0, 0), 3);   // an effect: not replayed
+    m_channels->RestoreSoundChannel(record("v.ogg", 1, 0, 0, 0), 3);  // an effect: not replayed
     m_channels->RestoreSoundChannel(record("gone.ogg", 1, 0, 1, 0), 7);
 
     CSoundProcess* c0 = m_channels->ScriptChannel(0);
@@ -270,7 +296,7 @@ TEST_F(SoundChannelTest, RestoringSavedRecords) {
     EXPECT_FALSE(m_channels->ScriptChannel(7)->HasSound());
     EXPECT_EQ(std::string(m_channels->Records()[7].name), "gone.ogg");
 
-    Frame();   // the faded-out channel's fade ends at its first update
+    Frame();  // the faded-out channel's fade ends at its first update
     EXPECT_FALSE(m_channels->ScriptChannel(2)->IsFading());
     EXPECT_FALSE(Linked(m_channels->ScriptChannel(2)));
     const uint32_t from = Now();
@@ -330,7 +356,7 @@ TEST_F(SoundChannelTest, BadFilesAndChannelNumbers) {
         SCOPED_TRACE(name);
         EXPECT_EQ(c->LoadSound(name, CSoundProcess::kStatic), 0);
         EXPECT_FALSE(c->HasSound());
-        m_channels->SoundPlay(0, name, "ON", 100);   // streaming
+        m_channels->SoundPlay(0, name, "ON", 100);  // streaming
         EXPECT_FALSE(m_channels->ScriptChannel(0)->HasSound());
         RunFor(200);
     }

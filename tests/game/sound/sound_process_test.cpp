@@ -8,8 +8,8 @@
 namespace {
 
 using namespace game;
-using sound_channel_test::SoundChannelTest;
 using sound_channel_test::kToneRms;
+using sound_channel_test::SoundChannelTest;
 
 TEST(CombineVolume, MultipliesTheFourFactorsAsPercentages) {
     struct Case {
@@ -21,12 +21,12 @@ TEST(CombineVolume, MultipliesTheFourFactorsAsPercentages) {
         {"kind alone", 0, -5000, 0, 0, -5000},
         {"master silent", -10000, 0, 0, 0, -10000},
         {"master silent wins over the rest", -10000, -3000, -200, -7000, -10000},
-        {"master and kind at half", -5000, -5000, 0, 0, -7500},            // 50 x 5000 / 100
-        {"fade and script at a quarter", 0, 0, -2500, -2500, -4375},       // 10000 x 75 / 100 x 75 / 100
-        {"a script step below 1 percent is lost", 0, 0, 0, -99, 0},        // p = 100
-        {"one percent of script", 0, 0, 0, -100, -100},                    // p = 99
-        {"kind keeps its unit", 0, -1, 0, 0, -1},                          // 100 x 9999 / 100
-        {"truncation after the product", -150, -250, 0, 0, -348},          // 99 x 9750 / 100 = 9652
+        {"master and kind at half", -5000, -5000, 0, 0, -7500},       // 50 x 5000 / 100
+        {"fade and script at a quarter", 0, 0, -2500, -2500, -4375},  // 10000 x 75 / 100 x 75 / 100
+        {"a script step below 1 percent is lost", 0, 0, 0, -99, 0},   // p = 100
+        {"one percent of script", 0, 0, 0, -100, -100},               // p = 99
+        {"kind keeps its unit", 0, -1, 0, 0, -1},                     // 100 x 9999 / 100
+        {"truncation after the product", -150, -250, 0, 0, -348},     // 99 x 9750 / 100 = 9652
         {"fade silent", 0, 0, -10000, 0, -10000},
     };
     for (const auto& c : cases) {
@@ -65,11 +65,11 @@ TEST(SoundOptionsTest, ReadsTheOptionBlock) {
 
 TEST_F(SoundChannelTest, OptionVolumesFollowEachChannelsKind) {
     m_options = {};
-    m_options.master_level = 8;   // -1111: percentage 89
-    m_options.bgm_level = 6;      // -750
+    m_options.master_level = 8;  // -1111: percentage 89
+    m_options.bgm_level = 6;     // -750
     m_options.bgm_mute = 1;
-    m_options.se_level = 4;       // -2000
-    const int voices[5] = {7, 3, 5, 2, 1};   // -500 -3000 -1250 -4000 -5000
+    m_options.se_level = 4;                 // -2000
+    const int voices[5] = {7, 3, 5, 2, 1};  // -500 -3000 -1250 -4000 -5000
     for (int k = 0; k < 5; ++k) m_options.voice_level[k] = voices[k];
     m_options.voice_mute[2] = 1;
     m_channels->ApplyOptionVolumes();
@@ -80,10 +80,10 @@ TEST_F(SoundChannelTest, OptionVolumesFollowEachChannelsKind) {
         int kind, kind_mute, combined;
     };
     const Case cases[] = {
-        {"script music", m_channels->ScriptChannel(0), -750, 1, -1768},     // 89 x 9250 / 100 = 8232
-        {"script effect", m_channels->ScriptChannel(3), -2000, 0, -2880},   // 89 x 8000 / 100
+        {"script music", m_channels->ScriptChannel(0), -750, 1, -1768},    // 89 x 9250 / 100 = 8232
+        {"script effect", m_channels->ScriptChannel(3), -2000, 0, -2880},  // 89 x 8000 / 100
         {"voice 1 on channel 5", m_channels->ScriptChannel(5), -3000, 0, -3770},
-        {"voice 2 is muted", m_channels->ScriptChannel(6), -1250, 1, -2213},   // 89 x 8750 / 100 = 7787
+        {"voice 2 is muted", m_channels->ScriptChannel(6), -1250, 1, -2213},  // 89 x 8750 / 100 = 7787
         {"channel 9 follows voice 0", m_channels->ScriptChannel(9), -500, 0, -1545},
         {"system music", m_channels->SystemChannel(1), -750, 1, -1768},
         {"system voice 4 on channel 8", m_channels->SystemChannel(8), -5000, 0, -5550},
@@ -131,13 +131,13 @@ TEST_F(SoundChannelTest, FadeInFromSilenceReachesFullVolumeAndLeavesTheTaskList)
     EXPECT_LT(c->GetFadeVolume(), -4000);
     EXPECT_GT(c->GetFadeVolume(), -6000);
     RunFor(1000);
-    Frame();   // the first update at or after 2 s ends the fade
+    Frame();  // the first update at or after 2 s ends the fade
     EXPECT_EQ(c->GetFadeVolume(), 0);
     EXPECT_FALSE(c->IsFading());
     EXPECT_FALSE(Linked(c));
     RunFor(600);
 
-    EXPECT_LT(Rms(t, t + 200), kToneRms * 0.01);                    // -100 dB .. -90 dB
+    EXPECT_LT(Rms(t, t + 200), kToneRms * 0.01);                  // -100 dB .. -90 dB
     EXPECT_LT(Rms(t + 1000, t + 1200), Rms(t + 1800, t + 1990));  // rising
     EXPECT_NEAR(Rms(t + 2100, t + 2600), kToneRms, kToneRms * 0.05);
 }
@@ -156,7 +156,7 @@ TEST_F(SoundChannelTest, StopWithFadeLeavesThePausedSoundThatPlayResumesAtFullVo
     EXPECT_TRUE(c->HasSound());
     EXPECT_TRUE(c->IsPaused());
     EXPECT_FALSE(Linked(c));
-    EXPECT_GT(Rms(t, t + 100), Rms(t + 700, t + 800) * 10);   // falling
+    EXPECT_GT(Rms(t, t + 100), Rms(t + 700, t + 800) * 10);  // falling
     const uint32_t quiet = Now();
     RunFor(300);
     EXPECT_EQ(Peak(quiet, Now()), 0);
@@ -220,11 +220,11 @@ TEST_F(SoundChannelTest, FadeFromTheCurrentFadeVolume) {
     EXPECT_EQ(m_channels->Records()[0].faded_out, 0);
     m_clock.sleep_ms(250);
     m_tasks.RunPass(1);
-    EXPECT_EQ(c->GetFadeVolume(), -3750);   // -5000 - 25 x -5000 / 100
+    EXPECT_EQ(c->GetFadeVolume(), -3750);  // -5000 - 25 x -5000 / 100
     m_clock.sleep_ms(750);
     m_tasks.RunPass(1);
     EXPECT_EQ(c->GetFadeVolume(), 0);
-    EXPECT_TRUE(c->IsPlaying());   // a plain fade-out does not stop the sound
+    EXPECT_TRUE(c->IsPlaying());  // a plain fade-out does not stop the sound
 }
 
 TEST(SoundChannelRecordTest, ByteLayout) {
@@ -235,21 +235,21 @@ TEST(SoundChannelRecordTest, ByteLayout) {
     r.loop = 1;
     r.mute = 0;
     r.faded_out = 1;
-    r.loop_position = 12000;    // 0x2EE0
-    r.volume = -3000;           // 0xFFFFF448
-    r.pan = -10000;             // 0xFFFFD8F0
+    r.loop_position = 12000;  // 0x2EE0
+    r.volume = -3000;         // 0xFFFFF448
+    r.pan = -10000;           // 0xFFFFD8F0
     uint8_t bytes[64];
     r.WriteTo(bytes);
-    uint8_t want[64] = {'b', 'g', 'm', '0', '1', '.', 'o', 'g', 'g'};   // name, zero-filled to 32
+    uint8_t want[64] = {'b', 'g', 'm', '0', '1', '.', 'o', 'g', 'g'};  // name, zero-filled to 32
     const uint8_t fields[32] = {
-        1, 0, 0, 0,             // playing
-        0, 0, 0, 0,             // paused
-        1, 0, 0, 0,             // loop
-        0, 0, 0, 0,             // mute
-        1, 0, 0, 0,             // faded out
-        0xE0, 0x2E, 0, 0,       // loop position
-        0x48, 0xF4, 0xFF, 0xFF, // volume
-        0xF0, 0xD8, 0xFF, 0xFF, // pan
+        1,    0,    0,    0,     // playing
+        0,    0,    0,    0,     // paused
+        1,    0,    0,    0,     // loop
+        0,    0,    0,    0,     // mute
+        1,    0,    0,    0,     // faded out
+        0xE0, 0x2E, 0,    0,     // loop position
+        0x48, 0xF4, 0xFF, 0xFF,  // volume
+        0xF0, 0xD8, 0xFF, 0xFF,  // pan
     };
     std::memcpy(want + 32, fields, 32);
     EXPECT_EQ(std::memcmp(bytes, want, 64), 0);
@@ -261,7 +261,7 @@ TEST(SoundChannelRecordTest, ByteLayout) {
     std::memset(unterminated, 'A', 64);
     EXPECT_EQ(std::strlen(SoundChannelRecord::ReadFrom(unterminated).name), 31u);
     std::string long_name(30, 'x');
-    long_name += "\x83\x41";   // a two-byte character at bytes 30 and 31
+    long_name += "\x83\x41";  // a two-byte character at bytes 30 and 31
     r.SetName(long_name.c_str());
     EXPECT_EQ(std::string(r.name), std::string(30, 'x'));
 }

@@ -45,11 +45,11 @@ TEST_F(GameTaskTest, PauseOnAndOffBeforeTheSweepStillLeavesTheList) {
     Plain t;
     t.Start(0x80000000u);
     t.Pause(true);
-    t.Pause(false);   // still linked: nothing happens, the kill flag stays
+    t.Pause(false);  // still linked: nothing happens, the kill flag stays
     EXPECT_TRUE(t.IsKilled());
     tasks.SweepKilled();
     EXPECT_FALSE(tasks.IsLinked(&t));
-    t.Pause(false);   // now it comes back at its saved priority
+    t.Pause(false);  // now it comes back at its saved priority
     EXPECT_TRUE(tasks.IsLinked(&t));
     EXPECT_EQ(t.GetPriority(), 0x80000000u);
 }
@@ -61,7 +61,7 @@ TEST_F(GameTaskTest, FinishThenStartBeforeTheSweepIsRefusedAndTheTaskLeaves) {
     t.Start(0x90000000u);
     t.Finish();
     EXPECT_EQ(owner.done, 1);
-    t.Finish();   // owner and completion were cleared after the first call
+    t.Finish();  // owner and completion were cleared after the first call
     EXPECT_EQ(owner.done, 1);
     EXPECT_EQ(t.Start(0x90000000u), 2);
     tasks.SweepKilled();
@@ -78,9 +78,12 @@ TEST_F(GameTaskTest, ListenerPartSeesReleasesOnlyAndNeverConsumes) {
         int click;
     };
     const Row rows[] = {
-        {platform::WM_LBUTTONDOWN, 0, 0}, {platform::WM_KEYDOWN, platform::VK_RETURN, 0},
-        {platform::WM_KEYUP, platform::VK_SPACE, 0}, {platform::WM_KEYUP, platform::VK_RETURN, 1},
-        {platform::WM_LBUTTONUP, 0, 1}, {platform::WM_RBUTTONUP, 0, 1},
+        {platform::WM_LBUTTONDOWN, 0, 0},
+        {platform::WM_KEYDOWN, platform::VK_RETURN, 0},
+        {platform::WM_KEYUP, platform::VK_SPACE, 0},
+        {platform::WM_KEYUP, platform::VK_RETURN, 1},
+        {platform::WM_LBUTTONUP, 0, 1},
+        {platform::WM_RBUTTONUP, 0, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);

@@ -48,8 +48,8 @@ private:
 };
 
 /// A blank system-memory surface of the format, every pixel (r, g, b), alpha `alpha`.
-inline void MakeSurface(engine::CDirectDrawSurface& s, int w, int h, engine::PixelFormatCode format,
-                        uint8_t r = 0, uint8_t g = 0, uint8_t b = 0, uint8_t alpha = 0) {
+inline void MakeSurface(engine::CDirectDrawSurface& s, int w, int h, engine::PixelFormatCode format, uint8_t r = 0,
+                        uint8_t g = 0, uint8_t b = 0, uint8_t alpha = 0) {
     s.Create(w, h, engine::kDdsCapsSystemMemory, format);
     s.FillRect(0, 0, w, h, r, g, b);
     s.GetAlphaPlane().Fill(alpha);

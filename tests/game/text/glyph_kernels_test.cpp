@@ -20,7 +20,7 @@ GlyphImage Make(Samples set) {
 struct KernelCase {
     const char* name;
     Samples glyph;
-    int k16;   // at (10, 10)
+    int k16;  // at (10, 10)
     int k8;
 };
 
@@ -29,10 +29,10 @@ const KernelCase kKernelCases[] = {
     {"empty", {}, 0, 0},
     {"centre alone", {{10, 10}}, 4, 1},
     {"3x3 block", {{9, 9}, {10, 9}, {11, 9}, {9, 10}, {10, 10}, {11, 10}, {9, 11}, {10, 11}, {11, 11}}, 16, 8},
-    {"vertical stroke", {{10, 9}, {10, 10}, {10, 11}}, 8, 4},     // 4 + U + D + 2; 1 + U + D + 1
+    {"vertical stroke", {{10, 9}, {10, 10}, {10, 11}}, 8, 4},  // 4 + U + D + 2; 1 + U + D + 1
     {"horizontal stroke", {{9, 10}, {10, 10}, {11, 10}}, 8, 4},
-    {"diagonal UR-DL", {{11, 9}, {10, 10}, {9, 11}}, 6, 4},      // 4 + UR + DL; 1 + UR + DL + 1
-    {"diagonal UL-DR", {{9, 9}, {10, 10}, {11, 11}}, 6, 2},      // K8 counts neither UL nor DR alone
+    {"diagonal UR-DL", {{11, 9}, {10, 10}, {9, 11}}, 6, 4},  // 4 + UR + DL; 1 + UR + DL + 1
+    {"diagonal UL-DR", {{9, 9}, {10, 10}, {11, 11}}, 6, 2},  // K8 counts neither UL nor DR alone
     {"ring around an empty centre", {{9, 9}, {10, 9}, {11, 9}, {9, 10}, {11, 10}, {9, 11}, {10, 11}, {11, 11}}, 8, 6},
     {"corner neighbour only", {{11, 11}}, 1, 0},
     {"left and right without centre", {{9, 10}, {11, 10}}, 2, 2},
@@ -53,15 +53,17 @@ TEST(TextKernels, KernelsReadZeroBeyondTheWorkArea) {
     g.Set(GlyphImage::kWidth - 1, GlyphImage::kHeight - 1, 1);
     EXPECT_EQ(CoverageK16(g, 0, 0), 4);
     EXPECT_EQ(CoverageK16(g, GlyphImage::kWidth, GlyphImage::kHeight), 1);
-    EXPECT_EQ(CoverageK8(g, -1, 0), 1);   // the right neighbour
+    EXPECT_EQ(CoverageK8(g, -1, 0), 1);  // the right neighbour
 }
 
 TEST(TextKernels, RingMarksACrossAroundOneSample) {
     GlyphImage marks;
     MarkRing(Make({{10, 10}}), marks);
     EXPECT_EQ(marks.At(10, 10), kMarkText);
-    for (auto [x, y] : Samples{{9, 10}, {11, 10}, {10, 9}, {10, 11}}) EXPECT_EQ(marks.At(x, y), kMarkGrey) << x << "," << y;
-    for (auto [x, y] : Samples{{8, 10}, {12, 10}, {10, 8}, {10, 12}}) EXPECT_EQ(marks.At(x, y), kMarkBlack) << x << "," << y;
+    for (auto [x, y] : Samples{{9, 10}, {11, 10}, {10, 9}, {10, 11}})
+        EXPECT_EQ(marks.At(x, y), kMarkGrey) << x << "," << y;
+    for (auto [x, y] : Samples{{8, 10}, {12, 10}, {10, 8}, {10, 12}})
+        EXPECT_EQ(marks.At(x, y), kMarkBlack) << x << "," << y;
     // Diagonals are neither next to the glyph nor two samples straight from it.
     for (auto [x, y] : Samples{{9, 9}, {11, 11}, {9, 11}, {11, 9}, {8, 8}, {13, 10}})
         EXPECT_EQ(marks.At(x, y), kUnmarked) << x << "," << y;
@@ -87,10 +89,10 @@ TEST(TextKernels, RingIsCutAtTheWorkAreaEdge) {
 }
 
 TEST(TextKernels, OpaqueBlendWeighsByCoverage) {
-    EXPECT_EQ(BlendOpaque(0, 255, 7, 4), 111);     // 255 x 7 / 16
+    EXPECT_EQ(BlendOpaque(0, 255, 7, 4), 111);  // 255 x 7 / 16
     EXPECT_EQ(BlendOpaque(200, 0, 16, 4), 0);
     EXPECT_EQ(BlendOpaque(200, 0, 0, 4), 200);
-    EXPECT_EQ(BlendOpaque(31, 0, 3, 3), 19);       // 31 x 5 / 8 = 19.4
+    EXPECT_EQ(BlendOpaque(31, 0, 3, 3), 19);  // 31 x 5 / 8 = 19.4
 }
 
 struct OverCase {
@@ -102,7 +104,7 @@ const OverCase kOverCases[] = {
     // a = c x 255 / n; h = (255 - a) x dest / 255; channel = (h s + a t) / (a + h)
     {"transparent layer takes the text colour", 7, 4, 0, 90, 255, 111, 255},
     {"full coverage", 16, 4, 37, 90, 200, 255, 200},
-    {"opaque layer", 8, 4, 255, 0, 255, 255, 127},         // a 127, h 128
+    {"opaque layer", 8, 4, 255, 0, 255, 255, 127},          // a 127, h 128
     {"half-covered layer", 7, 4, 128, 100, 255, 183, 194},  // a 111, h 72, 35505 / 183
     {"eight levels", 6, 3, 0, 0, 127, 191, 127},
 };

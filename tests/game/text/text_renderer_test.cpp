@@ -41,7 +41,7 @@ TEST(TextRenderer, SettersClampAsDocumented) {
 TEST(TextRenderer, FaceNameIsCutWithoutSplittingACharacter) {
     CTextRenderer r;
     std::string name(254, 'a');
-    name += "\x82\xA0";   // a double-byte character across the 255-byte limit
+    name += "\x82\xA0";  // a double-byte character across the 255-byte limit
     r.SetFace(name);
     EXPECT_EQ(r.GetFace(), std::string(254, 'a'));
     r.SetFace(std::string(300, 'b'));
@@ -53,8 +53,8 @@ TEST(TextRenderer, FaceListsAndLookup) {
     CTextRenderer r;
     r.Init(&fonts);
     EXPECT_EQ(r.FindFace("Beta"), 1);
-    EXPECT_EQ(r.FindFace("Alpha"), 0);   // the first of two
-    EXPECT_EQ(r.FindFace("beta"), 0);    // exactly that name, or the first face
+    EXPECT_EQ(r.FindFace("Alpha"), 0);  // the first of two
+    EXPECT_EQ(r.FindFace("beta"), 0);   // exactly that name, or the first face
     ASSERT_NE(r.GetFaceName(1, true), nullptr);
     EXPECT_EQ(*r.GetFaceName(1, true), "@Beta");
     EXPECT_EQ(*r.GetFaceName(1, false), "Beta");
@@ -64,7 +64,10 @@ TEST(TextRenderer, FaceListsAndLookup) {
 
 TEST(TextRenderer, SplitAdvancesFullAndHalfWidth) {
     // "あ" (82 A0), "A", half-width "ｱ" (B1), "漢" (8A BF), then a lead byte with no trail.
-    const auto chars = CTextRenderer::SplitText("\x82\xA0" "A\xB1\x8A\xBF\x82", 100, 20);
+    const auto chars = CTextRenderer::SplitText(
+        "\x82\xA0"
+        "A\xB1\x8A\xBF\x82",
+        100, 20);
     ASSERT_EQ(chars.size(), 5u);
     const uint16_t codes[] = {0x82A0, 'A', 0xB1, 0x8ABF, 0x82};
     const int xs[] = {100, 120, 130, 140, 160};
@@ -74,7 +77,7 @@ TEST(TextRenderer, SplitAdvancesFullAndHalfWidth) {
         EXPECT_EQ(chars[i].x, xs[i]);
     }
     EXPECT_EQ(CTextRenderer::SplitText("ab\0cd", 0, 21).size(), 2u);
-    EXPECT_EQ(CTextRenderer::SplitText("ab", 0, 21)[1].x, 10);   // 21 / 2
+    EXPECT_EQ(CTextRenderer::SplitText("ab", 0, 21)[1].x, 10);  // 21 / 2
     EXPECT_TRUE(CTextRenderer::SplitText("", 0, 20).empty());
 }
 
@@ -149,7 +152,9 @@ TEST(TextRenderer, RequestsCarryTheFontAndDoubleForSupersampling) {
     r.SetAngle(270);
     r.SetStyle(2);
     r.SetPosition(10, 10);
-    r.DrawText(s, "\x82\xA0" "A");
+    r.DrawText(s,
+               "\x82\xA0"
+               "A");
     ASSERT_EQ(fonts.requests.size(), 2u);
     EXPECT_EQ(fonts.requests[0].face, "Beta");
     EXPECT_EQ(fonts.requests[0].height, 44);
@@ -163,7 +168,7 @@ TEST(TextRenderer, RequestsCarryTheFontAndDoubleForSupersampling) {
     EXPECT_EQ(r.GetRed(), 255);
 
     fonts.requests.clear();
-    r.SetStyle(3);   // the edged style of DrawText works at 1x
+    r.SetStyle(3);  // the edged style of DrawText works at 1x
     r.DrawText(s, "A");
     EXPECT_EQ(fonts.requests.at(0).height, 22);
 }

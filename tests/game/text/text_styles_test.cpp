@@ -43,8 +43,23 @@ struct Fixture {
 // A 4 x 4 block of the doubled glyph at the box's corner: samples 8..11 of the work image,
 // output pixels 4 and 5, surface pixels 10 and 11.
 void BlockGlyph(FakeFonts& f) {
-    f.SetGlyph(0, 0, 4, 4, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1},
-                            {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}});
+    f.SetGlyph(0, 0, 4, 4,
+               {{0, 0},
+                {1, 0},
+                {2, 0},
+                {3, 0},
+                {0, 1},
+                {1, 1},
+                {2, 1},
+                {3, 1},
+                {0, 2},
+                {1, 2},
+                {2, 2},
+                {3, 2},
+                {0, 3},
+                {1, 3},
+                {2, 3},
+                {3, 3}});
 }
 
 // K16 of the 4 x 4 block at the surface pixels around it (rows 9..12, columns 9..12).
@@ -73,7 +88,7 @@ TEST(TextStyles, SmoothTextBlendsSixteenLevels) {
                 default: want = Grey(f, 255 * c / 16);
                 }
                 EXPECT_EQ(PixelOf(t.s, 9 + i, 9 + j), want);
-                EXPECT_EQ(AlphaOf(t.s, 9 + i, 9 + j), 0);   // DrawText leaves alpha alone
+                EXPECT_EQ(AlphaOf(t.s, 9 + i, 9 + j), 0);  // DrawText leaves alpha alone
             }
         }
     }
@@ -94,7 +109,7 @@ TEST(TextStyles, SmoothMessageTextIsLaidOverTheLayer) {
         t.r.SetColor(200, 100, 40);
         ASSERT_TRUE(t.r.DrawMessageText(t.s, "A"));
         const uint32_t text = engine::EncodeRgb(f, 200, 100, 40);
-        EXPECT_EQ(AlphaOf(t.s, 10, 10), 111);   // 7 x 255 / 16
+        EXPECT_EQ(AlphaOf(t.s, 10, 10), 111);  // 7 x 255 / 16
         EXPECT_EQ(AlphaOf(t.s, 11, 10), 175);
         EXPECT_EQ(AlphaOf(t.s, 11, 11), 255);
         EXPECT_EQ(AlphaOf(t.s, 12, 12), 15);
@@ -109,7 +124,7 @@ TEST(TextStyles, SmoothMessageTextIsLaidOverTheLayer) {
     t.r.SetColor(255, 255, 255);
     t.r.DrawMessageText(t.s, "A");
     EXPECT_EQ(AlphaOf(t.s, 10, 10), 183);
-    EXPECT_EQ(PixelOf(t.s, 10, 10), 0xC2C2C2u);   // 194
+    EXPECT_EQ(PixelOf(t.s, 10, 10), 0xC2C2C2u);  // 194
 }
 
 TEST(TextStyles, HardGlyphInEveryFormat) {
@@ -137,8 +152,10 @@ TEST(TextStyles, EdgedTextHasABlackRimInsideItsRegion) {
     t.r.SetColor(0, 255, 0);
     t.r.DrawText(t.s, "A");
     EXPECT_EQ(PixelOf(t.s, 7, 10), 0x07E0u);
-    for (auto [x, y] : {std::pair{8, 10}, {8, 9}, {8, 11}, {7, 9}, {7, 11}}) EXPECT_EQ(PixelOf(t.s, x, y), 0u) << x << "," << y;
-    for (auto [x, y] : {std::pair{6, 10}, {6, 9}, {6, 11}, {9, 10}, {7, 12}}) EXPECT_EQ(PixelOf(t.s, x, y), 0xFFFFu) << x << "," << y;
+    for (auto [x, y] : {std::pair{8, 10}, {8, 9}, {8, 11}, {7, 9}, {7, 11}})
+        EXPECT_EQ(PixelOf(t.s, x, y), 0u) << x << "," << y;
+    for (auto [x, y] : {std::pair{6, 10}, {6, 9}, {6, 11}, {9, 10}, {7, 12}})
+        EXPECT_EQ(PixelOf(t.s, x, y), 0xFFFFu) << x << "," << y;
 }
 
 TEST(TextStyles, OutlinedTextAveragesTheRingWithTheBackground) {
@@ -148,15 +165,15 @@ TEST(TextStyles, OutlinedTextAveragesTheRingWithTheBackground) {
     t.s.FillRect(0, 0, 47, 33, 0, 0, 200);
     t.fonts.SetGlyph(1, 1, 1, 1, {{0, 0}});
     t.r.DrawText(t.s, "A");
-    EXPECT_EQ(PixelOf(t.s, 10, 10), 0x7F7FB1u);   // (255 + 2 x 128 + 0) / 4, (255 + 256 + 200) / 4
+    EXPECT_EQ(PixelOf(t.s, 10, 10), 0x7F7FB1u);  // (255 + 2 x 128 + 0) / 4, (255 + 256 + 200) / 4
     // Output pixel 5: grey (10, 9), black (11, 9), unmarked (10, 10) and (11, 10).
-    EXPECT_EQ(PixelOf(t.s, 11, 10), 0x202084u);   // 128 / 4, (128 + 0 + 400) / 4
-    EXPECT_EQ(PixelOf(t.s, 12, 10), 0x0000C8u);   // nothing marked: untouched
+    EXPECT_EQ(PixelOf(t.s, 11, 10), 0x202084u);  // 128 / 4, (128 + 0 + 400) / 4
+    EXPECT_EQ(PixelOf(t.s, 12, 10), 0x0000C8u);  // nothing marked: untouched
     // Output pixel 3 of a sample at (8, 8) holds the black (6, 8), the grey (7, 8) and two
     // unmarked samples of a black background: a quarter of each format's ring grey.
-    for (auto [f, want] : {std::pair{PixelFormatCode::Argb8888, 0x2A2A2Au},              // 0xAA / 4
-                           std::pair{PixelFormatCode::Rgb565, 3u << 11 | 7u << 5 | 3u},    // 0x7BEF
-                           std::pair{PixelFormatCode::Rgb555, 3u << 10 | 3u << 5 | 3u}}) { // 0x3DEF
+    for (auto [f, want] : {std::pair{PixelFormatCode::Argb8888, 0x2A2A2Au},                 // 0xAA / 4
+                           std::pair{PixelFormatCode::Rgb565, 3u << 11 | 7u << 5 | 3u},     // 0x7BEF
+                           std::pair{PixelFormatCode::Rgb555, 3u << 10 | 3u << 5 | 3u}}) {  // 0x3DEF
         SCOPED_TRACE(static_cast<int>(f));
         Fixture g(f, 4);
         g.fonts.SetGlyph(0, 0, 1, 1, {{0, 0}});
@@ -176,23 +193,23 @@ TEST(TextStyles, MessageOutlines) {
         const int grey = f == PixelFormatCode::Rgb888 ? 128 : 170;
         EXPECT_EQ(PixelOf(hard.s, 10, 10), Grey(f, (255 + 2 * grey) / 4));
         EXPECT_EQ(AlphaOf(hard.s, 10, 10), 255);
-        EXPECT_EQ(PixelOf(hard.s, 11, 10), 0u);   // (10, 8) black, the rest unmarked
+        EXPECT_EQ(PixelOf(hard.s, 11, 10), 0u);  // (10, 8) black, the rest unmarked
         EXPECT_EQ(AlphaOf(hard.s, 11, 10), 255);
-        EXPECT_EQ(PixelOf(hard.s, 9, 10), Grey(f, grey / 4));   // (6, 8) black, (7, 8) grey
-        EXPECT_EQ(AlphaOf(hard.s, 9, 9), 0);      // (6, 6) unmarked
-        EXPECT_EQ(AlphaOf(hard.s, 11, 11), 0);    // (10, 10) unmarked
+        EXPECT_EQ(PixelOf(hard.s, 9, 10), Grey(f, grey / 4));  // (6, 8) black, (7, 8) grey
+        EXPECT_EQ(AlphaOf(hard.s, 9, 9), 0);                   // (6, 6) unmarked
+        EXPECT_EQ(AlphaOf(hard.s, 11, 11), 0);                 // (10, 10) unmarked
 
         // Soft outline: K8 of the marks with alpha over at 8 levels, colour the same mean.
         Fixture soft(f, 4);
         soft.fonts.SetGlyph(0, 0, 1, 1, {{0, 0}});
         ASSERT_TRUE(soft.r.DrawMessageText(soft.s, "A"));
-        EXPECT_EQ(AlphaOf(soft.s, 10, 10), 191);   // K8 = 6
+        EXPECT_EQ(AlphaOf(soft.s, 10, 10), 191);  // K8 = 6
         EXPECT_EQ(PixelOf(soft.s, 10, 10), Grey(f, (255 + 2 * grey) / 4));
-        EXPECT_EQ(AlphaOf(soft.s, 11, 10), 63);    // K8 = 2: C and L
+        EXPECT_EQ(AlphaOf(soft.s, 11, 10), 63);  // K8 = 2: C and L
         EXPECT_EQ(PixelOf(soft.s, 11, 10), 0u);
-        EXPECT_EQ(AlphaOf(soft.s, 9, 10), 63);     // C and R
+        EXPECT_EQ(AlphaOf(soft.s, 9, 10), 63);  // C and R
         EXPECT_EQ(PixelOf(soft.s, 9, 10), Grey(f, grey / 4));
-        EXPECT_EQ(AlphaOf(soft.s, 10, 9), 63);     // C and D
+        EXPECT_EQ(AlphaOf(soft.s, 10, 9), 63);  // C and D
         EXPECT_EQ(AlphaOf(soft.s, 9, 9), 0);
         EXPECT_EQ(AlphaOf(soft.s, 11, 11), 0);
     }

@@ -24,9 +24,9 @@ std::optional<std::vector<int16_t>> FfmpegDecode(const std::filesystem::path& fi
 std::vector<int16_t> ToSamples(const uint8_t* bytes, size_t count);
 
 struct Difference {
-    int max_abs = 0;      // largest sample difference over the common part
-    double rms = 0;       // root mean square of the differences
-    size_t first_bad = 0; // first index differing (== compared when none)
+    int max_abs = 0;       // largest sample difference over the common part
+    double rms = 0;        // root mean square of the differences
+    size_t first_bad = 0;  // first index differing (== compared when none)
     size_t compared = 0;
 };
 /// Compares a[offset_a ...] with b[offset_b ...] over the shorter of the two runs.

@@ -14,7 +14,7 @@ class ManualClock final : public Clock {
 public:
     uint32_t now_ms() const override { return m_now; }
     void sleep_ms(uint32_t ms) override { m_now += ms; }
-    uint32_t m_now = 0xFFFFFF00u;   // close to the wrap, which the device must follow
+    uint32_t m_now = 0xFFFFFF00u;  // close to the wrap, which the device must follow
 };
 
 TEST(HeadlessAudioDevice, MixesWhatIsDueOnTheClockWithTheFractionCarried) {
@@ -29,7 +29,7 @@ TEST(HeadlessAudioDevice, MixesWhatIsDueOnTheClockWithTheFractionCarried) {
         device.advance_to(clock.now_ms());
         EXPECT_EQ(device.frames_rendered(), 441 + (441 * k) / 10);
     }
-    clock.sleep_ms(1000);   // across the 32-bit wrap
+    clock.sleep_ms(1000);  // across the 32-bit wrap
     device.advance_to(clock.now_ms());
     EXPECT_EQ(device.frames_rendered(), 1013u * 441 / 10);
 }
@@ -44,7 +44,7 @@ TEST(HeadlessAudioDevice, BufferCursorsFollowTheClockWithoutExplicitAdvance) {
     uint32_t play = 0, write = 0;
     b->get_current_position(&play, &write);
     EXPECT_EQ(play, 22050u / 5 * 4);   // 0.2 s of a 22050 Hz buffer
-    EXPECT_EQ(write, play + 220 * 4);   // 10 ms of the buffer ahead while playing
+    EXPECT_EQ(write, play + 220 * 4);  // 10 ms of the buffer ahead while playing
 }
 
 TEST(HeadlessAudioDevice, WritesTheMixIntoAWaveFile) {
@@ -56,7 +56,7 @@ TEST(HeadlessAudioDevice, WritesTheMixIntoAWaveFile) {
         auto b = device.create_buffer(MakePcmFormat(2, 44100, 16), 4, kBufferCtrlVolume);
         LockedRegion r;
         ASSERT_EQ(b->lock(0, 0, r, LockWhole::Yes), kAudioOk);
-        const uint8_t frame[4] = {0x34, 0x12, 0xCC, 0xED};   // 0x1234, -0x1234
+        const uint8_t frame[4] = {0x34, 0x12, 0xCC, 0xED};  // 0x1234, -0x1234
         std::memcpy(r.part1, frame, 4);
         b->unlock(r);
         b->play(PlayLooping::Yes);

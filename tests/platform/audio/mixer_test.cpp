@@ -36,13 +36,13 @@ std::vector<int16_t> Mix(Mixer& m, uint32_t frames) {
 struct GainCase {
     const char* name;
     int32_t volume, pan;
-    int left, right;   // 10000 scaled by 10^(dB/20) on each side, worked out by hand
+    int left, right;  // 10000 scaled by 10^(dB/20) on each side, worked out by hand
 };
 constexpr GainCase kGainCases[] = {
     {"full", 0, 0, 10000, 10000},
-    {"-6 dB", -600, 0, 5012, 5012},                // 10^(-0.3) = 0.50119
+    {"-6 dB", -600, 0, 5012, 5012},  // 10^(-0.3) = 0.50119
     {"silent", -10000, 0, 0, 0},
-    {"pan left 20 dB", 0, -2000, 10000, 1000},     // the right side loses 20 dB
+    {"pan left 20 dB", 0, -2000, 10000, 1000},  // the right side loses 20 dB
     {"pan right fully", 0, 10000, 0, 10000},
     {"-20 dB and pan right 20 dB", -2000, 2000, 100, 1000},
 };
@@ -149,7 +149,7 @@ TEST(Mixer, LockWrapsInTwoPartsAndUnlockCommits) {
     ASSERT_EQ(r.bytes2, 20u);
     ASSERT_NE(r.part2, nullptr);
     LockedRegion second;
-    EXPECT_EQ(b->lock(0, 4, second, LockWhole::No), kAudioInvalidCall);   // one lock at a time
+    EXPECT_EQ(b->lock(0, 4, second, LockWhole::No), kAudioInvalidCall);  // one lock at a time
     std::memset(r.part1, 0x11, r.bytes1);
     std::memset(r.part2, 0x22, r.bytes2);
     ASSERT_EQ(b->unlock(r), kAudioOk);

@@ -21,7 +21,7 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndFailsWithoutAnOutput) {
     auto b = device->create_buffer(MakePcmFormat(2, 44100, 16), 44100 * 4, kBufferCtrlVolume);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->play(PlayLooping::Yes), kAudioOk);
-    b.reset();   // buffers go before their device
+    b.reset();  // buffers go before their device
     device.reset();
     unsetenv("SDL_AUDIODRIVER");
 }

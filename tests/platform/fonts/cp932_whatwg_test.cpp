@@ -53,7 +53,7 @@ TEST(TextCp932, DecodesLikeTheWhatwgVectors) {
         std::string expected = want[i];
         if (in[i].size() == 2 && expected.size() == 4 && expected.compare(0, 3, replacement) == 0 &&
             static_cast<uint8_t>(in[i][1]) >= 0x40 && expected[3] == in[i][1]) {
-            expected = replacement;   // the pair stays together
+            expected = replacement;  // the pair stays together
             ++unmapped_pairs;
         }
         const std::string got = Cp932ToUtf8(in[i]);
@@ -61,7 +61,7 @@ TEST(TextCp932, DecodesLikeTheWhatwgVectors) {
             ADD_FAILURE() << "line " << i + 1 << ": " << Hex(in[i]) << "gives " << Hex(got) << "want " << Hex(expected);
     }
     EXPECT_EQ(bad, 0);
-    EXPECT_GT(unmapped_pairs, 0);   // the vectors do hold such pairs
+    EXPECT_GT(unmapped_pairs, 0);  // the vectors do hold such pairs
 }
 
 TEST(TextCp932, EncodesLikeTheWhatwgVectors) {

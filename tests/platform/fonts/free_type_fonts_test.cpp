@@ -124,10 +124,10 @@ TEST_F(TextFreeTypeFonts, WhatCannotBeDrawn) {
     ASSERT_TRUE(space);
     EXPECT_TRUE(space->empty());
     EXPECT_TRUE(fonts->RasterizeGlyph({gothic, 22, 400, 0, '\n'})->empty());
-    EXPECT_EQ(fonts->RasterizeGlyph({gothic, 22, 400, 0, 0x85A0}), nullptr);   // no such code
+    EXPECT_EQ(fonts->RasterizeGlyph({gothic, 22, 400, 0, 0x85A0}), nullptr);  // no such code
     EXPECT_EQ(fonts->RasterizeGlyph({gothic, 5000, 400, 0, 'A'}), nullptr);
     EXPECT_EQ(fonts->RasterizeGlyph({gothic, -3, 400, 0, 'A'}), nullptr);
-    EXPECT_TRUE(fonts->RasterizeGlyph({gothic, 0, 400, 0, 'A'}));   // the default height
+    EXPECT_TRUE(fonts->RasterizeGlyph({gothic, 0, 400, 0, 'A'}));  // the default height
 }
 
 TEST_F(TextFreeTypeFonts, CachedGlyphsAreTheSameAsFreshOnes) {

@@ -29,7 +29,8 @@ const std::filesystem::path& TestMovie() {
         std::string cmd =
             "ffmpeg -nostdin -v error -y -f lavfi -i 'color=c=red:s=160x120:r=30,"
             "drawbox=x=80:y=0:w=80:h=120:color=blue:t=fill' -f lavfi -i sine=frequency=440:sample_rate=44100 "
-            "-t 1 -c:v mpeg1video -q:v 2 -c:a mp2 -b:a 128k '" + out.string() + "'";
+            "-t 1 -c:v mpeg1video -q:v 2 -c:a mp2 -b:a 128k '" +
+            out.string() + "'";
         return std::system(cmd.c_str()) == 0 ? out : std::filesystem::path();
     }();
     return path;
@@ -40,8 +41,8 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
     return {s.begin(), s.end()};
 }
 
-#define REQUIRE_MOVIE()                                                  \
-    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg tool is missing";     \
+#define REQUIRE_MOVIE()                                              \
+    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg tool is missing"; \
     if (TestMovie().empty()) GTEST_SKIP() << "ffmpeg could not make the test movie"
 
 struct Picture {
@@ -243,7 +244,10 @@ TEST(MovieStream, RefusesAGiantClaimedPictureSize) {
     auto dir = testing_support::ScratchDir("platform_movie_giant");
     auto es = dir / "video.m1v";
     ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=160x120:r=30 -t 0.5 "
-                           "-c:v mpeg1video -f mpeg1video '" + es.string() + "'").c_str()), 0);
+                           "-c:v mpeg1video -f mpeg1video '" +
+                           es.string() + "'")
+                              .c_str()),
+              0);
     std::vector<uint8_t> bytes = Bytes(es);
     // Every sequence header (00 00 01 B3) claims 4095 x 4095: 12 bits of width, 12 of height.
     int patched = 0;
@@ -267,7 +271,10 @@ TEST(MovieStream, DamagedMoviesEndWithoutHarm) {
     REQUIRE_MOVIE();
     const std::vector<uint8_t> whole = Bytes(TestMovie());
     ASSERT_GT(whole.size(), 4096u);
-    struct Damage { const char* name; std::vector<uint8_t> bytes; };
+    struct Damage {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
     std::vector<Damage> cases;
     cases.push_back({"first half", {whole.begin(), whole.begin() + whole.size() / 2}});
     cases.push_back({"first 3000 bytes", {whole.begin(), whole.begin() + 3000}});

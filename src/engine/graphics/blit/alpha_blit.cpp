@@ -10,15 +10,13 @@ namespace {
 
 bool Is16(PixelFormat f) { return f == PixelFormat::Rgb565 || f == PixelFormat::Rgb555; }
 
-uint16_t* Px16(const PixelView& v, int x, int y) {
-    return reinterpret_cast<uint16_t*>(v.Row(y) + 2 * x);
-}
+uint16_t* Px16(const PixelView& v, int x, int y) { return reinterpret_cast<uint16_t*>(v.Row(y) + 2 * x); }
 
 uint8_t* Px(const PixelView& v, int x, int y) { return v.Row(y) + x * v.Bpp(); }
 
 // Blends one row of 24- or 32-bit pixels: s over d into out with per-pixel weights.
-void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8_t* d,
-                  const uint8_t* w, int n, int bpp, std::vector<uint8_t>& rep) {
+void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int n, int bpp,
+                  std::vector<uint8_t>& rep) {
     if (bpp == 4) {
         ops.blend_px4(out, s, d, w, n);
         return;
@@ -29,8 +27,8 @@ void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8
 
 }  // namespace
 
-void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha,
-                const ClippedCopy& c, int opacity, SimdLevel level) {
+void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int opacity,
+                SimdLevel level) {
     const RowOps& ops = RowOpsFor(level);
     if (Is16(dst.format)) {
         const bool is565 = dst.format == PixelFormat::Rgb565;
@@ -56,8 +54,8 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
     }
 }
 
-void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to,
-                      const ClippedCopy& c, int rate, SimdLevel level) {
+void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to, const ClippedCopy& c, int rate,
+                      SimdLevel level) {
     const RowOps& ops = RowOpsFor(level);
     const int bpp = dst.Bpp();
     for (int j = 0; j < c.h; ++j) {
@@ -69,19 +67,16 @@ void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelVi
             const uint16_t* t = Px16(to, c.sx, ty);
             // The plain cross-fade weighs `from` by 255 - g; 565 gives `to` one more part than
             // 555 does, so the two formats drift apart by at most one step.
-            if (level == SimdLevel::Plain)
-                ops.cross16(out, f, t, c.w, rate, is565);
-            else
-                ops.blend16(out, t, f, Weight16{nullptr, -1, rate}, c.w, is565);
+            if (level == SimdLevel::Plain) ops.cross16(out, f, t, c.w, rate, is565);
+            else ops.blend16(out, t, f, Weight16{nullptr, -1, rate}, c.w, is565);
         } else {
-            ops.blend_const(Px(dst, c.dx, y), Px(to, c.sx, ty), Px(from, c.dx, y), rate,
-                            c.w * bpp);
+            ops.blend_const(Px(dst, c.dx, y), Px(to, c.sx, ty), Px(from, c.dx, y), rate, c.w * bpp);
         }
     }
 }
 
-void MaskBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to,
-                     const uint8_t* mask, int mask_pitch, int w, int h, SimdLevel level) {
+void MaskBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to, const uint8_t* mask,
+                     int mask_pitch, int w, int h, SimdLevel level) {
     const RowOps& ops = RowOpsFor(level);
     const int bpp = dst.Bpp();
     std::vector<uint8_t> rep(bpp == 3 ? 3 * w + 1 : 0);

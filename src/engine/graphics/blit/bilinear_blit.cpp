@@ -24,16 +24,15 @@ const BilinearOps& BilinearOpsSse2(PixelFormat format, BilinearJob::Mode mode);
 const BilinearOps& BilinearOpsAvx2(PixelFormat format, BilinearJob::Mode mode);
 
 const BilinearOps& BilinearOpsFor(SimdLevel level, PixelFormat format, BilinearJob::Mode mode) {
-    if (level == SimdLevel::Avx2 && SimdLevelSupported(SimdLevel::Avx2))
-        return BilinearOpsAvx2(format, mode);
+    if (level == SimdLevel::Avx2 && SimdLevelSupported(SimdLevel::Avx2)) return BilinearOpsAvx2(format, mode);
     return BilinearOpsSse2(format, mode);
 }
 
 namespace {
 
 template <int kBpp>
-void Run(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src,
-         const PlaneView& src_alpha, const BilinearJob& job, int i0, int i1, int j0, int j1) {
+void Run(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src, const PlaneView& src_alpha,
+         const BilinearJob& job, int i0, int i1, int j0, int j1) {
     const uint64_t step_x = (static_cast<uint64_t>(job.sw) << 16) / static_cast<uint32_t>(job.dw);
     const uint64_t step_y = (static_cast<uint64_t>(job.sh) << 16) / static_cast<uint32_t>(job.dh);
     const ChannelSet ch = ChannelsOf(dst.format);
@@ -97,9 +96,8 @@ void Run(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src,
 }
 
 // The vector levels' loop: columns once, then each destination row from two sampled rows.
-void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src,
-               const PlaneView& src_alpha, const BilinearJob& job, int i0, int i1, int j0, int j1,
-               SimdLevel level) {
+void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src, const PlaneView& src_alpha,
+               const BilinearJob& job, int i0, int i1, int j0, int j1, SimdLevel level) {
     const uint64_t step_x = (static_cast<uint64_t>(job.sw) << 16) / static_cast<uint32_t>(job.dw);
     const uint64_t step_y = (static_cast<uint64_t>(job.sh) << 16) / static_cast<uint32_t>(job.dh);
     const int n = i1 - i0;
@@ -197,8 +195,8 @@ void RunVector(const PixelView& dst, const PlaneView& dst_alpha, const PixelView
 
 }  // namespace
 
-bool BilinearBlend(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src,
-                   const PlaneView& src_alpha, const BilinearJob& job, SimdLevel level) {
+bool BilinearBlend(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src, const PlaneView& src_alpha,
+                   const BilinearJob& job, SimdLevel level) {
     if (job.dw <= 0 || job.dh <= 0 || job.sw <= 0 || job.sh <= 0) return false;
     // The part of the destination rectangle inside the destination, as offsets into it.
     const int64_t i0 = std::max<int64_t>(0, -int64_t{job.x});

@@ -19,9 +19,9 @@ inline constexpr int kBilinearGroup = 16;
 
 /// One source row sampled at the destination columns (each array padded to the group).
 struct SampledRow {
-    uint16_t* c[3] = {};        ///< red, green, blue: C(X) x (255 - fx) + C(X + 1) x fx
-    uint16_t* a = nullptr;      ///< P[a(X)][255 - fx] + P[a(X + 1)][fx]
-    uint16_t* a0 = nullptr;     ///< a(X): 0 leaves the destination pixel alone
+    uint16_t* c[3] = {};     ///< red, green, blue: C(X) x (255 - fx) + C(X + 1) x fx
+    uint16_t* a = nullptr;   ///< P[a(X)][255 - fx] + P[a(X + 1)][fx]
+    uint16_t* a0 = nullptr;  ///< a(X): 0 leaves the destination pixel alone
 };
 
 /// The columns of one scaling: source column X and fraction fx (0..255) per destination
@@ -49,11 +49,11 @@ struct BilinearOps {
     /// Blends n destination pixels from `dst` on (and adds the alpha into `dst_alpha` when it
     /// is not null) from the rows above and below, weighted 255 - fy and fy. `O` is the
     /// opacity plus one (Weighted, Additive).
-    void (*blend_row)(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top,
-                      const SampledRow& bottom, int fy, int n, int O);
+    void (*blend_row)(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const SampledRow& bottom, int fy, int n,
+                      int O);
     /// The same at 1:1, straight from the n source pixels at `src` and their alpha.
-    void (*blend_row_direct)(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src,
-                             const uint8_t* src_alpha, int n, int O);
+    void (*blend_row_direct)(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const uint8_t* src_alpha, int n,
+                             int O);
 };
 
 /// The kernels of a vector level (Sse2 or Avx2) for one format and mode.

@@ -30,9 +30,8 @@ inline typename V::R Channel16V(typename V::R lo, typename V::R hi) {
 // (two registers each). Reads the bytes the pixel loop reads, and with gathers up to two
 // more alpha bytes after a(X + 1) (the spare rows hold them) when `wide_alpha` is set.
 template <class V, PixelFormat F>
-inline void GatherColumnsV(const uint8_t* row, const uint8_t* alpha_row, const int32_t* x,
-                           bool wide_alpha, typename V::R* p0, typename V::R* p1,
-                           typename V::R* a0, typename V::R* a1) {
+inline void GatherColumnsV(const uint8_t* row, const uint8_t* alpha_row, const int32_t* x, bool wide_alpha,
+                           typename V::R* p0, typename V::R* p1, typename V::R* a0, typename V::R* a1) {
     using R = typename V::R;
     constexpr int kN = V::kBytes / 2;
     constexpr int kBpp = FormatLayout<F>::kBpp;
@@ -95,16 +94,15 @@ inline void GatherColumnsV(const uint8_t* row, const uint8_t* alpha_row, const i
 }
 
 template <class V, PixelFormat F, int K>
-inline void SampleChannelV(const typename V::R* p0, const typename V::R* p1, typename V::R gx,
-                           typename V::R fx, uint16_t* out) {
+inline void SampleChannelV(const typename V::R* p0, const typename V::R* p1, typename V::R gx, typename V::R fx,
+                           uint16_t* out) {
     const typename V::R c0 = Channel16V<V, F, K>(p0[0], p0[1]);
     const typename V::R c1 = Channel16V<V, F, K>(p1[0], p1[1]);
     V::Store(out, V::Add16(V::Mul16(c0, gx), V::Mul16(c1, fx)));
 }
 
 template <class V, PixelFormat F>
-void SampleRowV(const uint8_t* row, const uint8_t* alpha_row, const BilinearColumns& cols,
-                const SampledRow& out) {
+void SampleRowV(const uint8_t* row, const uint8_t* alpha_row, const BilinearColumns& cols, const SampledRow& out) {
     using R = typename V::R;
     constexpr int kN = V::kBytes / 2;
     const R k255 = V::Set16(255);
@@ -118,8 +116,7 @@ void SampleRowV(const uint8_t* row, const uint8_t* alpha_row, const BilinearColu
         if (scratch.size() < 4 * stride) scratch.resize(4 * stride);
         uint8_t* p[4] = {scratch.data(), scratch.data() + stride, scratch.data() + 2 * stride,
                          scratch.data() + 3 * stride};
-        V::template SplitChannels<F>(row + static_cast<intptr_t>(cols.first) * FormatLayout<F>::kBpp,
-                                     count, p);
+        V::template SplitChannels<F>(row + static_cast<intptr_t>(cols.first) * FormatLayout<F>::kBpp, count, p);
         std::memcpy(p[3], alpha_row + cols.first, static_cast<size_t>(count));
         for (int k = 0; k < 4; ++k) planes[k] = p[k] - cols.first;
     }
@@ -160,9 +157,8 @@ void SampleRowV(const uint8_t* row, const uint8_t* alpha_row, const BilinearColu
 // rebuilt as its channel part vh and its 16 fraction bits f, so that its blend
 // (v w + d (255 - w)) >> 8, taken at the channel's bits, is (vh w + d (255 - w) + (f w >> 16)) >> 8.
 template <class V, int Shift, int Bits, BilinearJob::Mode Mode>
-inline typename V::R BlendChannelV(typename V::R t, typename V::R b, typename V::R gy,
-                                   typename V::R fy, typename V::R d, typename V::R w,
-                                   typename V::R wc) {
+inline typename V::R BlendChannelV(typename V::R t, typename V::R b, typename V::R gy, typename V::R fy,
+                                   typename V::R d, typename V::R w, typename V::R wc) {
     using R = typename V::R;
     const R m255 = V::Set16(255);
     // The upper row step of the pixel loop shifts the channel below bit 8 first.
@@ -189,10 +185,8 @@ inline typename V::R BlendChannelV(typename V::R t, typename V::R b, typename V:
         if constexpr (Shift < 16) f = V::And(f, V::Set16(0xFFFF & ~((1 << (16 - Shift)) - 1)));
     } else {
         vh = V::template Srl16<Shift>(m);
-        if constexpr (Shift > 0)
-            f = V::template Sll16<16 - Shift>(m);
-        else
-            f = V::Zero();
+        if constexpr (Shift > 0) f = V::template Sll16<16 - Shift>(m);
+        else f = V::Zero();
     }
     if constexpr (Mode == BilinearJob::Mode::Additive) {
         // The light blend of the weighted colour: d + floor(s x (M - d) / (M + 1)).
@@ -213,14 +207,13 @@ inline typename V::R JoinV(typename V::R r, typename V::R g, typename V::R b, ty
 
 // kBytes / 2 destination pixels; dst holds 32-bit pixels for 24- and 32-bit formats.
 template <class V, PixelFormat F, BilinearJob::Mode Mode>
-inline void BlendGroupV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top,
-                        const SampledRow& bottom, int i, typename V::R gy, typename V::R fy, int O) {
+inline void BlendGroupV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const SampledRow& bottom, int i,
+                        typename V::R gy, typename V::R fy, int O) {
     using R = typename V::R;
     using L = FormatLayout<F>;
     const R z = V::Zero();
     const R k255 = V::Set16(255);
-    const R a = V::Add16(Div255V<V>(V::Mul16(V::Load(top.a + i), gy)),
-                         Div255V<V>(V::Mul16(V::Load(bottom.a + i), fy)));
+    const R a = V::Add16(Div255V<V>(V::Mul16(V::Load(top.a + i), gy)), Div255V<V>(V::Mul16(V::Load(bottom.a + i), fy)));
     const R skip = V::Eq16(V::Load(top.a0 + i), z);
     R w = a;
     if constexpr (Mode != BilinearJob::Mode::Alpha) {
@@ -245,9 +238,12 @@ inline void BlendGroupV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top,
         d[2] = Channel16V<V, F, 2>(d_lo, d_hi);
     }
     R res[3];
-    res[0] = BlendChannelV<V, L::kShift[0], L::kBits[0], Mode>(V::Load(top.c[0] + i), V::Load(bottom.c[0] + i), gy, fy, d[0], w, wc);
-    res[1] = BlendChannelV<V, L::kShift[1], L::kBits[1], Mode>(V::Load(top.c[1] + i), V::Load(bottom.c[1] + i), gy, fy, d[1], w, wc);
-    res[2] = BlendChannelV<V, L::kShift[2], L::kBits[2], Mode>(V::Load(top.c[2] + i), V::Load(bottom.c[2] + i), gy, fy, d[2], w, wc);
+    res[0] = BlendChannelV<V, L::kShift[0], L::kBits[0], Mode>(V::Load(top.c[0] + i), V::Load(bottom.c[0] + i), gy, fy,
+                                                               d[0], w, wc);
+    res[1] = BlendChannelV<V, L::kShift[1], L::kBits[1], Mode>(V::Load(top.c[1] + i), V::Load(bottom.c[1] + i), gy, fy,
+                                                               d[1], w, wc);
+    res[2] = BlendChannelV<V, L::kShift[2], L::kBits[2], Mode>(V::Load(top.c[2] + i), V::Load(bottom.c[2] + i), gy, fy,
+                                                               d[2], w, wc);
     if constexpr (L::kBpp == 2) {
         const R out = V::Or(V::Or(V::template Sll16<L::kShift[0]>(res[0]), V::template Sll16<5>(res[1])), res[2]);
         V::Store(dst, SelectV<V>(skip, dv, out));
@@ -283,9 +279,8 @@ inline void Narrow24(uint8_t* p, const uint32_t* in, int m) {
 // One group of m (up to kBytes / 2) destination pixels at d; 24-bit pixels and short groups
 // are worked on in a staging group of their own.
 template <class V, PixelFormat F, BilinearJob::Mode Mode>
-inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& top,
-                              const SampledRow& bottom, int i, typename V::R gy, typename V::R fy,
-                              int O) {
+inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& top, const SampledRow& bottom, int i,
+                              typename V::R gy, typename V::R fy, int O) {
     constexpr int kN = V::kBytes / 2;
     constexpr int kBpp = FormatLayout<F>::kBpp;
     if (kBpp != 3 && m == kN) {
@@ -296,19 +291,14 @@ inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& 
     alignas(32) uint8_t alpha[kN];
     [[maybe_unused]] const bool whole24 = V::k24 && m == kN;
     if constexpr (kBpp == 3) {
-        if (whole24)
-            V::Widen24Group(pixels, d);
-        else
-            Widen24(pixels, d, m);
-    } else
-        std::memcpy(pixels, d, static_cast<size_t>(m) * kBpp);
+        if (whole24) V::Widen24Group(pixels, d);
+        else Widen24(pixels, d, m);
+    } else std::memcpy(pixels, d, static_cast<size_t>(m) * kBpp);
     if (da) std::memcpy(alpha, da, static_cast<size_t>(m));
     BlendGroupV<V, F, Mode>(reinterpret_cast<uint8_t*>(pixels), da ? alpha : nullptr, top, bottom, i, gy, fy, O);
     if constexpr (kBpp == 3) {
-        if (whole24)
-            V::Narrow24Group(d, pixels);
-        else
-            Narrow24(d, pixels, m);
+        if (whole24) V::Narrow24Group(d, pixels);
+        else Narrow24(d, pixels, m);
     } else {
         std::memcpy(d, pixels, static_cast<size_t>(m) * kBpp);
     }
@@ -316,24 +306,23 @@ inline void BlendStagedGroupV(uint8_t* d, uint8_t* da, int m, const SampledRow& 
 }
 
 template <class V, PixelFormat F, BilinearJob::Mode Mode>
-void BlendRowV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const SampledRow& bottom,
-               int fy, int n, int O) {
+void BlendRowV(uint8_t* dst, uint8_t* dst_alpha, const SampledRow& top, const SampledRow& bottom, int fy, int n,
+               int O) {
     constexpr int kN = V::kBytes / 2;
     constexpr int kBpp = FormatLayout<F>::kBpp;
     const typename V::R fyv = V::Set16(fy), gyv = V::Set16(255 - fy);
     for (int i = 0; i < n; i += kN) {
         // A group whose top-left alpha is 0 throughout leaves every pixel alone.
         if (V::Mask8(V::Eq16(V::Load(top.a0 + i), V::Zero())) == V::kFull) continue;
-        BlendStagedGroupV<V, F, Mode>(dst + i * kBpp, dst_alpha ? dst_alpha + i : nullptr,
-                                      n - i < kN ? n - i : kN, top, bottom, i, gyv, fyv, O);
+        BlendStagedGroupV<V, F, Mode>(dst + i * kBpp, dst_alpha ? dst_alpha + i : nullptr, n - i < kN ? n - i : kN, top,
+                                      bottom, i, gyv, fyv, O);
     }
 }
 
 // At 1:1 every fraction is 0: a sampled row is each channel times 255 and the alpha itself,
 // and the row below is weighted 0. So the groups are sampled straight from the source row.
 template <class V, PixelFormat F, BilinearJob::Mode Mode>
-void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const uint8_t* src_alpha,
-                     int n, int O) {
+void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const uint8_t* src_alpha, int n, int O) {
     using R = typename V::R;
     using L = FormatLayout<F>;
     constexpr int kN = V::kBytes / 2;
@@ -358,12 +347,9 @@ void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const
         const uint8_t* sp = src + i * L::kBpp;
         if (L::kBpp == 3 || m < kN) {
             if constexpr (L::kBpp == 3) {
-                if (V::k24 && m == kN)
-                    V::Widen24Group(pixels, sp);
-                else
-                    Widen24(pixels, sp, m);
-            } else
-                std::memcpy(pixels, sp, static_cast<size_t>(m) * L::kBpp);
+                if (V::k24 && m == kN) V::Widen24Group(pixels, sp);
+                else Widen24(pixels, sp, m);
+            } else std::memcpy(pixels, sp, static_cast<size_t>(m) * L::kBpp);
             sp = reinterpret_cast<const uint8_t*>(pixels);
         }
         R ch[3];
@@ -381,16 +367,15 @@ void BlendRowDirectV(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src, const
             ch[2] = Channel16V<V, F, 2>(lo, hi);
         }
         for (int k = 0; k < 3; ++k) V::Store(c[k], V::Mul16(ch[k], k255));
-        BlendStagedGroupV<V, F, Mode>(dst + i * L::kBpp, dst_alpha ? dst_alpha + i : nullptr, m, row, row, 0,
-                                      k255, z, O);
+        BlendStagedGroupV<V, F, Mode>(dst + i * L::kBpp, dst_alpha ? dst_alpha + i : nullptr, m, row, row, 0, k255, z,
+                                      O);
     }
 }
 
 template <class V, PixelFormat F>
 const BilinearOps& BilinearOpsOf(BilinearJob::Mode mode) {
     using M = BilinearJob::Mode;
-    static const BilinearOps alpha = {SampleRowV<V, F>, BlendRowV<V, F, M::Alpha>,
-                                      BlendRowDirectV<V, F, M::Alpha>};
+    static const BilinearOps alpha = {SampleRowV<V, F>, BlendRowV<V, F, M::Alpha>, BlendRowDirectV<V, F, M::Alpha>};
     static const BilinearOps weighted = {SampleRowV<V, F>, BlendRowV<V, F, M::Weighted>,
                                          BlendRowDirectV<V, F, M::Weighted>};
     static const BilinearOps additive = {SampleRowV<V, F>, BlendRowV<V, F, M::Additive>,

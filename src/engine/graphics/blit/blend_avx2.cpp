@@ -35,8 +35,14 @@ struct Avx2 {
     static R Mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
     static R Add16(R a, R b) { return _mm256_add_epi16(a, b); }
     static R Sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
-    template <int N> static R Srl16(R a) { return _mm256_srli_epi16(a, N); }
-    template <int N> static R Sll16(R a) { return _mm256_slli_epi16(a, N); }
+    template <int N>
+    static R Srl16(R a) {
+        return _mm256_srli_epi16(a, N);
+    }
+    template <int N>
+    static R Sll16(R a) {
+        return _mm256_slli_epi16(a, N);
+    }
     static R And(R a, R b) { return _mm256_and_si256(a, b); }
     static R Or(R a, R b) { return _mm256_or_si256(a, b); }
     static R AndNot(R a, R b) { return _mm256_andnot_si256(a, b); }
@@ -52,8 +58,8 @@ struct Avx2 {
         int64_t v;
         std::memcpy(&v, p, 8);
         const R x = _mm256_set1_epi64x(v);
-        const R spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                          4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+        const R spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6,
+                                          6, 6, 7, 7, 7, 7);
         return _mm256_shuffle_epi8(x, spread);
     }
     static constexpr bool kShuffle = true;
@@ -66,7 +72,8 @@ struct Avx2 {
             for (; i + 16 <= n; i += 16) {
                 __m128i x[4];
                 for (int k = 0; k < 4; ++k)
-                    x[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * i + 16 * k)), by_channel);
+                    x[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4 * i + 16 * k)),
+                                            by_channel);
                 const __m128i bg01 = _mm_unpacklo_epi32(x[0], x[1]), bg23 = _mm_unpacklo_epi32(x[2], x[3]);
                 const __m128i ra01 = _mm_unpackhi_epi32(x[0], x[1]), ra23 = _mm_unpackhi_epi32(x[2], x[3]);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[2] + i), _mm_unpacklo_epi64(bg01, bg23));
@@ -77,7 +84,9 @@ struct Avx2 {
             // Three 16-byte loads per 16 pixels; each plane byte is shuffled out of the load
             // that holds it (masks: byte 3p + channel offset of the 48, or none).
             static const auto masks = [] {
-                struct Masks { alignas(16) int8_t m[3][3][16]; } t{};
+                struct Masks {
+                    alignas(16) int8_t m[3][3][16];
+                } t{};
                 for (int c = 0; c < 3; ++c)
                     for (int k = 0; k < 3; ++k)
                         for (int p = 0; p < 16; ++p) {
@@ -88,11 +97,13 @@ struct Avx2 {
             }();
             for (; i + 16 <= n; i += 16) {
                 __m128i x[3];
-                for (int k = 0; k < 3; ++k) x[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 3 * i + 16 * k));
+                for (int k = 0; k < 3; ++k)
+                    x[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 3 * i + 16 * k));
                 for (int c = 0; c < 3; ++c) {
                     __m128i v = _mm_setzero_si128();
                     for (int k = 0; k < 3; ++k)
-                        v = _mm_or_si128(v, _mm_shuffle_epi8(x[k], _mm_load_si128(reinterpret_cast<const __m128i*>(masks.m[c][k]))));
+                        v = _mm_or_si128(
+                            v, _mm_shuffle_epi8(x[k], _mm_load_si128(reinterpret_cast<const __m128i*>(masks.m[c][k]))));
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + i), v);
                 }
             }
@@ -152,15 +163,22 @@ struct Avx2 {
         _mm_storeu_si128(o + 2, _mm_or_si128(_mm_srli_si128(g2, 8), _mm_slli_si128(g3, 4)));
     }
     static constexpr bool kGather = true;
-    template <int Scale> static R Gather32(const uint8_t* base, R idx) {
+    template <int Scale>
+    static R Gather32(const uint8_t* base, R idx) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), idx, Scale);
     }
     static R Add32(R a, R b) { return _mm256_add_epi32(a, b); }
     static R Set32(int v) { return _mm256_set1_epi32(v); }
     static R MulHi16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
     static R Min16(R a, R b) { return _mm256_min_epi16(a, b); }
-    template <int N> static R Srl32(R a) { return _mm256_srli_epi32(a, N); }
-    template <int N> static R Sll32(R a) { return _mm256_slli_epi32(a, N); }
+    template <int N>
+    static R Srl32(R a) {
+        return _mm256_srli_epi32(a, N);
+    }
+    template <int N>
+    static R Sll32(R a) {
+        return _mm256_slli_epi32(a, N);
+    }
     // The packs and unpacks work within 128-bit halves; the permutes keep lanes in order.
     static R Pack32To16(R lo, R hi) {
         return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
@@ -192,8 +210,11 @@ struct Avx2 {
     }
 };
 
+// The row kernels first: the bilinear rows are built from them.
+// clang-format off
 #include "engine/graphics/blit/simd_rows.inl"
 #include "engine/graphics/blit/bilinear_rows.inl"
+// clang-format on
 
 }  // namespace
 

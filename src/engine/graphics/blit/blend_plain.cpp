@@ -11,8 +11,7 @@ const RowOps& PlainRowOpsAvx2();
 
 namespace {
 
-void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
-                  bool is565) {
+void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n, bool is565) {
     const uint16_t keep = is565 ? 0xFFFF : 0x7FFF;
     for (int i = 0; i < n; ++i) {
         const int A = Weight16At(w, i);
@@ -28,13 +27,11 @@ void PlainBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 
     }
 }
 
-void PlainBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
-                     int nbytes) {
+void PlainBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int nbytes) {
     TableBlendTail(out, s, d, w, 0, nbytes);
 }
 
-void PlainBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
-                   int npix) {
+void PlainBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int npix) {
     for (int i = 0; i < npix; ++i) {
         const int a = w[i];
         uint8_t* o = out + 4 * i;
@@ -42,7 +39,8 @@ void PlainBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8
         const uint8_t* dp = d + 4 * i;
         // T1[0] is all 0 and T2[0][v] = v; T1[255][v] = v and T2[255] is all 0.
         if (a == 0) {
-            if (o != dp) for (int k = 0; k < 4; ++k) o[k] = dp[k];
+            if (o != dp)
+                for (int k = 0; k < 4; ++k) o[k] = dp[k];
             continue;
         }
         if (a == 255) {
@@ -61,12 +59,9 @@ void PlainBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, in
     for (int i = 0; i < nbytes; ++i) out[i] = static_cast<uint8_t>(t1[s[i]] + t2[d[i]]);
 }
 
-void PlainOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) {
-    OpacityWeightsScalar(out, a, 0, n, O);
-}
+void PlainOpacityWeights(uint8_t* out, const uint8_t* a, int n, int O) { OpacityWeightsScalar(out, a, 0, n, O); }
 
-void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g,
-                  bool is565) {
+void PlainCross16(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, int g, bool is565) {
     Cross16Scalar(out, from, to, 0, n, g, is565);
 }
 

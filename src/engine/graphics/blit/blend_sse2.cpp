@@ -26,8 +26,14 @@ struct Sse2 {
     static R Mul16(R a, R b) { return _mm_mullo_epi16(a, b); }
     static R Add16(R a, R b) { return _mm_add_epi16(a, b); }
     static R Sub16(R a, R b) { return _mm_sub_epi16(a, b); }
-    template <int N> static R Srl16(R a) { return _mm_srli_epi16(a, N); }
-    template <int N> static R Sll16(R a) { return _mm_slli_epi16(a, N); }
+    template <int N>
+    static R Srl16(R a) {
+        return _mm_srli_epi16(a, N);
+    }
+    template <int N>
+    static R Sll16(R a) {
+        return _mm_slli_epi16(a, N);
+    }
     static R And(R a, R b) { return _mm_and_si128(a, b); }
     static R Or(R a, R b) { return _mm_or_si128(a, b); }
     static R AndNot(R a, R b) { return _mm_andnot_si128(a, b); }
@@ -50,7 +56,8 @@ struct Sse2 {
         return _mm_unpacklo_epi16(x, x);
     }
     static constexpr bool kShuffle = false;
-    template <PixelFormat F> static void SplitChannels(const uint8_t*, int, uint8_t**) {}
+    template <PixelFormat F>
+    static void SplitChannels(const uint8_t*, int, uint8_t**) {}
     using Index = R;
     static Index LoadIndex(const uint8_t*) { return Zero(); }
     static void Pick(const uint8_t*, int, int, Index, Index, R&, R&) {}
@@ -58,21 +65,28 @@ struct Sse2 {
     static void Widen24Group(uint32_t*, const uint8_t*) {}
     static void Narrow24Group(uint8_t*, const uint32_t*) {}
     static constexpr bool kGather = false;
-    template <int Scale> static R Gather32(const uint8_t*, R) { return Zero(); }
+    template <int Scale>
+    static R Gather32(const uint8_t*, R) {
+        return Zero();
+    }
     static R Add32(R a, R b) { return _mm_add_epi32(a, b); }
     static R Set32(int v) { return _mm_set1_epi32(v); }
     static R MulHi16(R a, R b) { return _mm_mulhi_epu16(a, b); }
     static R Min16(R a, R b) { return _mm_min_epi16(a, b); }
-    template <int N> static R Srl32(R a) { return _mm_srli_epi32(a, N); }
-    template <int N> static R Sll32(R a) { return _mm_slli_epi32(a, N); }
+    template <int N>
+    static R Srl32(R a) {
+        return _mm_srli_epi32(a, N);
+    }
+    template <int N>
+    static R Sll32(R a) {
+        return _mm_slli_epi32(a, N);
+    }
     static R Pack32To16(R lo, R hi) { return _mm_packs_epi32(lo, hi); }
     static R Widen16Lo(R a) { return _mm_unpacklo_epi16(a, Zero()); }
     static R Widen16Hi(R a) { return _mm_unpackhi_epi16(a, Zero()); }
     static R WidenMask16Lo(R a) { return _mm_unpacklo_epi16(a, a); }
     static R WidenMask16Hi(R a) { return _mm_unpackhi_epi16(a, a); }
-    static void StoreNarrow8(uint8_t* p, R v) {
-        _mm_storel_epi64(reinterpret_cast<R*>(p), _mm_packus_epi16(v, v));
-    }
+    static void StoreNarrow8(uint8_t* p, R v) { _mm_storel_epi64(reinterpret_cast<R*>(p), _mm_packus_epi16(v, v)); }
     // SSE2 has no byte shuffle: one overlapping 4-byte store per weight.
     static void Expand3Row(uint8_t* out, const uint8_t* w, int n) {
         for (int i = 0; i < n; ++i) {
@@ -82,8 +96,11 @@ struct Sse2 {
     }
 };
 
+// The row kernels first: the bilinear rows are built from them.
+// clang-format off
 #include "engine/graphics/blit/simd_rows.inl"
 #include "engine/graphics/blit/bilinear_rows.inl"
+// clang-format on
 
 }  // namespace
 

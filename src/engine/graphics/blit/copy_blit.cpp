@@ -26,8 +26,7 @@ void CopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c
     const bool up = RunsBottomUp(dst, src, c);
     for (int k = 0; k < c.h; ++k) {
         const int j = up ? c.h - 1 - k : k;
-        std::memmove(dst.Row(c.dy + j) + c.dx * dst.Bpp(), src.Row(c.sy + j) + c.sx * src.Bpp(),
-                     bytes);
+        std::memmove(dst.Row(c.dy + j) + c.dx * dst.Bpp(), src.Row(c.sy + j) + c.sx * src.Bpp(), bytes);
     }
 }
 
@@ -59,8 +58,9 @@ void KeyCopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy
     const int bpp = dst.Bpp();
     const bool up = RunsBottomUp(dst, src, c);
     const bool same_surface = dst.bits == src.bits;
-    const uint32_t key = dst.format == PixelFormat::Rgb565 ? 0x07E0
-                         : dst.format == PixelFormat::Rgb555 ? 0x03E0 : 0x00FF00;
+    const uint32_t key = dst.format == PixelFormat::Rgb565   ? 0x07E0
+                         : dst.format == PixelFormat::Rgb555 ? 0x03E0
+                                                             : 0x00FF00;
     std::vector<uint8_t> row(same_surface ? static_cast<size_t>(c.w) * bpp : 0);
     for (int k = 0; k < c.h; ++k) {
         const int j = up ? c.h - 1 - k : k;
@@ -79,8 +79,7 @@ void KeyCopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy
     }
 }
 
-void MirrorPixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha,
-                  const ClippedCopy& c, int mode) {
+void MirrorPixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int mode) {
     const int bpp = dst.Bpp();
     const bool up = RunsBottomUp(dst, src, c);
     std::vector<uint8_t> row(static_cast<size_t>(c.w) * bpp);
@@ -113,8 +112,7 @@ void MirrorPixels(const PixelView& dst, const PixelView& src, const PlaneView& a
                     StorePixel(dp, 2, out);
                 } else {
                     const uint8_t* sp = row.data() + si * bpp;
-                    for (int b = 0; b < bpp; ++b)
-                        dp[b] = static_cast<uint8_t>((sp[b] * A + dp[b] * (256 - A)) >> 8);
+                    for (int b = 0; b < bpp; ++b) dp[b] = static_cast<uint8_t>((sp[b] * A + dp[b] * (256 - A)) >> 8);
                 }
             }
         }

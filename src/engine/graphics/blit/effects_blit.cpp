@@ -57,8 +57,7 @@ uint32_t AddSaturate(PixelFormat f, uint32_t s, uint32_t d) {
 uint32_t NoiseState() { return g_noise_state; }
 void SetNoiseState(uint32_t state) { g_noise_state = state; }
 
-void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green,
-                      int blue) {
+void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green, int blue) {
     const int bpp = dst.Bpp();
     red = Clamp(red, 0, 255), green = Clamp(green, 0, 255), blue = Clamp(blue, 0, 255);
     if (Is16(dst.format)) {
@@ -104,8 +103,7 @@ void AddPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c)
     }
 }
 
-void StretchAddPixels(const PixelView& dst, const PixelView& src, const PlaneView& mask, int x,
-                      int y, int w, int h) {
+void StretchAddPixels(const PixelView& dst, const PixelView& src, const PlaneView& mask, int x, int y, int w, int h) {
     const ClippedCopy r = ClipRect(x, y, w, h, dst.width, dst.height);
     if (r.empty() || src.width <= 0 || src.height <= 0) return;
     const int bpp = dst.Bpp();
@@ -122,8 +120,7 @@ void StretchAddPixels(const PixelView& dst, const PixelView& src, const PlaneVie
             if (mrow && ox < mask.width && mrow[ox] == 255) continue;
             const int X = static_cast<int>((step_x * static_cast<uint64_t>(ox - x)) >> 16);
             uint8_t* dp = drow + ox * bpp;
-            StorePixel(dp, bpp,
-                       AddSaturate(dst.format, LoadPixel(srow + X * bpp, bpp), LoadPixel(dp, bpp)));
+            StorePixel(dp, bpp, AddSaturate(dst.format, LoadPixel(srow + X * bpp, bpp), LoadPixel(dp, bpp)));
         }
     }
 }

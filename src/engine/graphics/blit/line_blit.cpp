@@ -68,8 +68,7 @@ uint32_t LightenBy(PixelFormat f, uint32_t p, int v) {
     case PixelFormat::Argb8888: {
         const int bytes = f == PixelFormat::Rgb888 ? 3 : 4;
         uint32_t out = 0;
-        for (int k = 0; k < bytes; ++k)
-            out |= static_cast<uint32_t>(T2[v][(p >> (8 * k)) & 0xFF] + v) << (8 * k);
+        for (int k = 0; k < bytes; ++k) out |= static_cast<uint32_t>(T2[v][(p >> (8 * k)) & 0xFF] + v) << (8 * k);
         return out;
     }
     }
@@ -78,8 +77,7 @@ uint32_t LightenBy(PixelFormat f, uint32_t p, int v) {
 
 }  // namespace
 
-void LinePixels(const PixelView& dst, const PlaneView& test, int x0, int y0, int x1, int y1,
-                int strength) {
+void LinePixels(const PixelView& dst, const PlaneView& test, int x0, int y0, int x1, int y1, int strength) {
     int64_t ax = x0, ay = y0, bx = x1, by = y1;
     if (dst.width <= 0 || dst.height <= 0) return;
     if (!ClipSegment(ax, ay, bx, by, dst.width, dst.height)) return;
@@ -91,8 +89,7 @@ void LinePixels(const PixelView& dst, const PlaneView& test, int x0, int y0, int
     const int stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        const bool free = test.Empty() || x >= test.width || y >= test.height ||
-                          test.Row(y)[x] == 0;
+        const bool free = test.Empty() || x >= test.width || y >= test.height || test.Row(y)[x] == 0;
         if (free) {
             uint8_t* p = dst.Row(y) + x * bpp;
             StorePixel(p, bpp, LightenBy(dst.format, LoadPixel(p, bpp), v));

@@ -59,8 +59,7 @@ inline ChannelSet ChannelsOf(PixelFormat f) {
 /// A grey pixel of level g (0..255) in the format (8888: top byte 0).
 inline uint32_t GreyPixel(PixelFormat f, int g) {
     switch (f) {
-    case PixelFormat::Rgb565:
-        return static_cast<uint32_t>((g >> 3) << 11 | (g >> 2) << 5 | g >> 3);
+    case PixelFormat::Rgb565: return static_cast<uint32_t>((g >> 3) << 11 | (g >> 2) << 5 | g >> 3);
     case PixelFormat::Rgb555: return static_cast<uint32_t>((g >> 3) * 0x0421);
     default: return static_cast<uint32_t>(g * 0x010101);
     }

@@ -43,9 +43,8 @@ void Narrow(int64_t p, int64_t s, int64_t limit, int64_t& lo, int64_t& hi) {
 // source position lies inside the source rectangle (and the alpha plane), so that the inner
 // loop tests nothing but the key colour or the alpha.
 template <int kBpp>
-void RotateSpans(const PixelView& dst, const PixelView& src, const PlaneView& alpha,
-                 const ClippedCopy& area, int cx, int cy, int sx, int sy, int sw, int sh,
-                 int64_t ux, int64_t uy) {
+void RotateSpans(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& area, int cx,
+                 int cy, int sx, int sy, int sw, int sh, int64_t ux, int64_t uy) {
     const int64_t vx = -uy, vy = ux;
     const int64_t u_centre = int64_t{sw / 2} << 16, v_centre = int64_t{sh / 2} << 16;
     const bool blend = !alpha.Empty();
@@ -90,9 +89,8 @@ void RotateSpans(const PixelView& dst, const PixelView& src, const PlaneView& al
 
 }  // namespace
 
-void RotatePixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha, int x,
-                  int y, int sx, int sy, int sw, int sh, int angle, float scale, SimdLevel level) {
-
+void RotatePixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha, int x, int y, int sx, int sy,
+                  int sw, int sh, int angle, float scale, SimdLevel level) {
     if (sw <= 0 || sh <= 0 || !(scale >= 4.0f)) return;
     const int cx = x + sw / 2, cy = y + sh / 2;
     const double half_w = sw * static_cast<double>(scale) / 1024.0 / 2.0;

@@ -13,8 +13,7 @@ bool SimdLevelSupported(SimdLevel level) {
 }
 
 SimdLevel BestSimdLevel() {
-    static const SimdLevel best =
-        SimdLevelSupported(SimdLevel::Avx2) ? SimdLevel::Avx2 : SimdLevel::Sse2;
+    static const SimdLevel best = SimdLevelSupported(SimdLevel::Avx2) ? SimdLevel::Avx2 : SimdLevel::Sse2;
     return best;
 }
 
@@ -23,13 +22,9 @@ SimdLevel g_vector_level = SimdLevel::Plain;  // Plain: the best one
 KernelCode g_kernel_code = KernelCode::Vector;
 }  // namespace
 
-void SetVectorLevel(SimdLevel level) {
-    g_vector_level = SimdLevelSupported(level) ? level : SimdLevel::Plain;
-}
+void SetVectorLevel(SimdLevel level) { g_vector_level = SimdLevelSupported(level) ? level : SimdLevel::Plain; }
 
-SimdLevel VectorLevel() {
-    return g_vector_level == SimdLevel::Plain ? BestSimdLevel() : g_vector_level;
-}
+SimdLevel VectorLevel() { return g_vector_level == SimdLevel::Plain ? BestSimdLevel() : g_vector_level; }
 
 void SetKernelCode(KernelCode code) { g_kernel_code = code; }
 

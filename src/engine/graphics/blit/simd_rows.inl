@@ -14,10 +14,8 @@ inline typename V::R BlendBytesV(typename V::R s, typename V::R d, typename V::R
     const R z = V::Zero();
     const R k255 = V::Set16(255);
     const R wl = V::Lo8(w, z), wh = V::Hi8(w, z);
-    const R lo = V::template Srl16<8>(V::Add16(V::Mul16(V::Lo8(s, z), wl),
-                                               V::Mul16(V::Lo8(d, z), V::Sub16(k255, wl))));
-    const R hi = V::template Srl16<8>(V::Add16(V::Mul16(V::Hi8(s, z), wh),
-                                               V::Mul16(V::Hi8(d, z), V::Sub16(k255, wh))));
+    const R lo = V::template Srl16<8>(V::Add16(V::Mul16(V::Lo8(s, z), wl), V::Mul16(V::Lo8(d, z), V::Sub16(k255, wl))));
+    const R hi = V::template Srl16<8>(V::Add16(V::Mul16(V::Hi8(s, z), wh), V::Mul16(V::Hi8(d, z), V::Sub16(k255, wh))));
     return V::Pack16(lo, hi);
 }
 
@@ -43,11 +41,9 @@ inline void BlendBlockRulesV(uint8_t* out, const uint8_t* s, const uint8_t* d, t
 }
 
 template <class V>
-void SimdBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
-                    int nbytes) {
+void SimdBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int nbytes) {
     int i = 0;
-    for (; i + V::kBytes <= nbytes; i += V::kBytes)
-        BlendBlockRulesV<V>(out + i, s + i, d + i, V::Load(w + i));
+    for (; i + V::kBytes <= nbytes; i += V::kBytes) BlendBlockRulesV<V>(out + i, s + i, d + i, V::Load(w + i));
     BlendBytesTail(out, s, d, w, i, nbytes);
 }
 
@@ -55,8 +51,7 @@ template <class V>
 void SimdBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int npix) {
     constexpr int kPix = V::kBytes / 4;
     int i = 0;
-    for (; i + kPix <= npix; i += kPix)
-        BlendBlockRulesV<V>(out + 4 * i, s + 4 * i, d + 4 * i, V::Expand4(w + i));
+    for (; i + kPix <= npix; i += kPix) BlendBlockRulesV<V>(out + 4 * i, s + 4 * i, d + 4 * i, V::Expand4(w + i));
     // The last pixels: whole 8-byte blocks (pixel pairs), then an odd pixel by the tables.
     uint8_t rep[V::kBytes];
     const int left = npix - i;
@@ -75,8 +70,7 @@ void SimdBlendConst(uint8_t* out, const uint8_t* s, const uint8_t* d, int g, int
 }
 
 template <class V>
-void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
-                      bool is565) {
+void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n, bool is565) {
     using R = typename V::R;
     constexpr int kPix = V::kBytes / 2;
     const R z = V::Zero();
@@ -98,10 +92,8 @@ void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weigh
         // Weights all 0 or all 256 give d or s; 555 still loses its unused top bit there,
         // as the channel formula does, so only 565 may skip the store.
         if (V::Mask8(V::Eq16(A, z)) == V::kFull) {
-            if (!is565)
-                V::Store(out + i, V::And(V::Load(d + i), keep));
-            else if (out != d)
-                V::Store(out + i, V::Load(d + i));
+            if (!is565) V::Store(out + i, V::And(V::Load(d + i), keep));
+            else if (out != d) V::Store(out + i, V::Load(d + i));
             continue;
         }
         if (V::Mask8(V::Eq16(A, k256)) == V::kFull) {
@@ -135,8 +127,7 @@ void SimdBlend16Whole(uint16_t* out, const uint16_t* s, const uint16_t* d, Weigh
 // Whole registers, then the last pixels in a register of their own: every pixel's result
 // depends on that pixel alone, so the bits are those of the scalar formula.
 template <class V>
-void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n,
-                 bool is565) {
+void SimdBlend16(uint16_t* out, const uint16_t* s, const uint16_t* d, Weight16 w, int n, bool is565) {
     constexpr int kPix = V::kBytes / 2;
     const int whole = n / kPix * kPix;
     SimdBlend16Whole<V>(out, s, d, w, whole, is565);
@@ -200,8 +191,7 @@ inline typename V::R TableBlendV(typename V::R s, typename V::R d, typename V::R
 }
 
 template <class V>
-void TableBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w,
-                     int nbytes) {
+void TableBlendBytes(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int nbytes) {
     int i = 0;
     for (; i + V::kBytes <= nbytes; i += V::kBytes)
         V::Store(out + i, TableBlendV<V>(V::Load(s + i), V::Load(d + i), V::Load(w + i)));
@@ -216,8 +206,7 @@ void TableBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8
         V::Store(out + 4 * i, TableBlendV<V>(V::Load(s + 4 * i), V::Load(d + 4 * i), V::Expand4(w + i)));
     for (; i < npix; ++i) {
         const uint8_t a = w[i];
-        for (int k = 4 * i; k < 4 * i + 4; ++k)
-            out[k] = static_cast<uint8_t>(T1[a][s[k]] + T2[a][d[k]]);
+        for (int k = 4 * i; k < 4 * i + 4; ++k) out[k] = static_cast<uint8_t>(T1[a][s[k]] + T2[a][d[k]]);
     }
 }
 
@@ -263,9 +252,8 @@ void Cross16V(uint16_t* out, const uint16_t* from, const uint16_t* to, int n, in
 
 template <class V>
 const RowOps& MakeRowOps() {
-    static const RowOps ops = {SimdBlend16<V>,        SimdBlendBytes<V>, SimdBlendPx4<V>,
-                               SimdBlendConst<V>,     SimdOpacityWeights<V>, Cross16V<V>,
-                               V::Expand3Row};
+    static const RowOps ops = {SimdBlend16<V>,        SimdBlendBytes<V>, SimdBlendPx4<V>, SimdBlendConst<V>,
+                               SimdOpacityWeights<V>, Cross16V<V>,       V::Expand3Row};
     return ops;
 }
 
@@ -273,8 +261,7 @@ const RowOps& MakeRowOps() {
 // paths; the byte blends follow the tables everywhere, without the block rules.
 template <class V>
 const RowOps& MakePlainRowOps() {
-    static const RowOps ops = {SimdBlend16<V>,         TableBlendBytes<V>, TableBlendPx4<V>,
-                               TableBlendConst<V>,     SimdOpacityWeights<V>, Cross16V<V>,
-                               V::Expand3Row};
+    static const RowOps ops = {SimdBlend16<V>,        TableBlendBytes<V>, TableBlendPx4<V>, TableBlendConst<V>,
+                               SimdOpacityWeights<V>, Cross16V<V>,        V::Expand3Row};
     return ops;
 }

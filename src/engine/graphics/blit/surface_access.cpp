@@ -1,20 +1,18 @@
 // Locking, format checks and views for the blitter members.
 #include "engine/graphics/blit/surface_access.h"
 
+#include "base/log.h"
 #include "engine/graphics/blit/blit_tables.h"
 #include "engine/graphics/simd.h"
-#include "base/log.h"
 
 namespace engine::blit {
 
 // "で謎のピクセルフォーマットが…" ("an unknown pixel format in ...") in CP932.
-#define LUMO_UNKNOWN_FORMAT                                                                 \
+#define LUMO_UNKNOWN_FORMAT                                                                    \
     "\x82\xc5\x93\xe4\x82\xcc\x83\x73\x83\x4e\x83\x5a\x83\x8b\x83\x74\x83\x48\x81\x5b\x83\x7d" \
     "\x83\x62\x83\x67\x82\xaa\x81\x63"
-const char kInnerAlphaBltSimdFormatMessage[] =
-    "CDirectDrawSurface::InnerAlphaBlt(MMX on)" LUMO_UNKNOWN_FORMAT;
-const char kInnerAlphaBltPlainFormatMessage[] =
-    "CDirectDrawSurface::InnerAlphaBlt(MMX off)" LUMO_UNKNOWN_FORMAT;
+const char kInnerAlphaBltSimdFormatMessage[] = "CDirectDrawSurface::InnerAlphaBlt(MMX on)" LUMO_UNKNOWN_FORMAT;
+const char kInnerAlphaBltPlainFormatMessage[] = "CDirectDrawSurface::InnerAlphaBlt(MMX off)" LUMO_UNKNOWN_FORMAT;
 const char kBitBltAlphaFormatMessage[] = "CDirectDrawSurface::BitBltAlpha(MMX off)" LUMO_UNKNOWN_FORMAT;
 const char kNoiseFormatMessage[] = "CDirectDrawSurface::Noise" LUMO_UNKNOWN_FORMAT " %d";
 #undef LUMO_UNKNOWN_FORMAT
@@ -31,8 +29,7 @@ std::optional<PixelView> ViewOf(CDirectDrawSurface& surface) {
 
 std::optional<PlaneView> AlphaOf(CDirectDrawSurface& surface) {
     CAlphaPlane& plane = surface.GetAlphaPlane();
-    if (plane.IsEmpty() || plane.GetWidth() < surface.GetWidth() ||
-        plane.GetHeight() < surface.GetHeight())
+    if (plane.IsEmpty() || plane.GetWidth() < surface.GetWidth() || plane.GetHeight() < surface.GetHeight())
         return std::nullopt;
     return PlaneView{plane.GetData(), plane.GetWidth(), plane.GetHeight()};
 }
@@ -45,16 +42,14 @@ PlaneView PlaneOf(const CAlphaPlane* plane) {
 namespace {
 
 void LogFormat(const char* member, const char* format_message, int code) {
-    if (format_message)
-        LOG_ERROR("blit", format_message, code);
-    else
-        LOG_ERROR("blit", "CDirectDrawSurface::%s: pixel format %d cannot be drawn", member, code);
+    if (format_message) LOG_ERROR("blit", format_message, code);
+    else LOG_ERROR("blit", "CDirectDrawSurface::%s: pixel format %d cannot be drawn", member, code);
 }
 
 }  // namespace
 
-int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char* member,
-               const char* format_message, PixelView& dst, PixelView& src) {
+int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char* member, const char* format_message,
+               PixelView& dst, PixelView& src) {
     // The application builds the tables at start; a member reached before that (a tool, a
     // test) must still not blend through empty tables. After the first call this is one load.
     BuildBlitTables();
@@ -73,8 +68,7 @@ int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char*
     return 0;
 }
 
-int PrepareOne(CDirectDrawSurface& self, const char* member, const char* format_message,
-               PixelView& dst) {
+int PrepareOne(CDirectDrawSurface& self, const char* member, const char* format_message, PixelView& dst) {
     BuildBlitTables();
     if (!self.HasSurface()) return 3;
     if (!self.GetFormat()) {

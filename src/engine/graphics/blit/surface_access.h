@@ -28,10 +28,9 @@ PlaneView PlaneOf(const CAlphaPlane* plane);
 /// The checks of a two-surface member. Returns 0 with both views filled, or the member's
 /// result: 3 for a missing surface or differing formats (logging `format_message`, or a
 /// line naming `member` when there is none), 1 or 2 when a surface has no pixels.
-int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char* member,
-               const char* format_message, PixelView& dst, PixelView& src);
+int PrepareTwo(CDirectDrawSurface& self, CDirectDrawSurface* source, const char* member, const char* format_message,
+               PixelView& dst, PixelView& src);
 /// The same for a member drawing on this surface alone.
-int PrepareOne(CDirectDrawSurface& self, const char* member, const char* format_message,
-               PixelView& dst);
+int PrepareOne(CDirectDrawSurface& self, const char* member, const char* format_message, PixelView& dst);
 
 }  // namespace engine::blit

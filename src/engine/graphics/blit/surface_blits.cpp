@@ -12,18 +12,16 @@ using blit::PlaneView;
 
 namespace {
 
-void AddDirty(CDirectDrawSurface& s, const ClippedCopy& c) {
-    s.AddDirtyRect(c.dx, c.dy, c.dx + c.w, c.dy + c.h);
-}
+void AddDirty(CDirectDrawSurface& s, const ClippedCopy& c) { s.AddDirtyRect(c.dx, c.dy, c.dx + c.w, c.dy + c.h); }
 
 }  // namespace
 
-int CDirectDrawSurface::Blt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
-                            int mode) {
+int CDirectDrawSurface::Blt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode) {
     if (mode == 2) {
         const int rc = InnerAlphaBlt(x, y, w, h, source, sx, sy);
-        if (rc == 0) AddDirty(*this, ClipCopy(x, y, w, h, GetWidth(), GetHeight(), sx, sy,
-                                              source->GetWidth(), source->GetHeight()));
+        if (rc == 0)
+            AddDirty(*this,
+                     ClipCopy(x, y, w, h, GetWidth(), GetHeight(), sx, sy, source->GetWidth(), source->GetHeight()));
         return rc;
     }
     PixelView dst, src;
@@ -31,16 +29,13 @@ int CDirectDrawSurface::Blt(int x, int y, int w, int h, CDirectDrawSurface* sour
     if (mode != 0 && mode != 1) return 3;
     const ClippedCopy c = ClipCopy(x, y, w, h, dst.width, dst.height, sx, sy, src.width, src.height);
     if (c.empty()) return 3;
-    if (mode == 0)
-        blit::CopyPixels(dst, src, c);
-    else
-        blit::KeyCopyPixels(dst, src, c);
+    if (mode == 0) blit::CopyPixels(dst, src, c);
+    else blit::KeyCopyPixels(dst, src, c);
     AddDirty(*this, c);
     return 0;
 }
 
-int CDirectDrawSurface::InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source,
-                                      int sx, int sy) {
+int CDirectDrawSurface::InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy) {
     const blit::SimdLevel level = blit::CurrentLevel();
     const char* message = level == blit::SimdLevel::Plain ? blit::kInnerAlphaBltPlainFormatMessage
                                                           : blit::kInnerAlphaBltSimdFormatMessage;
@@ -55,11 +50,10 @@ int CDirectDrawSurface::InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSur
     return 0;
 }
 
-int CDirectDrawSurface::BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx,
-                                    int sy, int opacity) {
+int CDirectDrawSurface::BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                                    int opacity) {
     PixelView dst, src;
-    if (const int rc = blit::PrepareTwo(*this, source, "BitBltAlpha", blit::kBitBltAlphaFormatMessage,
-                                        dst, src))
+    if (const int rc = blit::PrepareTwo(*this, source, "BitBltAlpha", blit::kBitBltAlphaFormatMessage, dst, src))
         return rc;
     if (source == this) return 4;
     const auto alpha = blit::AlphaOf(*source);
@@ -72,8 +66,7 @@ int CDirectDrawSurface::BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurfa
     return 0;
 }
 
-int CDirectDrawSurface::BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx,
-                                  int sy, int mode) {
+int CDirectDrawSurface::BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode) {
     if (w >= 0) return Blt(x, y, w, h, source, sx, sy, mode);
     PixelView dst, src;
     if (const int rc = blit::PrepareTwo(*this, source, "BltMirror", nullptr, dst, src)) return rc;
@@ -98,32 +91,28 @@ int CDirectDrawSurface::BltMirror(int x, int y, int w, int h, CDirectDrawSurface
     return 0;
 }
 
-DirtyRect CDirectDrawSurface::CrossBlend(CDirectDrawSurface* from, int x, int y, int w, int h,
-                                         CDirectDrawSurface* to, int sx, int sy, int rate) {
+DirtyRect CDirectDrawSurface::CrossBlend(CDirectDrawSurface* from, int x, int y, int w, int h, CDirectDrawSurface* to,
+                                         int sx, int sy, int rate) {
     if (rate <= 0) return {};
     PixelView dst, f, t;
     if (blit::PrepareTwo(*this, from, "CrossBlend", nullptr, dst, f) != 0) return {};
     if (blit::PrepareTwo(*this, to, "CrossBlend", nullptr, dst, t) != 0) return {};
     // `from` is read where the destination is written, so both bound the rectangle.
-    const ClippedCopy c = ClipCopy(x, y, w, h, std::min(dst.width, f.width), std::min(dst.height, f.height),
-                                   sx, sy, t.width, t.height);
+    const ClippedCopy c =
+        ClipCopy(x, y, w, h, std::min(dst.width, f.width), std::min(dst.height, f.height), sx, sy, t.width, t.height);
     if (c.empty()) return {};
-    if (rate >= 255)
-        blit::CopyPixels(dst, t, c);
-    else
-        blit::CrossBlendPixels(dst, f, t, c, rate, blit::CurrentLevel());
+    if (rate >= 255) blit::CopyPixels(dst, t, c);
+    else blit::CrossBlendPixels(dst, f, t, c, rate, blit::CurrentLevel());
     AddDirty(*this, c);
     return DirtyRect{c.dx, c.dy, c.dx + c.w, c.dy + c.h};
 }
 
-int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* from, CDirectDrawSurface* to,
-                                  const uint8_t* mask, size_t mask_size) {
+int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* from, CDirectDrawSurface* to, const uint8_t* mask,
+                                  size_t mask_size) {
     PixelView dst, f, t;
     if (const int rc = blit::PrepareTwo(*this, from, "MaskBlend", nullptr, dst, f)) return rc;
     if (const int rc = blit::PrepareTwo(*this, to, "MaskBlend", nullptr, dst, t)) return rc;
-    if (!mask || f.width < dst.width || f.height < dst.height || t.width < dst.width ||
-        t.height < dst.height)
-        return 3;
+    if (!mask || f.width < dst.width || f.height < dst.height || t.width < dst.width || t.height < dst.height) return 3;
     if (mask_size < static_cast<size_t>(dst.width) * static_cast<size_t>(dst.height)) return 3;
     blit::MaskBlendPixels(dst, f, t, mask, dst.width, dst.width, dst.height, blit::CurrentLevel());
     AddDirtyRect(0, 0, dst.width, dst.height);

@@ -11,8 +11,7 @@ int CDirectDrawSurface::ColorBlend(int a, int red, int green, int blue) {
     return ColorBlendRect(0, 0, GetWidth(), GetHeight(), a, red, green, blue);
 }
 
-int CDirectDrawSurface::ColorBlendRect(int x, int y, int w, int h, int a, int red, int green,
-                                       int blue) {
+int CDirectDrawSurface::ColorBlendRect(int x, int y, int w, int h, int a, int red, int green, int blue) {
     PixelView dst;
     if (const int rc = blit::PrepareOne(*this, "ColorBlend", nullptr, dst)) return rc;
     const ClippedCopy r = ClipRect(x, y, w, h, dst.width, dst.height);
@@ -48,8 +47,7 @@ int CDirectDrawSurface::Noise(int x, int y, int w, int h) {
     return 0;
 }
 
-int CDirectDrawSurface::AlphaToSurface(int x, int y, int w, int h, const CAlphaPlane* plane, int sx,
-                                       int sy) {
+int CDirectDrawSurface::AlphaToSurface(int x, int y, int w, int h, const CAlphaPlane* plane, int sx, int sy) {
     PixelView dst;
     if (const int rc = blit::PrepareOne(*this, "AlphaToSurface", nullptr, dst)) return rc;
     const blit::PlaneView p = blit::PlaneOf(plane);

@@ -48,8 +48,8 @@ int CDirectDrawSurface::ZoomAlphaBlt(int x, int y, CDirectDrawSurface* source, i
     return blit::BilinearBlend(dst, OwnPlane(*this), src, *alpha, job, blit::CurrentLevel()) ? 0 : 3;
 }
 
-int CDirectDrawSurface::ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw,
-                                int sh, int zoom, int opacity, int additive) {
+int CDirectDrawSurface::ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int zoom,
+                                int opacity, int additive) {
     if (opacity < 1 || opacity > 255) return 3;
     PixelView dst, src;
     if (const int rc = blit::PrepareTwo(*this, source, "ZoomBlt", nullptr, dst, src)) return rc;
@@ -66,8 +66,8 @@ int CDirectDrawSurface::ZoomBlt(int x, int y, CDirectDrawSurface* source, int sx
     return blit::BilinearBlend(dst, {}, src, *alpha, job, blit::CurrentLevel()) ? 0 : 3;
 }
 
-int CDirectDrawSurface::StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source,
-                                        int sx, int sy, int sw, int sh, int opacity, int flag) {
+int CDirectDrawSurface::StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int sw,
+                                        int sh, int opacity, int flag) {
     if (w <= 0 || h <= 0) return 2;
     if (opacity < 1 || opacity > 255) return 3;
     PixelView dst, src;
@@ -85,8 +85,7 @@ int CDirectDrawSurface::StretchAlphaBlt(int x, int y, int w, int h, CDirectDrawS
     return blit::BilinearBlend(dst, own, src, *alpha, job, blit::CurrentLevel()) ? 0 : 3;
 }
 
-int CDirectDrawSurface::StretchAddBlt(int x, int y, int w, int h, CDirectDrawSurface* source,
-                                      const CAlphaPlane* mask) {
+int CDirectDrawSurface::StretchAddBlt(int x, int y, int w, int h, CDirectDrawSurface* source, const CAlphaPlane* mask) {
     PixelView dst, src;
     if (const int rc = blit::PrepareTwo(*this, source, "StretchAddBlt", nullptr, dst, src)) return rc;
     if (source == this) return 4;
@@ -95,15 +94,14 @@ int CDirectDrawSurface::StretchAddBlt(int x, int y, int w, int h, CDirectDrawSur
     return 0;
 }
 
-int CDirectDrawSurface::RotateBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw,
-                                  int sh, int angle, float scale, const CAlphaPlane* alpha) {
+int CDirectDrawSurface::RotateBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle,
+                                  float scale, const CAlphaPlane* alpha) {
     if (!(scale >= 4.0f)) return 1;
     PixelView dst, src;
     if (const int rc = blit::PrepareTwo(*this, source, "RotateBlt", nullptr, dst, src)) return rc;
     if (source == this) return 4;
     if (!CutToSource(src, sx, sy, sw, sh)) return 3;
-    blit::RotatePixels(dst, src, blit::PlaneOf(alpha), x, y, sx, sy, sw, sh, angle, scale,
-                       blit::CurrentLevel());
+    blit::RotatePixels(dst, src, blit::PlaneOf(alpha), x, y, sx, sy, sw, sh, angle, scale, blit::CurrentLevel());
     return 0;
 }
 

@@ -82,8 +82,8 @@ uint32_t ImaAdpcmConverter::SamplesInBlock(uint32_t bytes, uint32_t channels) {
 uint32_t ImaAdpcmConverter::estimate_output(const uint8_t*, uint32_t bytes) const {
     const uint32_t block = source_format().block_align, ch = source_format().channels;
     const uint32_t rest = bytes % block;
-    const uint64_t samples = uint64_t{bytes / block} * SamplesInBlock(block, ch) +
-                             (rest > 4 * ch ? SamplesInBlock(rest, ch) : 0);
+    const uint64_t samples =
+        uint64_t{bytes / block} * SamplesInBlock(block, ch) + (rest > 4 * ch ? SamplesInBlock(rest, ch) : 0);
     return static_cast<uint32_t>(std::min<uint64_t>(samples * ch * 2, 0xFFFFFFFFu));
 }
 
@@ -147,8 +147,8 @@ uint32_t MsAdpcmConverter::SamplesInBlock(uint32_t bytes, uint32_t channels) {
 uint32_t MsAdpcmConverter::estimate_output(const uint8_t*, uint32_t bytes) const {
     const uint32_t block = source_format().block_align, ch = source_format().channels;
     const uint32_t rest = bytes % block;
-    const uint64_t samples = uint64_t{bytes / block} * SamplesInBlock(block, ch) +
-                             (rest > 7 * ch ? SamplesInBlock(rest, ch) : 0);
+    const uint64_t samples =
+        uint64_t{bytes / block} * SamplesInBlock(block, ch) + (rest > 7 * ch ? SamplesInBlock(rest, ch) : 0);
     return static_cast<uint32_t>(std::min<uint64_t>(samples * ch * 2, 0xFFFFFFFFu));
 }
 

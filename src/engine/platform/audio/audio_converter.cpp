@@ -44,8 +44,8 @@ std::optional<WaveFormat> SuggestPcmFormat(const WaveFormat& f) {
     const LinearKind linear = Linear(f);
     if (linear.linear) {
         if (f.block_align != f.channels * f.bits_per_sample / 8) return std::nullopt;
-        const bool keep = !linear.is_float && f.format_tag == kWaveFormatPcm &&
-                          (f.bits_per_sample == 8 || f.bits_per_sample == 16);
+        const bool keep =
+            !linear.is_float && f.format_tag == kWaveFormatPcm && (f.bits_per_sample == 8 || f.bits_per_sample == 16);
         return MakePcmFormat(f.channels, f.samples_per_sec, keep ? f.bits_per_sample : 16);
     }
     switch (f.format_tag) {
@@ -55,27 +55,25 @@ std::optional<WaveFormat> SuggestPcmFormat(const WaveFormat& f) {
     case kWaveFormatMsAdpcm:
         if (f.bits_per_sample != 4 || f.block_align <= 7u * f.channels) return std::nullopt;
         break;
-    case kWaveFormatMpegLayer3:
-        break;
-    default:
-        return std::nullopt;
+    case kWaveFormatMpegLayer3: break;
+    default: return std::nullopt;
     }
     return MakePcmFormat(f.channels, f.samples_per_sec, 16);
 }
 
 std::unique_ptr<AudioConverter> OpenAudioConverter(const WaveFormat& source, const WaveFormat& output) {
     const auto suggested = SuggestPcmFormat(source);
-    const bool ok_output = suggested && output.format_tag == kWaveFormatPcm && output.channels == source.channels &&
-                           output.samples_per_sec == source.samples_per_sec &&
-                           (output == *suggested || output == MakePcmFormat(source.channels, source.samples_per_sec, 16));
+    const bool ok_output =
+        suggested && output.format_tag == kWaveFormatPcm && output.channels == source.channels &&
+        output.samples_per_sec == source.samples_per_sec &&
+        (output == *suggested || output == MakePcmFormat(source.channels, source.samples_per_sec, 16));
     if (!ok_output) {
         LOG_DEBUG("audio", "no conversion from format tag 0x%04X (%u ch, %u Hz, %u bits)", source.format_tag,
                   source.channels, source.samples_per_sec, source.bits_per_sample);
         return nullptr;
     }
     const LinearKind linear = Linear(source);
-    if (linear.linear)
-        return std::make_unique<PcmConverter>(source, output, linear.is_float, source.bits_per_sample);
+    if (linear.linear) return std::make_unique<PcmConverter>(source, output, linear.is_float, source.bits_per_sample);
     switch (source.format_tag) {
     case kWaveFormatImaAdpcm: return std::make_unique<ImaAdpcmConverter>(source, output);
     case kWaveFormatMsAdpcm: return std::make_unique<MsAdpcmConverter>(source, output);
@@ -84,8 +82,8 @@ std::unique_ptr<AudioConverter> OpenAudioConverter(const WaveFormat& source, con
     }
 }
 
-bool QueuedConverter::convert(const uint8_t* src, uint32_t bytes, uint8_t* dst, uint32_t capacity,
-                              uint32_t& written, bool end) {
+bool QueuedConverter::convert(const uint8_t* src, uint32_t bytes, uint8_t* dst, uint32_t capacity, uint32_t& written,
+                              bool end) {
     written = 0;
     if (bytes > 0) m_in.insert(m_in.end(), src, src + bytes);
     if (m_queue_pos == m_queue.size()) {
@@ -105,8 +103,7 @@ bool QueuedConverter::convert(const uint8_t* src, uint32_t bytes, uint8_t* dst, 
     return ok;
 }
 
-PcmConverter::PcmConverter(const WaveFormat& source, const WaveFormat& output, bool is_float,
-                           uint16_t container_bits)
+PcmConverter::PcmConverter(const WaveFormat& source, const WaveFormat& output, bool is_float, uint16_t container_bits)
     : QueuedConverter(source, output), m_float(is_float), m_bits(container_bits) {}
 
 uint32_t PcmConverter::estimate_output(const uint8_t*, uint32_t bytes) const {
@@ -124,7 +121,7 @@ bool PcmConverter::decode(std::vector<uint8_t>& in, std::vector<uint8_t>& out, b
     uint8_t* o = out.data() + base;
     const uint8_t* p = in.data();
     for (size_t i = 0; i < samples; ++i, p += in_bytes) {
-        int32_t s;   // the sample as signed 16-bit
+        int32_t s;  // the sample as signed 16-bit
         if (m_float) {
             double v;
             if (m_bits == 32) {
@@ -134,7 +131,7 @@ bool PcmConverter::decode(std::vector<uint8_t>& in, std::vector<uint8_t>& out, b
             } else {
                 std::memcpy(&v, p, 8);
             }
-            if (!(v == v)) v = 0;   // NaN
+            if (!(v == v)) v = 0;  // NaN
             s = static_cast<int32_t>(std::lrint(std::clamp(v * 32768.0, -32768.0, 32767.0)));
         } else if (m_bits == 8) {
             s = (p[0] - 128) << 8;

@@ -26,8 +26,8 @@ public:
     /// next call, so nothing is lost however small `capacity` is. With `end` the source
     /// stops here: a final partial block is decoded too. false when the data is broken
     /// beyond use (what was decoded before is still written).
-    virtual bool convert(const uint8_t* src, uint32_t bytes, uint8_t* dst, uint32_t capacity,
-                         uint32_t& written, bool end) = 0;
+    virtual bool convert(const uint8_t* src, uint32_t bytes, uint8_t* dst, uint32_t capacity, uint32_t& written,
+                         bool end) = 0;
 
     /// Output bytes decoded but not yet handed out.
     virtual uint32_t pending() const = 0;

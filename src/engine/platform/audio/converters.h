@@ -37,7 +37,7 @@ public:
 private:
     bool decode(std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool end) override;
     bool m_float;
-    uint16_t m_bits;   // bits per sample in the source container
+    uint16_t m_bits;  // bits per sample in the source container
 };
 
 /// IMA ADPCM, 4 bits per sample, in the block layout of WAVE files.

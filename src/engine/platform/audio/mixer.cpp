@@ -17,11 +17,10 @@ std::unique_ptr<AudioBuffer> Mixer::create_buffer(const WaveFormat& f, uint32_t 
     before_access();
     const bool pcm = f.format_tag == kWaveFormatPcm && (f.bits_per_sample == 8 || f.bits_per_sample == 16) &&
                      (f.channels == 1 || f.channels == 2) && f.samples_per_sec >= kFrequencyMin &&
-                     f.samples_per_sec <= kFrequencyMax &&
-                     f.block_align == f.channels * f.bits_per_sample / 8;
+                     f.samples_per_sec <= kFrequencyMax && f.block_align == f.channels * f.bits_per_sample / 8;
     if (!pcm) {
-        LOG_WARN("audio", "buffer refused: format tag %u, %u channels, %u Hz, %u bits, block %u",
-                 f.format_tag, f.channels, f.samples_per_sec, f.bits_per_sample, f.block_align);
+        LOG_WARN("audio", "buffer refused: format tag %u, %u channels, %u Hz, %u bits, block %u", f.format_tag,
+                 f.channels, f.samples_per_sec, f.bits_per_sample, f.block_align);
         return nullptr;
     }
     if (bytes < f.block_align || bytes > kMaxBufferBytes) {

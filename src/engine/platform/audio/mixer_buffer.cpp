@@ -6,8 +6,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/platform/audio_device.h"
 #include "engine/platform/audio/mixer.h"
+#include "engine/platform/audio_device.h"
 
 namespace platform {
 namespace {
@@ -63,7 +63,7 @@ AudioResult MixerBuffer::unlock(const LockedRegion& region) {
     std::lock_guard guard(m_mixer.m_mutex);
     if (!m_locked || region.part1 != m_staging.data()) return kAudioInvalidCall;
     m_locked = false;
-    if (m_lost) return kAudioOk;   // lost while locked: the samples are gone anyway
+    if (m_lost) return kAudioOk;  // lost while locked: the samples are gone anyway
     const uint32_t n = size();
     const uint32_t first = std::min(m_lock_bytes, n - m_lock_offset);
     const uint32_t b1 = std::min(region.bytes1, first);
@@ -209,10 +209,8 @@ void MixerBuffer::mix_frames(int32_t* acc, uint32_t frames) {
     const uint8_t* data = m_data.data();
     auto sample = [data](uint32_t frame, int channel) -> int32_t {
         const uint32_t index = frame * Channels + (Channels == 2 ? channel : 0);
-        if constexpr (Bits == 16)
-            return static_cast<int16_t>(data[index * 2] | (data[index * 2 + 1] << 8));
-        else
-            return (static_cast<int32_t>(data[index]) - 128) << 8;
+        if constexpr (Bits == 16) return static_cast<int16_t>(data[index * 2] | (data[index * 2 + 1] << 8));
+        else return (static_cast<int32_t>(data[index]) - 128) << 8;
     };
     const uint32_t rate = m_frequency ? m_frequency : m_format.samples_per_sec;
     const uint64_t step = (static_cast<uint64_t>(rate) << 32) / kDeviceRate;

@@ -43,16 +43,16 @@ private:
     Mixer& m_mixer;
     WaveFormat m_format;
     uint32_t m_flags;
-    uint32_t m_frame_count;          // whole sample frames in the buffer
+    uint32_t m_frame_count;  // whole sample frames in the buffer
     std::vector<uint8_t> m_data;
     std::vector<uint8_t> m_staging;  // what a lock hands out; copied in by unlock
     bool m_locked = false;
     uint32_t m_lock_offset = 0, m_lock_bytes = 0;
     bool m_playing = false, m_looping = false, m_lost = false;
-    uint64_t m_position = 0;         // frame index << 32 | fraction
+    uint64_t m_position = 0;  // frame index << 32 | fraction
     int32_t m_volume = 0, m_pan = 0;
     uint32_t m_frequency = 0;
-    int32_t m_gain_left = 65536, m_gain_right = 65536;   // Q16
+    int32_t m_gain_left = 65536, m_gain_right = 65536;  // Q16
 };
 
 }  // namespace platform

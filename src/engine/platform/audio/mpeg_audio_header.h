@@ -9,11 +9,11 @@ enum class MpegVersion { Mpeg1, Mpeg2, Mpeg25 };
 
 struct MpegFrameHeader {
     MpegVersion version = MpegVersion::Mpeg1;
-    int layer = 0;                  // 1, 2 or 3
+    int layer = 0;  // 1, 2 or 3
     uint32_t bitrate_kbps = 0;
     uint32_t sample_rate = 0;
-    uint32_t channels = 0;          // 1 for the mono mode, else 2
-    uint32_t frame_bytes = 0;       // with the padding byte
+    uint32_t channels = 0;     // 1 for the mono mode, else 2
+    uint32_t frame_bytes = 0;  // with the padding byte
     uint32_t samples_per_frame = 0;
 };
 

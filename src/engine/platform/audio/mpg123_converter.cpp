@@ -93,7 +93,8 @@ std::unique_ptr<AudioConverter> OpenMpegConverter(const WaveFormat& source, cons
     }
     // Every frame is decoded as it stands (no gapless trimming), in the channels and rate of
     // the first header, as 16-bit samples.
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | (output.channels == 1 ? MPG123_FORCE_MONO : MPG123_FORCE_STEREO), 0);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | (output.channels == 1 ? MPG123_FORCE_MONO : MPG123_FORCE_STEREO),
+                 0);
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
     mpg123_format_none(h);
     if (mpg123_format(h, static_cast<long>(output.samples_per_sec), output.channels == 1 ? MPG123_MONO : MPG123_STEREO,

@@ -9,9 +9,9 @@ namespace platform {
 namespace {
 
 struct Chunk {
-    size_t body = 0;      // offset of the chunk's bytes
-    uint32_t size = 0;    // declared size
-    size_t avail = 0;     // bytes of it inside the image
+    size_t body = 0;    // offset of the chunk's bytes
+    uint32_t size = 0;  // declared size
+    size_t avail = 0;   // bytes of it inside the image
 };
 
 // Looks for chunk `id` among the chunks in [pos, end); returns false when there is none.

@@ -9,16 +9,16 @@ namespace platform {
 
 enum class WaveReadStatus {
     Ok,
-    NotWave,    // no RIFF form of type WAVE at the top level
-    NoFormat,   // the form has no usable 'fmt ' chunk (absent, or shorter than 14 bytes)
-    NoData,     // no 'data' chunk after the 'fmt ' chunk
+    NotWave,   // no RIFF form of type WAVE at the top level
+    NoFormat,  // the form has no usable 'fmt ' chunk (absent, or shorter than 14 bytes)
+    NoData,    // no 'data' chunk after the 'fmt ' chunk
 };
 
 struct WaveFile {
     WaveReadStatus status = WaveReadStatus::NotWave;
     WaveFormat format;
-    const uint8_t* data = nullptr;   // points into the image
-    uint32_t data_size = 0;          // cut to what the image holds
+    const uint8_t* data = nullptr;  // points into the image
+    uint32_t data_size = 0;         // cut to what the image holds
 };
 
 /// Finds the first RIFF 'WAVE' form among the top-level chunks, its 'fmt ' chunk, and the

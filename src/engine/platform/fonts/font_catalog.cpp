@@ -82,8 +82,8 @@ struct ListedFont {
     std::string file;
     int index = 0;
     int weight = FC_WEIGHT_REGULAR;
-    std::vector<std::string> families;   // UTF-8, fontconfig's order
-    std::string japanese_name;           // the family name tagged "ja", if any
+    std::vector<std::string> families;  // UTF-8, fontconfig's order
+    std::string japanese_name;          // the family name tagged "ja", if any
 };
 
 // The process's own fontconfig configuration, destroyed at exit, so that fontconfig's
@@ -124,8 +124,8 @@ FontCatalog FontCatalog::Scan() {
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
     FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcLangSetDestroy(langs);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                            FC_SLANT, FC_CHARSET, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_CHARSET, nullptr);
     FcFontSet* set = FcFontList(config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
@@ -172,7 +172,7 @@ FontCatalog FontCatalog::Scan() {
         if (it == groups.end()) groups.push_back({&f});
         else it->push_back(&f);
     }
-    std::vector<std::pair<std::string, size_t>> listed;   // display name, family index
+    std::vector<std::pair<std::string, size_t>> listed;  // display name, family index
     for (const auto& group : groups) {
         auto nearest = [&](int target, bool bold_only) -> const ListedFont* {
             const ListedFont* best = nullptr;
@@ -187,7 +187,7 @@ FontCatalog FontCatalog::Scan() {
         Family fam;
         for (const auto& n : regular->families)
             if (auto cp = ToCp932Name(n.c_str())) fam.names.push_back(*cp);
-        if (fam.names.empty()) continue;   // no name the game could ask for
+        if (fam.names.empty()) continue;  // no name the game could ask for
         fam.regular = {regular->file, regular->index, regular->families[0], regular->weight >= FC_WEIGHT_BOLD};
         if (bold) fam.bold = FaceFile{bold->file, bold->index, bold->families[0], true};
         std::optional<std::string> shown;
@@ -214,7 +214,6 @@ FontCatalog FontCatalog::Scan() {
              catalog.m_names.size());
     return catalog;
 }
-
 
 const FontCatalog::Family* FontCatalog::FindFamily(std::string_view cp932_name) const {
     for (size_t i = 0; i < m_names.size(); ++i)
@@ -247,7 +246,8 @@ std::optional<FaceFile> FontCatalog::MatchWithFontconfig(const std::string& patt
         face->file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &face->index);
         FcChar8* family = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) face->family = reinterpret_cast<const char*>(family);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+            face->family = reinterpret_cast<const char*>(family);
         int weight = FC_WEIGHT_REGULAR;
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         face->bold = weight >= FC_WEIGHT_BOLD;
@@ -279,10 +279,8 @@ std::optional<FaceFile> FontCatalog::Resolve(std::string_view cp932_name, bool b
         if (!face && !m_families.empty()) face = pick(m_families.front());
         // One line per name, whichever weight asked first.
         if (m_reported.insert(std::string(cp932_name)).second) {
-            if (face)
-                LOG_INFO("fonts", "face \"%s\" is not installed; using %s", shown.c_str(), face->family.c_str());
-            else
-                LOG_ERROR("fonts", "face \"%s\" is not installed and no Japanese face is", shown.c_str());
+            if (face) LOG_INFO("fonts", "face \"%s\" is not installed; using %s", shown.c_str(), face->family.c_str());
+            else LOG_ERROR("fonts", "face \"%s\" is not installed and no Japanese face is", shown.c_str());
         }
     }
     m_resolved.emplace(std::move(key), face);

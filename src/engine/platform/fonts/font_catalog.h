@@ -12,10 +12,10 @@ namespace platform {
 
 /// A face on disk.
 struct FaceFile {
-    std::string file;     // path of the font file
-    int index = 0;        // face index inside the file
-    std::string family;   // fontconfig's family name (UTF-8), for logs and tests
-    bool bold = false;    // the face is a bold design (no emboldening needed)
+    std::string file;    // path of the font file
+    int index = 0;       // face index inside the file
+    std::string family;  // fontconfig's family name (UTF-8), for logs and tests
+    bool bold = false;   // the face is a bold design (no emboldening needed)
 };
 
 /// The family name (as fontconfig knows it) that stands in for a Windows face name given in
@@ -48,7 +48,7 @@ public:
 
 private:
     struct Family {
-        std::vector<std::string> names;   // every family name of the face, CP932
+        std::vector<std::string> names;  // every family name of the face, CP932
         FaceFile regular;
         std::optional<FaceFile> bold;
     };
@@ -58,9 +58,9 @@ private:
 
     std::vector<Family> m_families;
     std::vector<std::string> m_names;
-    std::vector<size_t> m_name_family;   // index into m_families of each entry of m_names
+    std::vector<size_t> m_name_family;  // index into m_families of each entry of m_names
     std::map<std::string, std::optional<FaceFile>> m_resolved;
-    std::set<std::string> m_reported;   // names whose fallback was logged
+    std::set<std::string> m_reported;  // names whose fallback was logged
 };
 
 }  // namespace platform

@@ -33,7 +33,7 @@ struct GlyphBitmap {
     /// character cell for escapement 0; the cell is rotated around that point otherwise).
     int left = 0, top = 0;
     int width = 0, height = 0;
-    std::vector<uint8_t> bits;   // width x height bytes, rows top-down
+    std::vector<uint8_t> bits;  // width x height bytes, rows top-down
 
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t at(int x, int y) const { return bits[static_cast<size_t>(y) * width + x]; }

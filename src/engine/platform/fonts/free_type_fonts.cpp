@@ -26,7 +26,7 @@ struct LoadedFace {
     FT_Face ft = nullptr;
     hb_font_t* hb = nullptr;
     bool bold_design = false;
-    FT_F26Dot6 size26 = -1;   // the char size last set on ft
+    FT_F26Dot6 size26 = -1;  // the char size last set on ft
 };
 
 // Rotates a bitmap by quarter turns counter-clockwise on screen (y grows downwards), around
@@ -86,7 +86,7 @@ struct FreeTypeFonts::Impl {
     FontCatalog catalog;
     std::vector<std::string> vertical_names;
     std::vector<LoadedFace> faces;
-    std::vector<std::pair<std::string, int>> face_keys;   // file and index of each loaded face
+    std::vector<std::pair<std::string, int>> face_keys;  // file and index of each loaded face
     // The face chosen for the last name asked for, so that a run of glyphs resolves once.
     std::string last_name;
     bool last_bold = false;
@@ -94,7 +94,7 @@ struct FreeTypeFonts::Impl {
     bool last_embolden = false;
     std::unordered_map<uint64_t, GlyphBitmap> cache;
     bool cache_enabled = true;
-    GlyphBitmap uncached;   // the last glyph when the cache is off
+    GlyphBitmap uncached;  // the last glyph when the cache is off
     bool reported_no_face = false;
     bool reported_height = false;
 
@@ -249,7 +249,7 @@ const GlyphBitmap* FreeTypeFonts::RasterizeGlyph(const GlyphRequest& request) {
     if (m.cache_enabled)
         if (auto it = m.cache.find(key); it != m.cache.end()) return &it->second;
 
-    GlyphBitmap glyph;   // control characters draw nothing
+    GlyphBitmap glyph;  // control characters draw nothing
     const char32_t cp = Cp932CharToUtf32(request.code);
     if (cp == 0xFFFD) return nullptr;
     if (cp >= 0x20) {

@@ -5,8 +5,7 @@
 
 namespace platform {
 
-HeadlessAudioDevice::HeadlessAudioDevice(const Clock* clock, std::filesystem::path wav_path,
-                                         std::string_view name)
+HeadlessAudioDevice::HeadlessAudioDevice(const Clock* clock, std::filesystem::path wav_path, std::string_view name)
     : m_clock(clock), m_name(name) {
     if (m_clock) m_last_ms = m_clock->now_ms();
     if (!wav_path.empty()) m_has_file = m_wav.open(wav_path, kDeviceRate, kDeviceChannels);
@@ -23,9 +22,7 @@ std::unique_ptr<AudioBuffer> HeadlessAudioDevice::create_buffer(const WaveFormat
     return m_mixer.create_buffer(format, bytes, flags);
 }
 
-std::string_view HeadlessAudioDevice::name() const {
-    return m_name;
-}
+std::string_view HeadlessAudioDevice::name() const { return m_name; }
 
 void HeadlessAudioDevice::render(uint32_t frames) {
     std::lock_guard lock(m_mutex);

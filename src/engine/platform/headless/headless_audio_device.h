@@ -7,10 +7,10 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/audio_device.h"
 #include "engine/platform/audio/mixer.h"
-#include "engine/platform/headless/wav_writer.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/headless/wav_writer.h"
 
 namespace platform {
 
@@ -23,8 +23,7 @@ public:
                                  std::string_view name = "headless");
     ~HeadlessAudioDevice() override;
 
-    std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes,
-                                               uint32_t flags) override;
+    std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes, uint32_t flags) override;
     std::string_view name() const override;
 
     /// Mixes `frames` stereo frames now (and writes them to the file, if any).

@@ -14,7 +14,7 @@
 namespace platform::headless {
 namespace {
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;   // the desktop a headless run pretends to have
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;  // the desktop a headless run pretends to have
 
 class HeadlessDisplay final : public Display {
 public:

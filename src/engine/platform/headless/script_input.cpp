@@ -61,7 +61,8 @@ uint32_t VirtualKeyFromName(std::string_view name) {
         if (n == k.name) return k.vk;
     if (n.size() >= 2 && n[0] == 'f') {
         long f = 0;
-        if (ParseInt(std::string_view(n).substr(1), f) && f >= 1 && f <= 12) return VK_F1 + static_cast<uint32_t>(f - 1);
+        if (ParseInt(std::string_view(n).substr(1), f) && f >= 1 && f <= 12)
+            return VK_F1 + static_cast<uint32_t>(f - 1);
     }
     if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
         return static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(n[0])));

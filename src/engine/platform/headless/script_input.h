@@ -28,13 +28,13 @@ namespace platform::headless {
 
 struct ScriptEvent {
     uint32_t frame = 0;
-    std::vector<Message> messages;   // posted together
+    std::vector<Message> messages;  // posted together
     bool end = false;
 };
 
 struct InputScript {
-    std::vector<ScriptEvent> events;   // in file order (stable by frame)
-    std::deque<int> answers;           // IDYES, IDNO, IDOK, IDCANCEL
+    std::vector<ScriptEvent> events;  // in file order (stable by frame)
+    std::deque<int> answers;          // IDYES, IDNO, IDOK, IDCANCEL
 };
 
 /// Parses the script text; on a bad line, returns nothing and sets `error` to "line N: ...".

@@ -26,7 +26,7 @@ private:
         uint32_t id;
         std::function<void()> callback;
     };
-    mutable std::recursive_mutex m_mutex;   // a callback may set or cancel timers
+    mutable std::recursive_mutex m_mutex;  // a callback may set or cancel timers
     uint64_t m_now;
     uint64_t m_start;
     uint32_t m_next_id = 1;

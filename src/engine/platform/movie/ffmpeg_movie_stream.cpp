@@ -294,7 +294,8 @@ bool FfmpegMovieStream::decode_video_frame() {
         int r = avcodec_receive_frame(m_video, m_frame);
         if (r == 0) return true;
         if (r != AVERROR(EAGAIN) || m_video_flushed) {
-            if (r != AVERROR_EOF) LOG_WARN(kChannel, "%s: video decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
+            if (r != AVERROR_EOF)
+                LOG_WARN(kChannel, "%s: video decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
             m_video_ended = true;
             break;
         }
@@ -315,8 +316,8 @@ bool FfmpegMovieStream::write_frame(const FrameTarget& target) {
     const AVPixelFormat format = ToAv(target.format);
     // A picture whose size differs from the stream's (a damaged header) is scaled to the stream's
     // size, so the caller's buffer is never written past what it was promised.
-    m_sws = sws_getCachedContext(m_sws, fw, fh, static_cast<AVPixelFormat>(m_frame->format), m_width, m_height,
-                                 format, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_sws = sws_getCachedContext(m_sws, fw, fh, static_cast<AVPixelFormat>(m_frame->format), m_width, m_height, format,
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws) return false;
     const int bpp = BytesPerPixel(target.format);
     if (target.width >= m_width && target.height >= m_height) {
@@ -339,8 +340,8 @@ bool FfmpegMovieStream::write_frame(const FrameTarget& target) {
 FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
     if (!target.pixels || target.width <= 0 || target.height <= 0 ||
         target.pitch < target.width * BytesPerPixel(target.format)) {
-        LOG_WARN(kChannel, "%s: frame target refused (%dx%d, pitch %d)", m_name.c_str(), target.width,
-                 target.height, target.pitch);
+        LOG_WARN(kChannel, "%s: frame target refused (%dx%d, pitch %d)", m_name.c_str(), target.width, target.height,
+                 target.pitch);
         return FrameResult::Refused;
     }
     while (decode_video_frame()) {
@@ -351,7 +352,8 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
         // The last picture a decoder gives up when flushed may carry no time of its own (or a
         // copy of the one before); it then follows its predecessor by one frame.
         // A stream without any times (some elementary streams) is timed by its frame rate.
-        if (m_last_pts != AV_NOPTS_VALUE && (pts == AV_NOPTS_VALUE || pts <= m_last_pts)) pts = m_last_pts + m_frame_step;
+        if (m_last_pts != AV_NOPTS_VALUE && (pts == AV_NOPTS_VALUE || pts <= m_last_pts))
+            pts = m_last_pts + m_frame_step;
         if (pts == AV_NOPTS_VALUE) pts = m_video_start;
         m_last_pts = pts;
         const AVRational base = m_format->streams[m_video_index]->time_base;
@@ -388,7 +390,8 @@ bool FfmpegMovieStream::decode_audio_frame() {
             continue;
         }
         if (r != AVERROR(EAGAIN) || m_audio_flushed) {
-            if (r != AVERROR_EOF) LOG_WARN(kChannel, "%s: sound decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
+            if (r != AVERROR_EOF)
+                LOG_WARN(kChannel, "%s: sound decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
             m_audio_ended = true;
             break;
         }
@@ -455,7 +458,7 @@ MovieOpenResult OpenMovieFile(const std::string& path) {
 MovieOpenResult OpenMovieMemory(std::vector<uint8_t> bytes) {
     MovieOpenResult result;
     result.stream = FfmpegMovieStream::Open("movie in memory", std::move(bytes), FfmpegMovieStream::Source::Memory,
-                                           result.error, result.message);
+                                            result.error, result.message);
     if (!result.stream) LOG_WARN(kChannel, "movie in memory: %s", result.message.c_str());
     return result;
 }

@@ -23,8 +23,8 @@ public:
     enum class Source { File, Memory };
     /// Opens the file at `path`, or the `bytes` themselves (`path` is then only a name for the
     /// log). Null with `error` and `message` set when refused.
-    static std::unique_ptr<FfmpegMovieStream> Open(const std::string& path, std::vector<uint8_t> bytes,
-                                                   Source source, MovieError& error, std::string& message);
+    static std::unique_ptr<FfmpegMovieStream> Open(const std::string& path, std::vector<uint8_t> bytes, Source source,
+                                                   MovieError& error, std::string& message);
     ~FfmpegMovieStream() override;
 
     int width() const override { return m_width; }

@@ -15,7 +15,7 @@ namespace {
 class SdlAudioDevice final : public AudioDevice {
 public:
     ~SdlAudioDevice() override {
-        if (m_device) SDL_CloseAudioDevice(m_device);   // waits for a running callback
+        if (m_device) SDL_CloseAudioDevice(m_device);  // waits for a running callback
         if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -34,7 +34,7 @@ public:
         want.freq = static_cast<int>(kDeviceRate);
         want.format = AUDIO_S16SYS;
         want.channels = static_cast<Uint8>(kDeviceChannels);
-        want.samples = 1024;   // about 23 ms per callback
+        want.samples = 1024;  // about 23 ms per callback
         want.callback = &SdlAudioDevice::callback;
         want.userdata = this;
         SDL_AudioSpec have{};
@@ -48,8 +48,7 @@ public:
         return true;
     }
 
-    std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes,
-                                               uint32_t flags) override {
+    std::unique_ptr<AudioBuffer> create_buffer(const WaveFormat& format, uint32_t bytes, uint32_t flags) override {
         return m_mixer.create_buffer(format, bytes, flags);
     }
     std::string_view name() const override { return "sdl"; }

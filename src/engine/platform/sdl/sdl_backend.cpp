@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/sdl/sdl_audio_device.h"
-#include "engine/platform/cp932.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/system_clock.h"
 #include "engine/platform/window_memory.h"
@@ -23,8 +23,8 @@ Uint32 SdlFormatOf(PixelFormat f) {
     switch (f) {
     case PixelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
     case PixelFormat::Rgb555: return SDL_PIXELFORMAT_RGB555;
-    case PixelFormat::Rgb888: return SDL_PIXELFORMAT_BGR24;   // bytes blue, green, red
-    case PixelFormat::Argb8888: return SDL_PIXELFORMAT_RGB888;   // 0x00RRGGBB, top byte ignored
+    case PixelFormat::Rgb888: return SDL_PIXELFORMAT_BGR24;     // bytes blue, green, red
+    case PixelFormat::Argb8888: return SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB, top byte ignored
     }
     return SDL_PIXELFORMAT_RGB888;
 }
@@ -183,8 +183,8 @@ public:
         } else if (!frame.dirty.empty()) {
             const Rect& d = frame.dirty;
             SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
-            const uint8_t* start = frame.pixels + static_cast<ptrdiff_t>(d.top) * frame.pitch +
-                                   d.left * BytesPerPixel(frame.format);
+            const uint8_t* start =
+                frame.pixels + static_cast<ptrdiff_t>(d.top) * frame.pitch + d.left * BytesPerPixel(frame.format);
             SDL_UpdateTexture(m_texture, &r, start, frame.pitch);
         }
         Viewport v = viewport();
@@ -193,7 +193,8 @@ public:
         const ScaleLayout l = LayoutFrame(v);
         const SDL_Rect to{l.x, l.y, l.width, l.height};
         SDL_RenderClear(m_renderer);
-        SDL_Texture* prescaled = l.prescale > 1 ? Prescaled(frame.width * l.prescale, frame.height * l.prescale) : nullptr;
+        SDL_Texture* prescaled =
+            l.prescale > 1 ? Prescaled(frame.width * l.prescale, frame.height * l.prescale) : nullptr;
         if (prescaled) {
             // Sharp: whole blocks first, then only the last fraction is smoothed.
             SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
@@ -248,7 +249,7 @@ private:
     std::optional<ScaleMode> m_scale;
     std::filesystem::path m_memory_file;
     WindowMemory m_memory;
-    int m_windowed_w = 0, m_windowed_h = 0;   // the window's size when it last showed a frame
+    int m_windowed_w = 0, m_windowed_h = 0;  // the window's size when it last showed a frame
 };
 
 WPARAM MouseKeys() {
@@ -272,9 +273,7 @@ public:
         bool closed = false;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_MOUSEMOTION:
-                q.post(WM_MOUSEMOVE, MouseKeys(), FramePosition(e.motion.x, e.motion.y));
-                break;
+            case SDL_MOUSEMOTION: q.post(WM_MOUSEMOVE, MouseKeys(), FramePosition(e.motion.x, e.motion.y)); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;

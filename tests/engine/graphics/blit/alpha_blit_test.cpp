@@ -10,8 +10,8 @@ namespace {
 
 // The expected destination after blending (sx, sy, w, h) of src at (x, y); the rectangle must
 // lie inside both. opacity < 0 is InnerAlphaBlt.
-std::vector<uint32_t> Expected(CDirectDrawSurface& dst, CDirectDrawSurface& src, int x, int y, int w,
-                               int h, int sx, int sy, int opacity, bool simd) {
+std::vector<uint32_t> Expected(CDirectDrawSurface& dst, CDirectDrawSurface& src, int x, int y, int w, int h, int sx,
+                               int sy, int opacity, bool simd) {
     std::vector<uint32_t> want = Pixels(dst);
     const PixelFormatCode f = dst.GetPixelFormatCode();
     const int bpp = Bpp(f);
@@ -40,7 +40,10 @@ std::vector<uint32_t> Expected(CDirectDrawSurface& dst, CDirectDrawSurface& src,
 }
 
 TEST(InnerAlphaBlt, DocumentedPixelsOn565) {
-    struct Case { int alpha; uint32_t want; };
+    struct Case {
+        int alpha;
+        uint32_t want;
+    };
     // Red 31 over blue 31: alpha 127 gives the weight 128, so both channels become 15.
     const Case cases[] = {{255, 0xF800}, {0, 0x001F}, {127, 15 << 11 | 15}};
     for (const Path& path : AllPaths()) {
@@ -144,7 +147,12 @@ TEST(InnerAlphaBlt, ResultCodes) {
     auto src = MakeSurface(16, 16, PixelFormatCode::Rgb565);
     auto other = MakeSurface(16, 16, PixelFormatCode::Argb8888);
     CDirectDrawSurface empty;
-    struct Case { const char* name; CDirectDrawSurface* source; int x; int rc; };
+    struct Case {
+        const char* name;
+        CDirectDrawSurface* source;
+        int x;
+        int rc;
+    };
     const Case cases[] = {
         {"drawn", src.get(), 0, 0},
         {"no source", nullptr, 0, 3},

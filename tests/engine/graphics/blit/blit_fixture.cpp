@@ -86,8 +86,8 @@ void ExpectPixels(CDirectDrawSurface& s, const std::vector<uint32_t>& want) {
     }
     if (bad == 0) return;
     const int w = s.GetWidth();
-    ADD_FAILURE() << bad << " pixels differ; first at (" << first % w << ", " << first / w
-                  << "): want 0x" << std::hex << want[first] << ", got 0x" << got[first];
+    ADD_FAILURE() << bad << " pixels differ; first at (" << first % w << ", " << first / w << "): want 0x" << std::hex
+                  << want[first] << ", got 0x" << got[first];
 }
 
 }  // namespace blit_test

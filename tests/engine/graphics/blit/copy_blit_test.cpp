@@ -42,7 +42,10 @@ TEST(Blt, ClipsToBothSurfaces) {
 }
 
 TEST(Blt, KeyedCopySkipsPureGreen) {
-    struct Case { PixelFormatCode f; uint32_t key, other; };
+    struct Case {
+        PixelFormatCode f;
+        uint32_t key, other;
+    };
     // 8888 tests the low 24 bits only and carries the top byte of the pixels it copies.
     const Case cases[] = {{PixelFormatCode::Rgb565, 0x07E0, 0x07E1},
                           {PixelFormatCode::Rgb555, 0x03E0, 0x07E0},

@@ -8,7 +8,9 @@ namespace blit_test {
 namespace {
 
 // The channels of a 16-bit format as (shift, maximum), red first.
-struct Chan { int shift, max; };
+struct Chan {
+    int shift, max;
+};
 std::vector<Chan> Channels(PixelFormatCode f) {
     if (f == PixelFormatCode::Rgb565) return {{11, 31}, {5, 63}, {0, 31}};
     if (f == PixelFormatCode::Rgb555) return {{10, 31}, {5, 31}, {0, 31}};
@@ -165,8 +167,8 @@ TEST(StretchAddBlt, NearestPixelSaturatingAddOutsideTheMask) {
         for (int y = 3; y < 30; ++y) {
             for (int x = 0; x < 35; ++x) {
                 if (mask.GetRow(y)[x] == 255) continue;
-                const uint32_t s = Get(*src, static_cast<int>((step_x * (x + 5)) >> 16),
-                                       static_cast<int>((step_y * (y - 3)) >> 16));
+                const uint32_t s =
+                    Get(*src, static_cast<int>((step_x * (x + 5)) >> 16), static_cast<int>((step_y * (y - 3)) >> 16));
                 const uint32_t d = Get(*dst, x, y);
                 uint32_t out = 0;
                 for (const Chan& c : Channels(f)) {

@@ -16,8 +16,7 @@ uint32_t Cross(PixelFormatCode f, bool simd, uint32_t from, uint32_t to, int g) 
         const int gbits = is565 ? 63 : 31, rshift = is565 ? 11 : 10;
         auto mix = [&](int fc, int tc) { return (fc * (255 - g) + tc * gt) >> 8; };
         return static_cast<uint32_t>(mix((from >> rshift) & 31, (to >> rshift) & 31) << rshift |
-                                     mix((from >> 5) & gbits, (to >> 5) & gbits) << 5 |
-                                     mix(from & 31, to & 31));
+                                     mix((from >> 5) & gbits, (to >> 5) & gbits) << 5 | mix(from & 31, to & 31));
     }
     return 0;  // 24/32-bit rows are worked out by BlendBytes
 }

@@ -15,8 +15,8 @@ inline int TableBlend(int s, int d, int a) { return s * a / 255 + d - d * a / 25
 /// of the row; a block of all-0 weights keeps d, all-255 takes s, others (s w + d (255 - w)) >> 8;
 /// the bytes after the last whole block use the exact blend. The plain path uses the exact
 /// blend everywhere.
-inline std::vector<uint8_t> BlendBytes(bool simd, const std::vector<uint8_t>& s,
-                                       const std::vector<uint8_t>& d, const std::vector<uint8_t>& w) {
+inline std::vector<uint8_t> BlendBytes(bool simd, const std::vector<uint8_t>& s, const std::vector<uint8_t>& d,
+                                       const std::vector<uint8_t>& w) {
     std::vector<uint8_t> out(d.size());
     const size_t whole = simd ? d.size() / 8 * 8 : 0;
     for (size_t b = 0; b < whole; b += 8) {

@@ -16,15 +16,15 @@ enum class Kind { Alpha, Weighted, Additive };
 
 struct Scale {
     Kind kind;
-    int x, y, dw, dh;     // destination rectangle
-    int sx, sy, sw, sh;   // source rectangle
+    int x, y, dw, dh;    // destination rectangle
+    int sx, sy, sw, sh;  // source rectangle
     int opacity;
     bool accumulate;
 };
 
 // The expected destination pixels and plane after one bilinear scale.
-void Expect(CDirectDrawSurface& dst, CDirectDrawSurface& src, const Scale& c,
-            std::vector<uint32_t>& want, std::vector<uint8_t>& want_alpha) {
+void Expect(CDirectDrawSurface& dst, CDirectDrawSurface& src, const Scale& c, std::vector<uint32_t>& want,
+            std::vector<uint8_t>& want_alpha) {
     const PixelFormatCode f = dst.GetPixelFormatCode();
     const uint32_t step_x = static_cast<uint32_t>(c.sw << 16) / c.dw;
     const uint32_t step_y = static_cast<uint32_t>(c.sh << 16) / c.dh;
@@ -109,13 +109,12 @@ TEST(BilinearScalers, MatchTheFormulaOnRandomSurfaces) {
                 Expect(*dst, *src, c.scale, want, want_alpha);
                 const Scale& s = c.scale;
                 int rc = -1;
-                if (s.kind == Kind::Alpha)
-                    rc = dst->ZoomAlphaBlt(s.x, s.y, src.get(), c.zoom);
+                if (s.kind == Kind::Alpha) rc = dst->ZoomAlphaBlt(s.x, s.y, src.get(), c.zoom);
                 else if (c.zoom)
                     rc = dst->ZoomBlt(s.x, s.y, src.get(), s.sx, s.sy, s.sw, s.sh, c.zoom, s.opacity, c.additive);
                 else
-                    rc = dst->StretchAlphaBlt(s.x, s.y, s.dw, s.dh, src.get(), s.sx, s.sy, s.sw, s.sh,
-                                              s.opacity, s.accumulate ? 1 : 0);
+                    rc = dst->StretchAlphaBlt(s.x, s.y, s.dw, s.dh, src.get(), s.sx, s.sy, s.sw, s.sh, s.opacity,
+                                              s.accumulate ? 1 : 0);
                 ASSERT_EQ(rc, 0);
                 ExpectPixels(*dst, want);
                 EXPECT_EQ(PlaneBytes(*dst), want_alpha);

@@ -86,8 +86,8 @@ void ExpectSame(CDirectDrawSurface& dst, SimdLevel level, const Draw& draw) {
     }
     first = 0;
     while (first < w.alpha.size() && w.alpha[first] == g.alpha[first]) ++first;
-    ADD_FAILURE() << "the vector code differs, first at alpha byte " << first << " of " << w.alpha.size()
-                  << ": want " << int{w.alpha[first]} << ", got " << int{g.alpha[first]};
+    ADD_FAILURE() << "the vector code differs, first at alpha byte " << first << " of " << w.alpha.size() << ": want "
+                  << int{w.alpha[first]} << ", got " << int{g.alpha[first]};
 }
 
 int Uniform(std::mt19937& rng, int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); }
@@ -120,12 +120,15 @@ std::unique_ptr<CDirectDrawSurface> RandomSurface(std::mt19937& rng, PixelFormat
 
 TEST(VectorCode, BlendsMatchTheTables) {
     ForEveryPath(40, [](std::mt19937& rng, PixelFormatCode f, SimdLevel level) {
-        auto dst = RandomSurface(rng, f, 90, 20), src = RandomSurface(rng, f, 90, 20), to = RandomSurface(rng, f, 90, 20);
-        const int x = Uniform(rng, -20, 60), y = Uniform(rng, -5, 15), w = Uniform(rng, 1, 100), h = Uniform(rng, 1, 25);
+        auto dst = RandomSurface(rng, f, 90, 20), src = RandomSurface(rng, f, 90, 20),
+             to = RandomSurface(rng, f, 90, 20);
+        const int x = Uniform(rng, -20, 60), y = Uniform(rng, -5, 15), w = Uniform(rng, 1, 100),
+                  h = Uniform(rng, 1, 25);
         const int sx = Uniform(rng, -5, 40), sy = Uniform(rng, -3, 10);
         const int opacity = Uniform(rng, 0, 255), rate = Uniform(rng, 1, 254);
         ExpectSame(*dst, level, [&](CDirectDrawSurface& d) { return d.InnerAlphaBlt(x, y, w, h, src.get(), sx, sy); });
-        ExpectSame(*dst, level, [&](CDirectDrawSurface& d) { return d.BitBltAlpha(x, y, w, h, src.get(), sx, sy, opacity); });
+        ExpectSame(*dst, level,
+                   [&](CDirectDrawSurface& d) { return d.BitBltAlpha(x, y, w, h, src.get(), sx, sy, opacity); });
         ExpectSame(*dst, level, [&](CDirectDrawSurface& d) {
             // `from` is the surface itself, as the transitions use it.
             return d.CrossBlend(&d, x, y, w, h, to.get(), sx, sy, rate) == engine::DirtyRect{} ? 1 : 0;
@@ -164,12 +167,10 @@ TEST(VectorCode, BilinearScalersMatchThePixelLoop) {
         const int zoom = rng() % 4 == 0 ? 1024 : Uniform(rng, 100, 4000);
         const int opacity = rng() % 3 == 0 ? 255 : Uniform(rng, 1, 255);
         ExpectSame(*dst, level, [&](CDirectDrawSurface& d) { return d.ZoomAlphaBlt(x, y, src.get(), zoom); });
-        ExpectSame(*dst, level, [&](CDirectDrawSurface& d) {
-            return d.ZoomBlt(x, y, src.get(), rx, ry, rw, rh, zoom, opacity, 0);
-        });
-        ExpectSame(*dst, level, [&](CDirectDrawSurface& d) {
-            return d.ZoomBlt(x, y, src.get(), rx, ry, rw, rh, zoom, opacity, 1);
-        });
+        ExpectSame(*dst, level,
+                   [&](CDirectDrawSurface& d) { return d.ZoomBlt(x, y, src.get(), rx, ry, rw, rh, zoom, opacity, 0); });
+        ExpectSame(*dst, level,
+                   [&](CDirectDrawSurface& d) { return d.ZoomBlt(x, y, src.get(), rx, ry, rw, rh, zoom, opacity, 1); });
         for (int flag : {0, 1}) {
             ExpectSame(*dst, level, [&](CDirectDrawSurface& d) {
                 return d.StretchAlphaBlt(x, y, w, h, src.get(), rx, ry, rw, rh, opacity, flag);
