@@ -137,7 +137,7 @@ TEST(QuitDialog, SaveDirKeepsTheSettingsAndSavesOutOfTheGameFolder) {
 }
 
 TEST(QuitDialog, TheSaveInspectorReadsWhatTheGameWrote) {
-    const fs::path dir = CopyOfDemo("save_inspector");
+    const fs::path dir = CopyOfDemo("save_tool");
     // A quick save at the first page (F4, then yes), then the quit.
     std::ofstream(dir / "input.txt") << "480 key F4\n495 key Left\n500 key Return\n520 close\n540 click left " << kYes
                                      << "\n";
