@@ -237,4 +237,8 @@ bool CDirectDrawSurface::IsDirty() const {
     return m_Dirty.left != 0 || m_Dirty.top != 0 || m_Dirty.right != 0 || m_Dirty.bottom != 0;
 }
 
+PixelFormatCode FormatToMatch(const CDirectDrawSurface* surface) {
+    return surface && surface->HasSurface() ? surface->GetPixelFormatCode() : SurfaceRegistry::GetPixelFormatCode();
+}
+
 }  // namespace engine

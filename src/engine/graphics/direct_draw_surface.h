@@ -205,4 +205,13 @@ private:
     DirtyRect m_Dirty;
 };
 
+/// `surface` while it holds pixels, else null: a borrowed back buffer a screen may draw from.
+inline CDirectDrawSurface* WithPixels(CDirectDrawSurface* surface) {
+    return surface && surface->HasSurface() ? surface : nullptr;
+}
+
+/// The format for pictures made to go with `surface`: its own while it holds pixels, else the
+/// one every new surface takes.
+PixelFormatCode FormatToMatch(const CDirectDrawSurface* surface);
+
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
@@ -32,8 +31,7 @@ CHistory::~CHistory() {
 }
 
 engine::CDirectDrawSurface* CHistory::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
-    return back && back->HasSurface() ? back : nullptr;
+    return engine::WithPixels(m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr);
 }
 
 bool CHistory::CanOpen() const { return m_store.BacklogCount() > 0 && !m_showing; }
@@ -41,8 +39,7 @@ bool CHistory::CanOpen() const { return m_store.BacklogCount() > 0 && !m_showing
 int CHistory::Open(void* owner, std::function<void()> completion) {
     if (!CanOpen()) return 0;
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        back ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(back);
     if (!LoadPictures(code)) {
         LOG_WARN("backlog", "the backlog's surfaces cannot be made; not opened");
         Release();

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
@@ -36,16 +35,12 @@ CModeGallery::CModeGallery(GalleryHost& host) : CGameTask("CModeGallery", TaskNa
 
 CModeGallery::~CModeGallery() { m_fade.Cancel(); }
 
-engine::CDirectDrawSurface* CModeGallery::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    return back && back->HasSurface() ? back : nullptr;
-}
+engine::CDirectDrawSurface* CModeGallery::BackBuffer() const { return engine::WithPixels(m_host.BackBuffer()); }
 
 int CModeGallery::Open(int mode, bool reset) {
     if (m_showing) return 0;
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        back ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(back);
     if (reset) {
         m_mode = std::clamp(mode, static_cast<int>(kAlbum), static_cast<int>(kMusic));
         m_page = 0;
@@ -238,8 +233,7 @@ void CModeGallery::SetPage(int page) {
 void CModeGallery::SwitchMode(int mode) {
     m_mode = mode;
     m_page = 0;
-    LoadMode(m_background.HasSurface() ? m_background.GetPixelFormatCode()
-                                       : engine::SurfaceRegistry::GetPixelFormatCode());
+    LoadMode(engine::FormatToMatch(&m_background));
     FadeToList();
 }
 
@@ -282,8 +276,7 @@ void CModeGallery::ShowNextItem() {
         return;
     }
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        m_background.HasSurface() ? m_background.GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(&m_background);
     while (m_item < static_cast<int>(e.items.size())) {
         const std::string& item = e.items[static_cast<size_t>(m_item++)];
         if (e.ShowsSeenOnly() && !IsSeenCg(item)) continue;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/messages.h"
@@ -76,10 +75,7 @@ CConfig::CConfig(ConfigHost& host, CYesNoManager& dialog)
 
 CConfig::~CConfig() { m_fade.Cancel(); }
 
-engine::CDirectDrawSurface* CConfig::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    return back && back->HasSurface() ? back : nullptr;
-}
+engine::CDirectDrawSurface* CConfig::BackBuffer() const { return engine::WithPixels(m_host.BackBuffer()); }
 
 bool CConfig::DialogShowing() const { return m_dialog.IsShowing() != 0; }
 
@@ -88,8 +84,7 @@ bool CConfig::OwnerIsGame() const { return m_host.GameMain() != nullptr && GetOw
 int CConfig::Open(void* owner, std::function<void()> completion) {
     if (m_showing) return 0;
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        back ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(back);
     SetOwnerObject(owner);
     if (completion) SetCompletion(std::move(completion));
 

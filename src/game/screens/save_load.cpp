@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "base/log.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
@@ -31,10 +30,7 @@ CSaveLoad::CSaveLoad(SaveLoadHost& host, CYesNoManager& dialog)
 
 CSaveLoad::~CSaveLoad() { m_fade.Cancel(); }
 
-engine::CDirectDrawSurface* CSaveLoad::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    return back && back->HasSurface() ? back : nullptr;
-}
+engine::CDirectDrawSurface* CSaveLoad::BackBuffer() const { return engine::WithPixels(m_host.BackBuffer()); }
 
 bool CSaveLoad::DialogShowing() const { return m_dialog.IsShowing() != 0; }
 
@@ -43,8 +39,7 @@ bool CSaveLoad::OwnerIsGame() const { return m_host.GameMain() != nullptr && Get
 int CSaveLoad::Open(int mode, void* owner, std::function<void()> completion) {
     if (m_showing) return 0;
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        back ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(back);
     SetOwnerObject(owner);
     if (completion) SetCompletion(std::move(completion));
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/log.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
@@ -40,10 +39,7 @@ CTarot::CTarot(TarotHost& host, CYesNoManager& dialog)
 
 CTarot::~CTarot() { m_fade.Cancel(); }
 
-engine::CDirectDrawSurface* CTarot::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    return back && back->HasSurface() ? back : nullptr;
-}
+engine::CDirectDrawSurface* CTarot::BackBuffer() const { return engine::WithPixels(m_host.BackBuffer()); }
 
 bool CTarot::DialogShowing() const { return m_dialog.IsShowing() != 0; }
 
@@ -52,8 +48,7 @@ bool CTarot::OwnerIsGame() const { return m_host.GameMain() != nullptr && GetOwn
 int CTarot::Open(void* owner, std::function<void()> completion) {
     if (m_showing) return 0;
     engine::CDirectDrawSurface* back = BackBuffer();
-    const engine::PixelFormatCode code =
-        back ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(back);
     SetOwnerObject(owner);
     if (completion) SetCompletion(std::move(completion));
 

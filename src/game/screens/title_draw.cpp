@@ -3,7 +3,6 @@
 
 #include "base/log.h"
 #include "engine/graphics/image_source.h"
-#include "engine/graphics/surface_registry.h"
 #include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
 #include "game/screens/title.h"
@@ -43,9 +42,7 @@ void CTitle::LoadDefinitions() {
 }
 
 void CTitle::LoadPictures() {
-    engine::CDirectDrawSurface* back = m_host.BackBuffer();
-    const engine::PixelFormatCode code =
-        back && back->HasSurface() ? back->GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(m_host.BackBuffer());
     ReleasePictures();
     // A picture that cannot be loaded has been logged by the resource layer: what it would show
     // is simply missing.
@@ -67,8 +64,7 @@ void CTitle::LoadPictures() {
 void CTitle::LoadBackground() {
     if (m_background_loaded) return;
     m_background_loaded = true;
-    const engine::PixelFormatCode code =
-        m_next.HasSurface() ? m_next.GetPixelFormatCode() : engine::SurfaceRegistry::GetPixelFormatCode();
+    const engine::PixelFormatCode code = engine::FormatToMatch(&m_next);
     engine::CDirectDrawSurface picture;
     picture.LoadImage("title.bmp", engine::kDdsCapsSystemMemory, code, engine::kImageSlot);
     if (!picture.HasSurface() || !m_background.HasSurface()) return;  // stays white
