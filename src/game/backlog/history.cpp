@@ -26,8 +26,7 @@ CHistory::CHistory(const BacklogStore& store, CMessageText& text)
 
 CHistory::~CHistory() {
     // The fade must not call back into a screen that is gone.
-    m_fade.SetCompletion({});
-    m_fade.SetOwnerObject(nullptr);
+    m_fade.ForgetOwner();
 }
 
 engine::CDirectDrawSurface* CHistory::BackBuffer() const {
@@ -74,13 +73,10 @@ int CHistory::Open(void* owner, std::function<void()> completion) {
 void CHistory::Close() {
     if (!m_showing) return;
     StopVoices();
-    m_fade.SetCompletion({});
-    m_fade.SetOwnerObject(nullptr);
+    m_fade.ForgetOwner();
     if (m_fade.IsRunning()) m_fade.Finish();
     // The game is ending: its owner must not be brought back.
-    SetCompletion({});
-    SetOwnerObject(nullptr);
-    Finish();
+    Abandon();
     Release();
     m_state = kClosed;
     m_showing = false;

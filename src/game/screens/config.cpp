@@ -113,9 +113,7 @@ int CConfig::Open(void* owner, std::function<void()> completion) {
 void CConfig::Close() {
     if (!m_showing) return;
     m_fade.Cancel();
-    SetCompletion({});
-    SetOwnerObject(nullptr);
-    Finish();
+    Abandon();
     Release();
     m_host.WriteOptions();
     m_state = kClosed;

@@ -83,9 +83,7 @@ void CSaveLoad::Close() {
     if (!m_showing) return;
     m_fade.Cancel();
     // The game is ending: its owner must not be brought back.
-    SetCompletion({});
-    SetOwnerObject(nullptr);
-    Finish();
+    Abandon();
     Release();
     m_state = kClosed;
     m_showing = false;

@@ -22,8 +22,7 @@ bool ScreenFade::Run(CGameTask& screen, engine::CDirectDrawSurface* back, engine
 }
 
 void ScreenFade::Cancel() {
-    m_cross.SetCompletion({});
-    m_cross.SetOwnerObject(nullptr);
+    m_cross.ForgetOwner();
     if (m_cross.IsRunning()) m_cross.Finish();
 }
 

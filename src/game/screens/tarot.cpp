@@ -72,9 +72,7 @@ int CTarot::Open(void* owner, std::function<void()> completion) {
 void CTarot::Close() {
     if (!m_showing) return;
     m_fade.Cancel();
-    SetCompletion({});
-    SetOwnerObject(nullptr);
-    Finish();
+    Abandon();
     Release();
     m_state = kClosed;
     m_showing = false;

@@ -294,9 +294,7 @@ void CGameMain::EndSoundAndWeather() {
     // A transition that outlives its game must not bring the interpreter back into the task
     // list: its completion is dropped before it is taken out.
     if (TransitionTask* running = m_transitions.Running()) {
-        running->SetCompletion({});
-        running->SetOwnerObject(nullptr);
-        running->Finish();
+        running->Abandon();
     }
 }
 

@@ -46,6 +46,16 @@ public:
     void SetOwnerObject(void* owner) { m_owner = owner; }
     void SetCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
     void* GetOwner() const { return m_owner; }
+    /// Nobody is called back: the owner and the completion function are cleared.
+    void ForgetOwner() {
+        m_owner = nullptr;
+        m_completion = nullptr;
+    }
+    /// Finish without calling the owner back (the game is ending, or the owner goes away).
+    void Abandon() {
+        ForgetOwner();
+        Finish();
+    }
     bool HasCompletion() const { return static_cast<bool>(m_completion); }
 
     bool IsRunning() const;
