@@ -39,11 +39,13 @@ Picture Read(const fs::path& png) {
 // The opening scene scrolls its sky every frame, so a screenshot of any other frame than the
 // one presented after the key differs from the capture.
 TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
+    enum class Pictures { Variable, UserDirsFile, None };
     struct Case {
         const char* name;
-        bool pictures_dir;
+        Pictures pictures;
     };
-    for (const Case c : {Case{"shot_pictures", true}, Case{"shot_save", false}}) {
+    for (const Case c : {Case{"shot_pictures", Pictures::Variable}, Case{"shot_user_dirs", Pictures::UserDirsFile},
+                         Case{"shot_save", Pictures::None}}) {
         SCOPED_TRACE(c.name);
         const fs::path dir = CopyOfDemo(c.name);
         std::ofstream(dir / "input.txt") << "100 key print\n";
@@ -59,12 +61,18 @@ TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
                     "101:" + (dir / "capture.png").string(),
                     dir.string()};
         run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_PICTURES_DIR"};
-        run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
-        if (c.pictures_dir) run.set_env["XDG_PICTURES_DIR"] = (dir / "pictures").string();
+        run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"XDG_CONFIG_HOME", (dir / "config").string()}};
+        if (c.pictures == Pictures::Variable) run.set_env["XDG_PICTURES_DIR"] = (dir / "pictures").string();
+        if (c.pictures == Pictures::UserDirsFile) {
+            fs::create_directories(dir / "config");
+            std::ofstream(dir / "config" / "user-dirs.dirs")
+                << "XDG_PICTURES_DIR=\"" << (dir / "pictures").string() << "\"\n";
+        }
         const ProgramResult r = RunProgram(run);
         ASSERT_EQ(r.exit_code, 0) << r.err;
 
-        const fs::path folder = c.pictures_dir ? dir / "pictures" / "lumo" : dir / "save";
+        const bool pictures = c.pictures != Pictures::None;
+        const fs::path folder = pictures ? dir / "pictures" / "lumo" : dir / "save";
         const std::vector<fs::path> shots = Pngs(folder);
         ASSERT_EQ(shots.size(), 1u) << r.err;
         EXPECT_EQ(shots[0].filename().string().rfind(std::string(c.name) + "-", 0), 0u) << shots[0];
@@ -73,7 +81,7 @@ TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
         EXPECT_EQ(shot.width, 800);
         EXPECT_EQ(shot.height, 600);
         EXPECT_TRUE(shot.rgb == capture.rgb) << "the screenshot is not the frame presented after the key";
-        if (c.pictures_dir) {
+        if (pictures) {
             EXPECT_TRUE(Pngs(dir / "save").empty());
         }
     }

@@ -2,6 +2,8 @@
 #include "game/app/player_keys.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "base/log.h"
@@ -12,9 +14,58 @@ namespace game {
 
 using namespace platform;
 
+std::optional<std::filesystem::path> PicturesFolderFromUserDirs(std::string_view text,
+                                                                const std::filesystem::path& home) {
+    // Lines of the form XDG_PICTURES_DIR="$HOME/Pictures" or XDG_PICTURES_DIR="/absolute/path";
+    // the last one counts, as when the file is sourced by a shell.
+    std::optional<std::filesystem::path> found;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+        if (line.substr(0, kKey.size()) != kKey) continue;
+        line.remove_prefix(kKey.size());
+        const size_t close = line.find('"');
+        if (close == std::string_view::npos) continue;
+        const std::string_view value = line.substr(0, close);
+        std::filesystem::path folder;
+        if (value == "$HOME") {
+            folder = home;
+        } else if (value.substr(0, 6) == "$HOME/") {
+            if (home.empty()) continue;
+            folder = home / std::filesystem::path(std::string(value.substr(6)));
+        } else if (!value.empty() && value.front() == '/') {
+            folder = std::filesystem::path(std::string(value));
+        } else {
+            continue;  // relative paths are not allowed in the file
+        }
+        found = folder;
+    }
+    if (found && (found->empty() || (found->lexically_normal() / "") == (home.lexically_normal() / "")))
+        return std::nullopt;
+    return found;
+}
+
 std::filesystem::path ScreenshotFolder(const std::filesystem::path& game_dir) {
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
     if (pictures && *pictures) return std::filesystem::path(pictures) / "lumo";
+    const char* home_env = std::getenv("HOME");
+    const std::filesystem::path home = home_env && *home_env ? home_env : "";
+    const char* config_env = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path config =
+        config_env && *config_env ? std::filesystem::path(config_env) : (home.empty() ? "" : home / ".config");
+    if (!config.empty()) {
+        std::error_code ec;
+        const std::filesystem::path file = config / "user-dirs.dirs";
+        // A small text file; anything larger or not a regular file is not the desktop's.
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < 65536 && !ec) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (const auto folder = PicturesFolderFromUserDirs(text, home)) return *folder / "lumo";
+        }
+    }
     return game_dir / "save";
 }
 

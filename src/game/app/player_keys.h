@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/draw.h"
 #include "engine/platform/backend.h"
@@ -13,8 +15,15 @@
 
 namespace game {
 
-/// The folder screenshots go to: "$XDG_PICTURES_DIR/lumo", or the game folder's "save"
-/// without that variable.
+/// The user's pictures folder as "user-dirs.dirs" names it (`text` is the file's contents,
+/// `home` stands for "$HOME" in it); nothing when the file does not name one, or names the
+/// home folder itself (the desktop's way of switching a folder off).
+std::optional<std::filesystem::path> PicturesFolderFromUserDirs(std::string_view text,
+                                                                const std::filesystem::path& home);
+
+/// The folder screenshots go to: "lumo" in the user's pictures folder ($XDG_PICTURES_DIR, else
+/// the one "$XDG_CONFIG_HOME/user-dirs.dirs" names), or the game folder's "save" when there is
+/// none.
 std::filesystem::path ScreenshotFolder(const std::filesystem::path& game_dir);
 
 /// "GAME-YYYYMMDD-HHMMSS.png" in `folder` at local time `when`, GAME the game folder's name;
