@@ -108,7 +108,7 @@ TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
     EXPECT_EQ(loc->ResourceExists("\x8f\xc8\x97\xaa.csv", game::kSlotData), 1);  // 省略.csv
     EXPECT_EQ(loc->ResourceExists("main.txt", game::kSlotScript), 1);
 
-    // The button sheet: a 32-bit bitmap (opaque alpha, as the bar draws through it) of 4 looks x 44
+    // The button sheet: a 32-bit bitmap (with its alpha, which the bar draws through) of 4 looks x 44
     // by 9 rows x 22.
     std::vector<uint8_t> bmp;
     ASSERT_EQ(loc->ReadResource("sysbtn.bmp", game::kSlotImage, bmp), 1);

@@ -91,4 +91,17 @@ private:
     }
 };
 
+/// A button face of the front end's screens in one of its looks, with its caption centred at
+/// `size` pixels: 0 dark, 1 lit, 2 pressed (lit and sunk by a pixel), 3 disabled (greyed).
+inline void Button(ArtSheet& s, CaptionWriter& w, int x, int y, int bw, int bh, int look, const std::string& caption,
+                   int size, uint32_t accent) {
+    const uint32_t face = look == 0 ? 0x26304C : look == 1 ? Mix(accent, 0xFFFFFF, 40) : look == 2 ? accent : 0x1E2230;
+    const uint32_t edge = look == 0 ? 0x6878A0 : look == 3 ? 0x404858 : 0xFFF0B0;
+    const uint32_t ink = look == 0 ? 0xA8B4D0 : look == 3 ? 0x5C6478 : 0xF4F6FF;
+    s.Round(x + 1, y + 1, bw - 2, bh - 2, 6, Mix(face, 0xFFFFFF, 50), Mix(face, 0x000000, 50), 235);
+    s.Outline(x + 1, y + 1, bw - 2, bh - 2, 6, 1, edge);
+    const int sink = look == 2 ? 1 : 0;
+    s.Text(w, caption, x + bw / 2 + sink, y + (bh - size) / 2 + sink, size, ink, true);
+}
+
 }  // namespace demo_builder

@@ -106,15 +106,6 @@ std::vector<uint8_t> Frame(CaptionWriter& w, const ModeLook& m) {
     return s.Bmp();
 }
 
-void Button(ArtSheet& s, CaptionWriter& w, int x, int y, int bw, int bh, int look, const std::string& caption, int size,
-            uint32_t accent) {
-    const uint32_t face = look == 0 ? 0x26304C : look == 1 ? Mix(accent, 0xFFFFFF, 40) : accent;
-    s.Round(x + 1, y + 1, bw - 2, bh - 2, 6, Mix(face, 0xFFFFFF, 50), Mix(face, 0x000000, 50), 235);
-    s.Outline(x + 1, y + 1, bw - 2, bh - 2, 6, 1, look == 0 ? 0x6878A0 : 0xFFF0B0);
-    const int sink = look == 2 ? 1 : 0;
-    s.Text(w, caption, x + bw / 2 + sink, y + (bh - size) / 2 + sink, size, look == 0 ? kDim : kInk, true);
-}
-
 std::vector<uint8_t> Parts(CaptionWriter& w, const ModeLook& m) {
     ArtSheet s(600, 230);
     const char* modes[3] = {"ＣＧ", "回想", "音楽"};

@@ -1,11 +1,13 @@
 // Pictures drawn by code: the system button bar and its button sheet. They follow the
 // layout of "system1.lib" in demo/system: a 426 x 26 bar, and a sheet of 44 x 22 buttons,
-// one row per button and one column per look (normal, hover, pressed, disabled).
+// one row per button and one column per look (normal, hover, pressed, disabled), each a
+// captioned face of the menu screens.
 #include "generated_assets.h"
 
 #include "engine/platform/cp932.h"
 #include "movie_art.h"
 
+#include "art_sheet.h"
 #include "backlog_art.h"
 #include "canvas.h"
 #include "choice_art.h"
@@ -37,39 +39,33 @@ void PutLe32(std::vector<uint8_t>& b, uint32_t v) {
     PutLe16(b, static_cast<uint16_t>(v >> 16));
 }
 
-uint32_t Scale(uint32_t rgb, int percent) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        int c = static_cast<int>((rgb >> shift) & 0xFF) * percent / 100;
-        out |= static_cast<uint32_t>(c > 255 ? 255 : c) << shift;
-    }
-    return out;
-}
-
 constexpr int kButtonW = 44, kButtonH = 22, kButtonRows = 9;
 
+// The captions of the sheet's rows, the buttons of "system1.lib" in their order: auto, skip,
+// backlog, save, load, options, quick save, quick load, hide the window.
+constexpr const char* kButtonCaptions[kButtonRows] = {"オート", "スキップ", "履歴",    "セーブ", "ロード",
+                                                      "設定",   "Qセーブ",  "Qロード", "隠す"};
+constexpr uint32_t kButtonAccent = 0x3C8CA8;
+
+// A dark glass band like the menu screens' panels, under the buttons.
 std::vector<uint8_t> SystemBar() {
-    Canvas c(426, 26, 0x202838);
-    c.Frame(0, 0, 426, 26, 0x8090B0);
-    // The bar is drawn through its alpha: opaque, with an alpha row of 255s.
-    return EncodeBmp32(c.w, c.h, c.px, std::vector<uint8_t>(c.px.size(), 255));
+    ArtSheet s(426, 26);
+    s.Round(0, 0, 426, 26, 8, 0x1C2644, 0x0C1228, 215);
+    s.Outline(0, 0, 426, 26, 8, 1, Mix(kButtonAccent, 0xFFFFFF, 80), 220);
+    return s.Bmp();
 }
 
-std::vector<uint8_t> ButtonSheet() {
-    // One hue per button row; the looks brighten, darken or grey it.
-    const uint32_t hues[kButtonRows] = {0x3C78C8, 0x3CA078, 0xC8783C, 0x7850C8, 0x50A0C8,
-                                        0xC85078, 0x8C8C3C, 0x3C8CA0, 0xA05050};
-    Canvas c(4 * kButtonW, kButtonRows * kButtonH, 0);
+std::vector<uint8_t> ButtonSheet(CaptionWriter& w) {
+    ArtSheet s(4 * kButtonW, kButtonRows * kButtonH);
     for (int row = 0; row < kButtonRows; ++row) {
-        const int y = row * kButtonH;
-        const uint32_t looks[4] = {hues[row], Scale(hues[row], 140), Scale(hues[row], 60), 0x606060};
-        for (int look = 0; look < 4; ++look) {
-            const int x = look * kButtonW;
-            c.Rect(x, y, kButtonW, kButtonH, looks[look]);
-            c.Frame(x, y, kButtonW, kButtonH, look == 2 ? 0x000000 : 0xFFFFFF);
-        }
+        // Captions of 11 pixels with four clear on each side; a long one shrinks, to 10 at least.
+        int size = 11;
+        while (size > 10 && CaptionWriter::Width(kButtonCaptions[row], size) > kButtonW - 8) --size;
+        for (int look = 0; look < 4; ++look)
+            Button(s, w, look * kButtonW, row * kButtonH, kButtonW, kButtonH, look, kButtonCaptions[row], size,
+                   kButtonAccent);
     }
-    return EncodeBmp32(c.w, c.h, c.px, std::vector<uint8_t>(c.px.size(), 255));
+    return s.Bmp();
 }
 
 }  // namespace
@@ -131,8 +127,9 @@ std::vector<uint8_t> EncodeBmp32(int width, int height, const std::vector<uint32
 
 std::vector<GeneratedAsset> MakeGeneratedAssets() {
     std::vector<GeneratedAsset> assets;
+    CaptionWriter w;
     assets.push_back({game::kSlotImage, "sysbar.bmp", SystemBar()});
-    assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet()});
+    assets.push_back({game::kSlotImage, "sysbtn.bmp", ButtonSheet(w)});
     AddTitlePictures(assets);
     AddScenePictures(assets);
     AddEffectsPictures(assets);

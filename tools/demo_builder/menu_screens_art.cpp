@@ -8,73 +8,13 @@
 #include <cmath>
 #include <string>
 
-#include "canvas.h"
-#include "caption_text.h"
+#include "art_sheet.h"
 #include "game/resources/archive_slots.h"
 
 namespace demo_builder {
 namespace {
 
-// A picture with an alpha plane; what is drawn over another pixel is blended over it.
-struct Sheet {
-    Canvas c;
-    std::vector<uint8_t> a;
-    Sheet(int w, int h) : c(w, h, 0), a(static_cast<size_t>(w) * h, 0) {}
-    void Over(int x, int y, uint32_t rgb, int alpha) {
-        if (x < 0 || y < 0 || x >= c.w || y >= c.h || alpha <= 0) return;
-        const size_t k = static_cast<size_t>(y) * c.w + x;
-        const int below = a[k] * (255 - alpha) / 255, out = alpha + below;
-        c.px[k] = out == 0 ? rgb : Mix(c.px[k], rgb, alpha * 256 / out);
-        a[k] = static_cast<uint8_t>(std::min(255, out));
-    }
-    // A rounded rectangle, rows from `top` to `bottom` colour, at `alpha`; a soft edge of one
-    // pixel keeps the corners smooth.
-    void Round(int x, int y, int w, int h, int r, uint32_t top, uint32_t bottom, int alpha = 255) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                const double cx = std::clamp(i + 0.5, double(r), double(w - r));
-                const double cy = std::clamp(j + 0.5, double(r), double(h - r));
-                const double out = std::hypot(i + 0.5 - cx, j + 0.5 - cy) - r;
-                if (out >= 1.0) continue;
-                const double cover = out <= 0.0 ? 1.0 : 1.0 - out;
-                Over(x + i, y + j, Mix(top, bottom, j * 256 / std::max(1, h)), static_cast<int>(alpha * cover));
-            }
-    }
-    // A rounded outline `thickness` pixels wide.
-    void Outline(int x, int y, int w, int h, int r, int thickness, uint32_t rgb, int alpha = 255) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                const double cx = std::clamp(i + 0.5, double(r), double(w - r));
-                const double cy = std::clamp(j + 0.5, double(r), double(h - r));
-                const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy) - r;
-                if (d < 0.0 && d > -thickness) Over(x + i, y + j, rgb, alpha);
-            }
-    }
-    void Rect(int x, int y, int w, int h, uint32_t rgb, int alpha = 255) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) Over(i, j, rgb, alpha);
-    }
-    // A caption with a one-pixel shadow; `centre` centres it on x.
-    void Text(CaptionWriter& w, const std::string& utf8, int x, int y, int size, uint32_t rgb, bool centre = false,
-              int weight = 700) {
-        if (centre) x -= CaptionWriter::Width(utf8, size) / 2;
-        w.Draw(utf8, x + 1, y + 1, size, weight, [&](int px, int py, int cov) { Over(px, py, 0x000000, cov * 3 / 4); });
-        w.Draw(utf8, x, y, size, weight, [&](int px, int py, int cov) { Over(px, py, rgb, cov); });
-    }
-    std::vector<uint8_t> Bmp() const { return EncodeBmp32(c.w, c.h, c.px, a); }
-};
-
 constexpr uint32_t kInk = 0xF4F6FF, kDim = 0xA8B4D0, kGold = 0xF0D080;
-
-// A button face in one of the three looks: dark, lit, pressed (lit and sunk by a pixel).
-void Button(Sheet& s, CaptionWriter& w, int x, int y, int bw, int bh, int look, const std::string& caption, int size,
-            uint32_t accent) {
-    const uint32_t face = look == 0 ? 0x26304C : look == 1 ? Mix(accent, 0xFFFFFF, 40) : accent;
-    s.Round(x + 1, y + 1, bw - 2, bh - 2, 6, Mix(face, 0xFFFFFF, 50), Mix(face, 0x000000, 50), 235);
-    s.Outline(x + 1, y + 1, bw - 2, bh - 2, 6, 1, look == 0 ? 0x6878A0 : 0xFFF0B0);
-    const int sink = look == 2 ? 1 : 0;
-    s.Text(w, caption, x + bw / 2 + sink, y + (bh - size) / 2 + sink, size, look == 0 ? kDim : kInk, true);
-}
 
 // --- the save/load screen ----------------------------------------------------------------------
 
@@ -85,7 +25,7 @@ constexpr int kSlotX0 = 52, kSlotStepX = 146, kSlotY0 = 100, kSlotStepY = 102;
 
 std::vector<uint8_t> SaveLoadFrame(CaptionWriter& w, bool load) {
     const uint32_t accent = load ? 0xB06848 : 0x3C8CA8;
-    Sheet s(800, 600);
+    ArtSheet s(800, 600);
     // The title band, the slot panel and the detail panel; the backdrop shows around them.
     s.Round(20, 12, 760, 52, 12, 0x101830, 0x182440, 200);
     s.Rect(20, 60, 760, 2, accent, 220);
@@ -114,7 +54,7 @@ constexpr const char* kDigits[10] = {"0110100110011001100110010110", "0010011000
                                      "0110100110010110100110010110", "0110100110010111000100010110"};
 
 std::vector<uint8_t> SaveLoadParts(CaptionWriter& w) {
-    Sheet s(520, 400);
+    ArtSheet s(520, 400);
     const uint32_t save = 0x3C8CA8, load = 0xB06848;
     for (int look = 0; look < 4; ++look) {
         const int l = look == 3 ? 0 : look;
@@ -174,7 +114,7 @@ constexpr Label kLabels[] = {
 };
 
 std::vector<uint8_t> ConfigFrame(CaptionWriter& w) {
-    Sheet s(800, 600);
+    ArtSheet s(800, 600);
     s.Round(20, 12, 760, 52, 12, 0x101830, 0x182440, 200);
     s.Rect(20, 60, 760, 2, 0x7898C8, 220);
     s.Text(w, "環境設定", 36, 20, 28, kInk);
@@ -197,7 +137,7 @@ constexpr const char* kChoices[3] = {"セーブ", "スキップ", "窓消し"};
 constexpr const char* kButtons[4] = {"初期設定", "タイトルへ", "ゲーム終了", "閉じる"};
 
 // A bar segment: a dark slot, lit from the bottom (hover), brighter pressed.
-void Segment(Sheet& s, int x, int y, int w, int h, int look) {
+void Segment(ArtSheet& s, int x, int y, int w, int h, int look) {
     if (look == 0) {
         s.Round(x + 1, y + 1, w - 2, h - 2, 3, 0x2A3452, 0x1A2036, 235);
         s.Outline(x + 1, y + 1, w - 2, h - 2, 3, 1, 0x505C80);
@@ -209,7 +149,7 @@ void Segment(Sheet& s, int x, int y, int w, int h, int look) {
 }
 
 std::vector<uint8_t> ConfigParts(CaptionWriter& w) {
-    Sheet s(420, 674);
+    ArtSheet s(420, 674);
     for (int look = 0; look < 3; ++look) {
         Segment(s, look * 44, 0, 44, 24, look);   // left bars
         Segment(s, look * 30, 24, 30, 24, look);  // sound bars

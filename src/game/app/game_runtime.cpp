@@ -1,7 +1,6 @@
 // The owner of a play and its wiring.
 #include "game/app/game_runtime.h"
 
-#include "base/log.h"
 #include "engine/input/mouse.h"
 #include "game/app/backlog_wiring.h"
 #include "game/app/menu_host.h"
@@ -172,9 +171,9 @@ void GameRuntime::RunCommand(PlayerCommand command) {
     case PlayerCommand::Config:
         if (playing) OpenConfig();
         break;
+    // The menu is the system bar that slides down from the top of the screen.
     case PlayerCommand::Menu:
-        // FIXME(#14): the menu opens with the menu screens.
-        if (playing) LOG_INFO("commands", "the menu does not exist yet");
+        if (playing) m_windows.Bar().Open();
         break;
     case PlayerCommand::CloseMenu:
         if (playing) m_windows.Bar().Close();

@@ -11,13 +11,16 @@ void SystemBarBackground::Load() {
 }
 
 void SystemBarBackground::Update(int mouse_y, bool shown) {
+    // Leaving is a crossing: a bar the menu command opened under a mouse far below stays open.
+    const bool near = mouse_y >= 0 && mouse_y < kCloseBand;
     if (!shown) {
         m_open = false;
     } else if (mouse_y >= 0 && mouse_y < kOpenBand) {
         m_open = true;
-    } else if (mouse_y >= kCloseBand || mouse_y < 0) {
+    } else if (m_mouse_near && !near) {
         m_open = false;
     }
+    m_mouse_near = near;
     m_y = m_open ? std::min(0, m_y + kStep) : std::max(kClosedY, m_y - kStep);
 }
 

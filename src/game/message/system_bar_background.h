@@ -1,7 +1,8 @@
 // The system bar's background: "menu.bmp" over the scrolling backdrop seen through
 // "menu_mask.bmp" at alpha 192. The bar slides down from y = -80 to 0 by 5 pixels a frame
 // when the mouse comes within the top 32 pixels of the screen, and back up when it leaves
-// the top 80.
+// the top 80. The player's menu command opens it wherever the mouse is; it stays open until
+// the mouse has come into the top 80 and left them again, or it is closed.
 #pragma once
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/message/scrolled_backdrop.h"
@@ -25,8 +26,10 @@ public:
     /// Draws at the slide position; nothing while fully closed.
     void Draw(engine::CDirectDrawSurface& target, bool animate);
 
-    /// True from the moment the mouse opened the bar until it leaves or `Close` is called.
+    /// True from the moment the mouse (or `Open`) opened the bar until the mouse leaves the
+    /// top band or `Close` is called.
     bool IsOpen() const { return m_open; }
+    void Open() { m_open = true; }
     void Close() { m_open = false; }
     int GetY() const { return m_y; }
     /// Back to closed at once (a new game).
@@ -35,6 +38,7 @@ public:
 private:
     ScrolledBackdrop m_backdrop;
     bool m_open = false;
+    bool m_mouse_near = false;  ///< the mouse was within the top kCloseBand at the last update
     int m_y = kClosedY;
 };
 
