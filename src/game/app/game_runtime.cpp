@@ -35,8 +35,8 @@ void GameRuntime::WireGameMain() {
     h.tell_player = [this](const std::string& text) { m_host.TellPlayer(text); };
     h.set_frame_rate = [this](uint32_t fps) { m_host.SetFrameRate(fps); };
     h.player_path = [this](std::string_view name) { return m_host.PlayerPath(name); };
-    h.open_title = [this] { m_host.LeavePlay(false); };
-    h.open_gallery = [this] { m_host.LeavePlay(true); };
+    h.open_title = [this] { LeavePlay(false); };
+    h.open_gallery = [this] { LeavePlay(true); };
     h.trace_script = m_host.TraceScript();
     h.find_event_cg = [this](const char* file) { return m_host.FindEventCg(file); };
     h.back_buffer = [this] { return m_host.BackBuffer(); };
@@ -214,6 +214,14 @@ void GameRuntime::StartPanic(engine::CDirectDrawSurface* picture) { m_panic.Star
 void GameRuntime::TogglePanic() {
     m_panic.SetActive(!m_panic.IsActive());
     m_game.SetPanicMode(m_panic.IsActive());
+}
+
+void GameRuntime::LeavePlay(bool to_gallery) {
+    // The button bar belongs to the play: left running, it would go on drawing over the title
+    // and the gallery and take their clicks. A backlog that paused it must not start it again.
+    m_paused_for_backlog[1] = false;
+    m_buttons.Finish();
+    m_host.LeavePlay(to_gallery);
 }
 
 void GameRuntime::PauseScreens(bool paused) {

@@ -92,6 +92,8 @@ private:
     /// The message display and the button bar wait while a screen covers the play (true), and
     /// run again after it (false); only what ran when they paused runs again.
     void PauseScreens(bool paused);
+    /// The play has ended: the button bar stops and the host opens the screen it came from.
+    void LeavePlay(bool to_gallery);
     /// A screen over the play opens by hand-over from the interpreter, when it may.
     void HandOverTo(CGameTask& screen, const std::function<void()>& open);
 

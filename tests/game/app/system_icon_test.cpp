@@ -1,5 +1,5 @@
 // The script's SystemIcon command hides and shows the system button bar, as the player's own hide
-// leaves it: the bar's state is what a save keeps.
+// leaves it: the bar's state is what a save keeps. The bar ends with the play.
 #include <gtest/gtest.h>
 
 #include "game/save/game_state.h"
@@ -21,6 +21,18 @@ TEST_F(SystemIconTest, TheCommandHidesAndShowsTheBarAndASaveKeepsIt) {
     // The save made while the bar was hidden brings the hidden bar back.
     ASSERT_TRUE(game::GameState::Read(gm, saved.data(), saved.size(), "save1.sav"));
     EXPECT_FALSE(runtime.SystemIconsOn());
+}
+
+TEST_F(SystemIconTest, TheBarEndsWithThePlaySoThatTheScreenItReturnsToHasNone) {
+    Script("一頁<KW><TitleReturn>");
+    Play();
+    runtime.Buttons().Start(&m_back);  // as the application starts it with every play
+    UntilKeyWait();
+    EXPECT_TRUE(runtime.Buttons().IsRunning());
+    gm.Click(0);
+    Ticks(3);
+    EXPECT_FALSE(gm.IsRunning());
+    EXPECT_FALSE(runtime.Buttons().IsRunning());
 }
 
 }  // namespace
