@@ -242,6 +242,8 @@ void CModeGallery::PlayTrack(int track) {
     m_host.StopSystemSound(kMusicChannel, 0);
     m_host.PlaySystemSound(kMusicChannel, m_tracks[static_cast<size_t>(track)].file.c_str(), 1, 0);
     m_selected_track = track;
+    LOG_INFO("extras", "gallery: track %d plays %s", track,
+             platform::Cp932ToUtf8(m_tracks[static_cast<size_t>(track)].file).c_str());
 }
 
 void CModeGallery::FadeToList() {
@@ -287,12 +289,20 @@ void CModeGallery::ShowNextItem() {
         m_view_x = m_scroll ? m_scroll->start_x : 0;
         m_view_y = m_scroll ? m_scroll->start_y : 0;
         m_viewing = true;
+        if (m_scroll) {
+            LOG_INFO("extras", "gallery: viewing %s, to pan from (%d, %d) to (%d, %d) in %d ms",
+                     platform::Cp932ToUtf8(item).c_str(), m_scroll->start_x, m_scroll->start_y, m_scroll->end_x,
+                     m_scroll->end_y, m_scroll->duration_ms);
+        } else {
+            LOG_INFO("extras", "gallery: viewing %s", platform::Cp932ToUtf8(item).c_str());
+        }
         if (back && m_from.HasSurface()) m_from.Blt(0, 0, kScreenW, kScreenH, back, 0, 0, 0);
         DrawPicture(m_work);
         m_fade.Run(*this, back, m_from, m_work);
         return;
     }
     // Every item shown: back to the list.
+    LOG_INFO("extras", "gallery: back to the list");
     m_viewing = false;
     m_view_entry = -1;
     m_scroll = nullptr;
@@ -317,6 +327,7 @@ void CModeGallery::ViewFrame(engine::CDirectDrawSurface& back) {
     }
     DrawPicture(back);
     if (m_right_click) {
+        LOG_INFO("extras", "gallery: back to the list");
         m_viewing = false;
         m_view_entry = -1;
         m_scroll = nullptr;
@@ -331,6 +342,7 @@ void CModeGallery::ViewFrame(engine::CDirectDrawSurface& back) {
         m_pan_pending = false;
         m_pan_running = true;
         m_pan_start = engine::Now();
+        LOG_INFO("extras", "gallery: the pan starts");
         return;
     }
     // A click during the pan ends it and shows the next item at once.
