@@ -15,6 +15,7 @@
 #include "game/resources/archive_slots.h"
 #include "game/resources/definition_table.h"
 #include "support/archive_builder.h"
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
 
@@ -220,6 +221,43 @@ TEST(DebugOverlay, TheViewerKeysShowAndHideItOverTheGameAndTheFramesAfterItAreUn
 
     // Toggled off, the frames are the game's own, byte for byte.
     EXPECT_EQ(ReadFile(dir / "after.png"), ReadFile(plain / "after.png"));
+}
+
+// The sample game's own keys: End shows the task list, F7 the script position, F8 the sound
+// channels, over the first page of its conversation; pressed again they hide it.
+TEST(DebugOverlay, TheSampleGamesOwnKeysShowItOverAPageAndHideItAgain) {
+    for (const char* format : {"8888", "565"}) {
+        SCOPED_TRACE(format);
+        const fs::path dir = CopyOfDemo(std::string("e2e_overlay_demo_") + format);
+        std::ofstream(dir / "keys.txt") << "500 key End\n502 key F7\n504 key F8\n560 key End\n562 key F7\n564 key F8\n";
+        const std::vector<std::string> capture = {"--pixel-format", format,
+                                                  "--frames",       "600",
+                                                  "--capture",      "530:" + (dir / "on.png").string(),
+                                                  "--capture",      "590:" + (dir / "after.png").string()};
+        std::vector<std::string> keyed = capture;
+        keyed.insert(keyed.end(), {"--input", (dir / "keys.txt").string()});
+        const ProgramResult r = Lumo(dir, keyed);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const fs::path plain = CopyOfDemo(std::string("e2e_overlay_demo_plain_") + format);
+        const std::vector<std::string> unkeyed = {"--pixel-format", format,
+                                                  "--frames",       "600",
+                                                  "--capture",      "530:" + (plain / "on.png").string(),
+                                                  "--capture",      "590:" + (plain / "after.png").string()};
+        ASSERT_EQ(Lumo(plain, unkeyed).exit_code, 0);
+
+        EXPECT_TRUE(MatchesGolden(dir / "on.png", "tests/e2e/golden", std::string("overlay_page_") + format + ".png",
+                                  dir / "out"));
+        // The overlay is the panel in the top-left corner; the page under it is the game's.
+        const Picture on = Png(dir / "on.png"), game = Png(plain / "on.png");
+        ASSERT_EQ(on.width, 800);
+        int right = -1, bottom = -1;
+        for (int y = 0; y < on.height; ++y)
+            for (int x = 0; x < on.width; ++x)
+                if (!on.same_at(game, x, y)) right = std::max(right, x), bottom = std::max(bottom, y);
+        ASSERT_GE(right, 0) << "the overlay does not show";
+        EXPECT_LT(bottom, 300);  // above the message window
+        EXPECT_EQ(ReadFile(dir / "after.png"), ReadFile(plain / "after.png"));
+    }
 }
 
 }  // namespace

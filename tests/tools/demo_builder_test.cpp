@@ -75,17 +75,25 @@ TEST_F(BuiltDemo, KeyBindingsBindTheSlotsAPlayerExpects) {
     const std::string kQuit = "\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9";                  // ゲーム終了
     const std::string kSave = "\x83\x5a\x81\x5b\x83\x75";                                  // セーブ
     const std::string kLogUp = "\x97\x9a\x97\xf0\x8f\xe3\x82\xd6";                         // 履歴上へ
-    EXPECT_EQ(commands[0], kLogUp);                                                        // wheel away from the player
+    const std::string kTaskViewer = "\x83\x5e\x83\x58\x83\x4e\x83\x72\x83\x85\x83\x41";    // タスクビュア
+    const std::string kScriptViewer =
+        "\x83\x58\x83\x4e\x83\x8a\x83\x76\x83\x67\x83\x72\x83\x85\x83\x41";  // スクリプトビュア
+    const std::string kSoundViewer = "\x83\x54\x83\x45\x83\x93\x83\x68\x83\x72\x83\x85\x83\x41";  // サウンドビュア
+    EXPECT_EQ(commands[0], kLogUp);  // wheel away from the player
     EXPECT_EQ(commands[1], "");
-    EXPECT_EQ(commands[2], kDecide);  // left button
-    EXPECT_EQ(commands[3], kCancel);  // right button
-    EXPECT_EQ(commands[4], kDecide);  // Return and the wheel towards the player
-    EXPECT_EQ(commands[5], kHide);    // Space
-    EXPECT_EQ(commands[6], kSkip);    // Ctrl
-    EXPECT_EQ(commands[9], kHide);    // Delete and the middle button
-    EXPECT_EQ(commands[15], kQuit);   // Esc
-    EXPECT_EQ(commands[16], kSave);   // F1
-    EXPECT_EQ(commands[28], kSave);   // S
+    EXPECT_EQ(commands[2], kDecide);         // left button
+    EXPECT_EQ(commands[3], kCancel);         // right button
+    EXPECT_EQ(commands[4], kDecide);         // Return and the wheel towards the player
+    EXPECT_EQ(commands[5], kHide);           // Space
+    EXPECT_EQ(commands[6], kSkip);           // Ctrl
+    EXPECT_EQ(commands[9], kHide);           // Delete and the middle button
+    EXPECT_EQ(commands[12], kTaskViewer);    // End
+    EXPECT_EQ(commands[15], kQuit);          // Esc
+    EXPECT_EQ(commands[16], kSave);          // F1
+    EXPECT_EQ(commands[22], kScriptViewer);  // F7
+    EXPECT_EQ(commands[23], kSoundViewer);   // F8
+    EXPECT_EQ(commands[25], "");             // F10: the player's, for the scaling
+    EXPECT_EQ(commands[28], kSave);          // S
 }
 
 TEST_F(BuiltDemo, TablesAndPicturesAreThere) {
