@@ -6,16 +6,14 @@
 // second from the first scene to the ending card.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/golden.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
+#include "support/wave_file.h"
 
 namespace {
 
@@ -28,26 +26,6 @@ struct Route {
     std::vector<const char*> lines;  // in this order in the trace
     int music_until;                 // the frame the ending card is loaded, when the music begins to fade
 };
-
-// The samples of the mixed sound (16-bit stereo at 44.1 kHz), both channels in a row.
-std::vector<int16_t> ReadWaveSamples(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> out;
-    auto u32 = [&b](size_t at) {
-        return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
-    };
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) == "data") {
-            for (size_t i = at + 8; i + 2 <= std::min(b.size(), at + 8 + size); i += 2)
-                out.push_back(static_cast<int16_t>(b[i] | b[i + 1] << 8));
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return out;
-}
 
 TEST(Playthrough, EachEndingIsReachedWithItsPicturesAndMusicAllTheWay) {
     const Route routes[] = {
@@ -99,14 +77,9 @@ TEST(Playthrough, EachEndingIsReachedWithItsPicturesAndMusicAllTheWay) {
         // Music from the first second on, through the cross-fades between the tracks, up to the
         // ending card: no second of the run falls silent.
         const std::vector<int16_t> samples = ReadWaveSamples(dir / "out.wav");
-        constexpr size_t kSecond = 2 * 44100;
         const size_t seconds = static_cast<size_t>(route.music_until / 30);
-        ASSERT_GE(samples.size(), seconds * kSecond);
-        for (size_t s = 0; s < seconds; ++s) {
-            double sum = 0;
-            for (size_t i = s * kSecond; i < (s + 1) * kSecond; ++i) sum += double(samples[i]) * samples[i];
-            EXPECT_GT(std::sqrt(sum / kSecond), 300.0) << "second " << s;
-        }
+        ASSERT_GE(samples.size(), seconds * kWaveSamplesPerSecond);
+        for (size_t s = 0; s < seconds; ++s) EXPECT_GT(SecondLevel(samples, s), 300.0) << "second " << s;
     }
 }
 
