@@ -15,6 +15,7 @@
 #include "game/save/read_flags.h"
 #include "game/script/game_main.h"
 #include "game/script/system_data.h"
+#include "tests/support/fake_play.h"
 
 namespace fuzz {
 namespace {
@@ -42,13 +43,18 @@ void AddSaves(Archives& arcs, SeedSet& seeds) {
     engine::ListenerList listeners;
     game::SetTaskContext({&tasks, &listeners});
     {
+        // The sample game's files, each from its own archive.
+        struct SampleGame final : testing_support::FakePlay {
+            explicit SampleGame(Archives& a) : arcs(a) {}
+            game::ResourceReadFn Reader() override {
+                return [this](const char* name, int slot, std::vector<uint8_t>& out) {
+                    return arcs.slots[slot].ReadAll(name, out) == 1;
+                };
+            }
+            Archives& arcs;
+        } play(arcs);
         game::CVariableStore vars;
-        game::CGameMain gm(vars);
-        game::GameMainHooks hooks;
-        hooks.read = [&arcs](const char* name, int slot, std::vector<uint8_t>& out) {
-            return arcs.slots[slot].ReadAll(name, out) == 1;
-        };
-        gm.SetHooks(hooks);
+        game::CGameMain gm(vars, play.Links());
         gm.StartGame("main.txt", nullptr);
         for (int frame = 0; frame < 120; ++frame) {
             if (frame % 40 == 0) seeds["save"].push_back(game::GameState::Write(gm, nullptr, std::tm{}));

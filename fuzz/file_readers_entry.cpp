@@ -26,11 +26,10 @@
 #include "game/script/game_main.h"
 #include "game/script/system_data.h"
 #include "game/task/key_config.h"
+#include "tests/support/fake_play.h"
 
 namespace fuzz {
 namespace {
-
-using game::CScriptParser;
 
 bool Terminated(const char* field, std::size_t size) { return std::memchr(field, 0, size) != nullptr; }
 
@@ -73,18 +72,12 @@ std::vector<uint8_t> Bytes(const uint8_t* data, std::size_t size) { return {data
 void FuzzSave(const uint8_t* data, std::size_t size) {
     Frame frame;
     {
-        game::CVariableStore vars;
-        game::CGameMain gm(vars);
-        game::GameMainHooks hooks;
         // Every script the save may name exists, with a page and a choice in it.
-        hooks.read = [](const char* name, int, std::vector<uint8_t>& out) {
-            const std::string text = CScriptParser::EqualsNoCase(name, "variable.csv")
-                                         ? kVariables
-                                         : "[a]x<KW>[b]<SltAdd 1, a, Pick><SltRun>y<KW>\r\n";
-            out.assign(text.begin(), text.end());
-            return true;
-        };
-        gm.SetHooks(hooks);
+        testing_support::FakePlay play;
+        play.files[game::CVariableStore::kFileName] = kVariables;
+        play.other_files = "[a]x<KW>[b]<SltAdd 1, a, Pick><SltRun>y<KW>\r\n";
+        game::CVariableStore vars;
+        game::CGameMain gm(vars, play.Links());
         gm.StartGame("main.txt", nullptr);
         frame.Run(2);
         if (game::GameState::Read(gm, data, size, "save1.sav")) {

@@ -13,6 +13,7 @@
 #include "engine/task/listener_list.h"
 #include "engine/task/task_manager.h"
 #include "game/script/game_main.h"
+#include "tests/support/fake_play.h"
 
 namespace fuzz {
 namespace {
@@ -46,15 +47,13 @@ void RunInterpreterInput(const uint8_t* data, std::size_t size) {
     {
         static const std::string csv = "h\r\nINT,a,1,-10,10\r\nSTR,s,text\r\nINT,g_scene_mode,0,0,1\r\n";
         const std::string script(reinterpret_cast<const char*>(data), size);
+        // The neighbours the unit tests give an interpreter of their own: every file the input
+        // names reads as the input, so that jumps, calls and returns land somewhere.
+        testing_support::FakePlay play;
+        play.files[game::CVariableStore::kFileName] = csv;
+        play.other_files = script;
         game::CVariableStore vars;
-        CGameMain gm(vars);
-        game::GameMainHooks hooks;
-        hooks.read = [&](const char* name, int, std::vector<uint8_t>& out) {
-            const std::string& text = CScriptParser::EqualsNoCase(name, "variable.csv") ? csv : script;
-            out.assign(text.begin(), text.end());
-            return true;
-        };
-        gm.SetHooks(hooks);
+        CGameMain gm(vars, play.Links());
         gm.StartGame("main.txt", nullptr);
 
         std::size_t start = 0;

@@ -11,64 +11,84 @@
 
 namespace game {
 
+class GameRuntime::Links final : public PageVoices, public SystemButtons, public PlayScreens, public SaveFiles {
+public:
+    explicit Links(GameRuntime& runtime) : m_r(runtime) {}
+
+    // The page wait and auto mode listen for the voices, and a page advance silences them.
+    bool AnyPlaying() override { return m_r.m_game.GetSoundChannels().IsVoicePlaying() != 0; }
+    void StopAll() override { m_r.m_game.GetSoundChannels().StopVoices(); }
+
+    bool AutoAllowed() override { return m_r.m_buttons.IsAutoAllowed(); }
+    void SkipChanged(bool on) override { m_r.m_buttons.SetSkipLook(on); }
+    void AutoChanged(bool on) override { m_r.m_buttons.SetAutoLook(on); }
+    void RefreshCaption(const char* cp932_scene_title) override {
+        char date[256] = {};
+        m_r.m_variables.GetString("DATE", date, sizeof date);
+        m_r.m_buttons.SetCaption(cp932_scene_title, date);
+    }
+    bool IconsShown() override { return m_r.m_system_icons_on; }
+    void ShowIcons(bool shown) override { m_r.ShowSystemIcons(shown); }
+
+    bool DialogOpen() override { return m_r.m_yes_no.IsShowing() != 0; }
+    // The interpreter reads the answer once the dialog has closed; reading it uses it up.
+    bool TakeDialogAnswer() override {
+        const bool yes = m_r.m_yes_no.GetAnswer() == CYesNoManager::kYes;
+        m_r.m_yes_no.ResetAnswer();
+        return yes;
+    }
+    // The menu is the sliding bar of the message window.
+    bool MenuOpen() override { return m_r.m_windows.Bar().IsOpen(); }
+    void CloseMenu() override { m_r.m_windows.Bar().Close(); }
+    void OpenSaveScreen() override { m_r.OpenSaveLoad(true); }
+    void LeavePlay(bool to_gallery) override { m_r.LeavePlay(to_gallery); }
+
+    // Save files lie in "save\\" under the player's folder.
+    int SaveGame(const char* cp932_file) override {
+        return GameState::SaveFile(m_r.m_game, SavePath(cp932_file), cp932_file);
+    }
+    int LoadGame(const char* cp932_file) override {
+        return GameState::LoadFile(m_r.m_game, SavePath(cp932_file), cp932_file);
+    }
+
+private:
+    std::filesystem::path SavePath(const char* cp932_file) {
+        return m_r.m_host.PlayerPath(std::string("save\\") + cp932_file);
+    }
+
+    GameRuntime& m_r;
+};
+
 GameRuntime::GameRuntime(PlayHost& host, CVariableStore& variables, CTextRenderer& renderer)
-    : m_host(host), m_variables(variables), m_renderer(renderer), m_text(renderer), m_game(variables) {}
+    : m_host(host), m_variables(variables), m_renderer(renderer), m_text(renderer),
+      m_links(std::make_unique<Links>(*this)), m_game(variables, InterpreterLinks()) {}
+
+GameRuntime::~GameRuntime() = default;
+
+GameMainLinks GameRuntime::InterpreterLinks() {
+    GameMainLinks links = m_pages.Over({});
+    links.services = &m_host;
+    links.voices = m_links.get();
+    links.read_pages = &m_read_pages;
+    links.buttons = m_links.get();
+    links.screens = m_links.get();
+    links.saves = m_links.get();
+    return links;
+}
 
 void GameRuntime::Wire() {
-    // The interpreter's services come first: the windows, the read flags and the backlog
-    // each add their part to them.
     WireGameMain();
     m_game.SetMoviePlayer(&m_movie);
     m_game.SetTarotScreen(&m_tarot);
     WireScreens();
     WireWindows();
-    game::WireReadFlags(m_game, m_read_flags, m_host.PlayerPath(CReadFlags::kFileName));
+    game::WireChoiceReadFlags(m_game, m_read_flags);
     WireBacklog();
     WireViewers(m_viewers, m_game, m_windows, m_variables, m_renderer,
                 {[this] { return m_host.BackBuffer(); }, [this] { return m_panic.IsActive(); }});
 }
 
 void GameRuntime::WireGameMain() {
-    GameMainHooks h;
-    h.read = m_host.Reader();
-    h.error_line = [this](const std::string& line) { m_host.ErrorLine(line); };
-    h.tell_player = [this](const std::string& text) { m_host.TellPlayer(text); };
-    h.set_frame_rate = [this](uint32_t fps) { m_host.SetFrameRate(fps); };
-    h.player_path = [this](std::string_view name) { return m_host.PlayerPath(name); };
-    h.open_title = [this] { LeavePlay(false); };
-    h.open_gallery = [this] { LeavePlay(true); };
-    h.trace_script = m_host.TraceScript();
-    h.find_event_cg = [this](const char* file) { return m_host.FindEventCg(file); };
-    h.back_buffer = [this] { return m_host.BackBuffer(); };
-    // The page wait and auto mode listen for the voices, and a page advance silences them.
-    h.voice_playing = [this] { return m_game.GetSoundChannels().IsVoicePlaying() != 0; };
-    h.stop_voices = [this] { m_game.GetSoundChannels().StopVoices(); };
-    h.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
-    // The interpreter reads the answer once the dialog has closed; reading it uses it up.
-    h.dialog_yes = [this] {
-        const bool yes = m_yes_no.GetAnswer() == CYesNoManager::kYes;
-        m_yes_no.ResetAnswer();
-        return yes;
-    };
-    h.auto_allowed = [this] { return m_buttons.IsAutoAllowed(); };
-    h.skip_changed = [this](bool on) { m_buttons.SetSkipLook(on); };
-    h.auto_changed = [this](bool on) { m_buttons.SetAutoLook(on); };
-    h.refresh_title = [this](const char* title) {
-        char date[256] = {};
-        m_variables.GetString("DATE", date, sizeof date);
-        m_buttons.SetCaption(title, date);
-    };
-    // Save files lie in "save\\" under the installation folder; quick save and quick load use
-    // "saveq.sav" once the player has answered yes.
-    auto save_path = [this](const char* file) { return m_host.PlayerPath(std::string("save\\") + file); };
-    h.save_game = [this, save_path](const char* file) { return GameState::SaveFile(m_game, save_path(file), file); };
-    h.load_game = [this, save_path](const char* file) { return GameState::LoadFile(m_game, save_path(file), file); };
-    h.quick_save = [this] { m_game.SaveGame("saveq.sav"); };
-    h.quick_load = [this] { m_game.LoadGame("saveq.sav"); };
-    h.open_save_screen = [this] { OpenSaveLoad(true); };
-    h.system_icons_shown = [this] { return m_system_icons_on; };
-    h.show_system_icons = [this](bool shown) { ShowSystemIcons(shown); };
-    m_game.SetHooks(std::move(h));
     // A choice may put the cursor on its first line and saves the game into "save_sel.sav";
     // the read flags and the backlog add their part in their own wiring.
     ChoiceHooks c;
@@ -84,16 +104,10 @@ void GameRuntime::WireScreens() {
     b.run_command = [this](int command) { m_host.RunCommand(command); };
     b.dialog_showing = [this] { return m_yes_no.IsShowing() != 0; };
     // The menu is the sliding bar of the message window, which answers the interpreter too.
-    b.menu_open = [this] {
-        const GameMainHooks& h = m_game.GetHooks();
-        return h.system_bar_open && h.system_bar_open();
-    };
+    b.menu_open = [this] { return m_windows.Bar().IsOpen(); };
     b.window_hidden = [this] { return m_game.IsWindowHidden(); };
     b.choice_showing = [this] { return m_game.IsChoiceActive(); };
-    b.text_unread = [this] {
-        const GameMainHooks& h = m_game.GetHooks();
-        return !(h.page_read && h.page_read());
-    };
+    b.text_unread = [this] { return !m_read_pages.PageRead(); };
     b.skip_unread_allowed = [this] { return m_game.GetOptions()[kOptSkipUnread] == 1; };
     b.backlog_empty = [this] { return m_game.GetBacklog().BacklogCount() == 0; };
     m_buttons.SetHooks(std::move(b));
@@ -103,8 +117,6 @@ void GameRuntime::WireWindows() {
     MessageServices s;
     s.read = m_host.Reader();
     s.system_icons = [this](bool shown) { ShowSystemIcons(shown); };
-    // The icons follow the player's hide, and come back only when the script had them on.
-    s.player_hide = [this](bool) { ShowSystemIcons(m_system_icons_on); };
     s.mouse_y = [this] { return m_host.MouseY(); };
     s.bar_shown = [this] { return m_system_icons_on && !m_game.IsWindowHidden(); };
     s.record_page = [this](const MessagePage& page) { RecordBacklogPage(m_game, m_text, page); };
@@ -123,20 +135,14 @@ void GameRuntime::WireBacklog() {
     s.dialog_open = [this] { return m_yes_no.IsShowing() != 0; };
     s.pause_screens = [this](bool paused) { PauseScreens(paused); };
     game::WireBacklog(m_game, m_windows, m_history, std::move(s));
-    // The game ends with the backlog and the menu screens closed at once, without their fades
-    // and without bringing the interpreter back.
-    GameMainHooks h = m_game.GetHooks();
-    for (std::function<void()>* open : {&h.open_title, &h.open_gallery}) {
-        *open = [this, then = std::move(*open)] {
-            m_history.Close();
-            if (m_save_load.IsRunning()) m_save_load.Close();
-            if (m_config.IsRunning()) m_config.Close();
-            // What the backlog paused stays out: the next game starts the display and the bar.
-            m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
-            if (then) then();
-        };
-    }
-    m_game.SetHooks(std::move(h));
+}
+
+void GameRuntime::CloseScreensOfPlay() {
+    m_history.Close();
+    if (m_save_load.IsRunning()) m_save_load.Close();
+    if (m_config.IsRunning()) m_config.Close();
+    // What the backlog paused stays out: the next game starts the display and the bar.
+    m_paused_for_backlog[0] = m_paused_for_backlog[1] = false;
 }
 
 int GameRuntime::OpenBacklog() { return game::OpenBacklog(m_game, m_history); }
@@ -218,8 +224,9 @@ void GameRuntime::TogglePanic() {
 
 void GameRuntime::LeavePlay(bool to_gallery) {
     // The button bar belongs to the play: left running, it would go on drawing over the title
-    // and the gallery and take their clicks. A backlog that paused it must not start it again.
-    m_paused_for_backlog[1] = false;
+    // and the gallery and take their clicks. A backlog that paused it must not start it again
+    // (the screens of the play close first and forget what they paused).
+    CloseScreensOfPlay();
     m_buttons.Finish();
     m_host.LeavePlay(to_gallery);
 }

@@ -1,12 +1,16 @@
 // The owner of a play: the interpreter with its scene, sound channels and transitions, the
 // message windows and their display task, the system buttons, the confirmation dialog, the read
-// flags and the backlog screen, wired to each other once. The application holds one; tests hold
-// one over a headless task list, so both run the same wiring.
+// flags and the backlog screen, wired to each other once. The interpreter gets its neighbours
+// (game_main_links.h) when it is made: the host, the windows' pages, the read flags and the
+// runtime's own parts. The application holds one; tests hold one over a headless task list, so
+// both run the same wiring.
 #pragma once
 #include <memory>
 
 #include "game/app/menu_host.h"
+#include "game/app/message_wiring.h"
 #include "game/app/play_host.h"
+#include "game/app/read_flag_wiring.h"
 #include "game/backlog/history.h"
 #include "game/debug/debug_viewers.h"
 #include "game/message/draw_message.h"
@@ -31,6 +35,7 @@ class GameRuntime {
 public:
     /// host, variables and renderer are not owned and must outlive the runtime.
     GameRuntime(PlayHost& host, CVariableStore& variables, CTextRenderer& renderer);
+    ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
 
@@ -82,11 +87,20 @@ public:
 
 private:
     friend class RuntimeMenuHost;
+    /// The runtime's own parts as the interpreter's neighbours: the voices on the sound
+    /// channels, the system buttons, the dialog, the menu bar and the screens over the play,
+    /// and the save files (game_runtime.cpp).
+    class Links;
 
+    /// What the interpreter is made with: the host, the windows' pages, the read flags, Links.
+    GameMainLinks InterpreterLinks();
     void WireGameMain();
     void WireScreens();
     void WireWindows();
     void WireBacklog();
+    /// The end of a play closes what lies over it at once: the backlog and the menu screens,
+    /// without their fades and without bringing the interpreter back.
+    void CloseScreensOfPlay();
     /// The game as it stands: the composed scene and the windows over it.
     void DrawGameScreen(engine::CDirectDrawSurface& target);
     /// The message display and the button bar wait while a screen covers the play (true), and
@@ -106,8 +120,13 @@ private:
     bool m_system_icons_on = true;  // as the script last set them
     CSystemButtonManager m_buttons;
     CYesNoManager m_yes_no;
-    CGameMain m_game;
+    // The interpreter's neighbours come before it, so that they outlive it.
+    // The icons follow the player's hide, and come back only when the script had them on.
+    WindowPages m_pages{m_windows, [this](bool) { ShowSystemIcons(m_system_icons_on); }};
     CReadFlags m_read_flags;
+    ReadFlagsOfPlay m_read_pages{m_read_flags, m_host};
+    std::unique_ptr<Links> m_links;
+    CGameMain m_game;
     CHistory m_history{m_game.GetBacklog(), m_text};
     bool m_paused_for_backlog[2] = {};  // the message display and the button bar it paused
     CPanicManager m_panic;

@@ -31,23 +31,6 @@ void WireMessageWindows(CGameMain& game, MessageWindows& windows, CDrawMessage& 
     m.draw_choices = [&game](engine::CDirectDrawSurface& target) { game.DrawChoices(target); };
     windows.SetHooks(std::move(m));
 
-    GameMainHooks h = game.GetHooks();
-    h.append_text = [&windows](int window, const char* text) { windows.AppendText(window, text); };
-    h.set_speaker = [&windows](int window, const char* name) { windows.SetSpeaker(window, name); };
-    h.window_has_text = [&windows](int window) { return windows.HasText(window); };
-    h.apply_window_settings = [&windows](int window) { windows.ApplyWindowSettings(window); };
-    h.start_page = [&windows](int window, bool read) { windows.StartPage(window, read); };
-    h.complete_page = [&windows](int window) { return windows.CompletePage(window); };
-    h.page_shown = [&windows](int window) { return windows.IsPageShown(window); };
-    // WinClear hands the page to the backlog before it clears it.
-    h.clear_window = [&windows](int window) { windows.WinClear(window); };
-    h.set_windows_hidden = [&windows, hide = services.player_hide](bool hidden) {
-        windows.SetPlayerHidden(hidden);
-        if (hide) hide(hidden);
-    };
-    h.system_bar_open = [&windows] { return windows.Bar().IsOpen(); };
-    h.close_system_bar = [&windows] { windows.Bar().Close(); };
-    game.SetHooks(std::move(h));
     game.SetMessageWindows(&windows, &display);
 
     display.SetFrameSource([&game, mouse_y = services.mouse_y, bar_shown = services.bar_shown] {

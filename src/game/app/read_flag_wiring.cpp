@@ -5,20 +5,19 @@
 
 namespace game {
 
-void WireReadFlags(CGameMain& game, CReadFlags& flags, std::filesystem::path file) {
-    GameMainHooks h = game.GetHooks();
-    h.set_position = [&flags](const char* name, int position) { flags.SetPosition(name, position); };
-    h.set_page_counter = [&flags](const char* name, int position) { flags.SetPageCounter(name, position); };
-    h.page_read = [&flags] { return flags.IsPageRead() == 1; };
-    h.mark_page_read = [&flags] {
-        flags.MarkPageRead();
-        flags.NextPage();
-    };
-    h.write_read_flags = [&flags, file = std::move(file)] {
-        if (!flags.Save(file)) LOG_WARN("readflags", "the read flags could not be written");
-    };
-    game.SetHooks(std::move(h));
+void ReadFlagsOfPlay::MarkPageRead() {
+    m_flags.MarkPageRead();
+    m_flags.NextPage();
+}
 
+void ReadFlagsOfPlay::Write() {
+    // A play without player files keeps its flags for itself.
+    const std::filesystem::path file = m_program.PlayerPath(CReadFlags::kFileName);
+    if (file.empty()) return;
+    if (!m_flags.Save(file)) LOG_WARN("readflags", "the read flags could not be written");
+}
+
+void WireChoiceReadFlags(CGameMain& game, CReadFlags& flags) {
     // A choice's index is the number of choice tags before it in its script: at SltAdd the
     // read position lies just after the tag itself.
     ChoiceHooks c = game.GetChoices().Hooks();

@@ -10,10 +10,26 @@
 
 namespace game {
 
-/// Wires `flags` (not owned; it must outlive `game`'s use of it) to the interpreter, keeping
-/// the interpreter's other hooks and the choices' other hooks. `file` is where the end of a
-/// game writes the flags. Call it after the interpreter's hooks are set and before a game
-/// starts.
-void WireReadFlags(CGameMain& game, CReadFlags& flags, std::filesystem::path file);
+/// The read flags as the interpreter asks them: `flags` (not owned), written to "sys\\kidoku.dat"
+/// at the program's player path (not owned either).
+class ReadFlagsOfPlay final : public ReadPages {
+public:
+    ReadFlagsOfPlay(CReadFlags& flags, PlayServices& program) : m_flags(flags), m_program(program) {}
+
+    bool PageRead() override { return m_flags.IsPageRead() == 1; }
+    void MarkPageRead() override;
+    void SetPosition(const char* cp932_name, int position) override { m_flags.SetPosition(cp932_name, position); }
+    void SetPageCounter(const char* cp932_name, int position) override { m_flags.SetPageCounter(cp932_name, position); }
+    void Write() override;
+
+private:
+    CReadFlags& m_flags;
+    PlayServices& m_program;
+};
+
+/// Wires `flags` (not owned; it must outlive `game`'s use of it) to the interpreter's choices,
+/// keeping their other hooks: a choice's index, whether it was seen, and marking it. Call it
+/// before a game starts.
+void WireChoiceReadFlags(CGameMain& game, CReadFlags& flags);
 
 }  // namespace game

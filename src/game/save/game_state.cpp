@@ -157,10 +157,13 @@ bool GameState::Read(CGameMain& game, const uint8_t* data, std::size_t size, con
     }
     game.RestoreState(*saved);
     // Once another save is loaded, the save of the last choice belongs to a game no longer played.
-    const GameMainHooks& hooks = game.GetHooks();
-    if (hooks.player_path && !CScriptParser::EqualsNoCase(cp932_file, "save_sel.sav")) {
-        std::error_code ec;
-        std::filesystem::remove(hooks.player_path("save\\save_sel.sav"), ec);
+    PlayServices* services = game.GetLinks().services;
+    if (services && !CScriptParser::EqualsNoCase(cp932_file, "save_sel.sav")) {
+        if (const std::filesystem::path last_choice = services->PlayerPath("save\\save_sel.sav");
+            !last_choice.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(last_choice, ec);
+        }
     }
     LOG_INFO("save", "loaded %s", platform::Cp932ToUtf8(cp932_file).c_str());
     return true;
@@ -171,9 +174,10 @@ namespace {
 // A player file that failed: one line in the game error log ("[×]TEXT [file]") and, for what
 // the player asked for, the same news in a message box.
 void TellFailure(CGameMain& game, const char* log_utf8, const char* box_utf8, const char* cp932_file, bool box) {
-    const GameMainHooks& h = game.GetHooks();
-    if (h.error_line) h.error_line(platform::Utf8ToCp932(log_utf8) + " [" + cp932_file + "]");
-    if (box && h.tell_player) h.tell_player(platform::Utf8ToCp932(box_utf8));
+    PlayServices* services = game.GetLinks().services;
+    if (!services) return;
+    services->ErrorLine(platform::Utf8ToCp932(log_utf8) + " [" + cp932_file + "]");
+    if (box) services->TellPlayer(platform::Utf8ToCp932(box_utf8));
 }
 
 }  // namespace
@@ -181,7 +185,7 @@ void TellFailure(CGameMain& game, const char* log_utf8, const char* box_utf8, co
 int GameState::SaveFile(CGameMain& game, const std::filesystem::path& path, const char* cp932_file) {
     game.WriteSystemData();
     // The read flags go with every save, so a crash later loses no page read before it.
-    if (game.GetHooks().write_read_flags) game.GetHooks().write_read_flags();
+    if (ReadPages* read_pages = game.GetLinks().read_pages) read_pages->Write();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::time_t now = std::time(nullptr);

@@ -27,19 +27,28 @@ bool IsWaitTag(const char* tag) {
 
 }  // namespace
 
-CGameMain::CGameMain(CVariableStore& variables)
-    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_script(m_parser),
+CGameMain::CGameMain(CVariableStore& variables, const GameMainLinks& links)
+    : CGameTask("CGameMain", TaskName()), m_variables(variables), m_links(links), m_script(m_parser),
       m_number([this](const std::string& text) { return ResolveNumber(m_variables, text.c_str()); }) {
     SetCallback(0, &CGameMain::FrameUpdate);
     SetCallback(1, &CGameMain::Draw);
-}
-
-void CGameMain::SetHooks(GameMainHooks hooks) {
-    m_hooks = std::move(hooks);
+    // The script reads through the program and moves the read flags with its position; both
+    // are asked when the script moves, not now, since they may not exist yet.
     ScriptHooks script;
-    script.read = m_hooks.read;
-    script.set_position = m_hooks.set_position;
-    script.set_page_counter = m_hooks.set_page_counter;
+    if (m_links.services) {
+        script.read = [this](const char* name, int slot, std::vector<uint8_t>& out) {
+            const ResourceReadFn read = Reader();
+            return read && read(name, slot, out);
+        };
+    }
+    if (m_links.read_pages) {
+        script.set_position = [this](const char* name, int position) {
+            m_links.read_pages->SetPosition(name, position);
+        };
+        script.set_page_counter = [this](const char* name, int position) {
+            m_links.read_pages->SetPageCounter(name, position);
+        };
+    }
     m_script.SetHooks(std::move(script));
 }
 
@@ -57,16 +66,16 @@ void CGameMain::ConsumeClick() {
 }
 
 bool CGameMain::WindowHasText(int window) const {
-    if (m_hooks.window_has_text) return m_hooks.window_has_text(window);
+    if (m_links.pages) return m_links.pages->HasText(window);
     return m_window_text[window];
 }
 
-bool CGameMain::PageShown(int window) const { return m_hooks.page_shown ? m_hooks.page_shown(window) : true; }
+bool CGameMain::PageShown(int window) const { return m_links.pages ? m_links.pages->IsPageShown(window) : true; }
 
 bool CGameMain::ChoiceOrBarPresent() const { return m_choice_active || m_mask_choice_active || BarOpen(); }
 
 void CGameMain::ErrorLine(const std::string& utf8) const {
-    if (m_hooks.error_line) m_hooks.error_line(platform::Utf8ToCp932(utf8));
+    if (m_links.services) m_links.services->ErrorLine(platform::Utf8ToCp932(utf8));
     LOG_WARN("script", "%s", utf8.c_str());
 }
 
@@ -93,12 +102,12 @@ void CGameMain::FrameUpdate() {
     }
     if (m_options[kOptAutoRequested]) {
         m_options[kOptAutoRequested] = 0;
-        const bool allowed = !m_hooks.auto_allowed || m_hooks.auto_allowed();
+        const bool allowed = !m_links.buttons || m_links.buttons->AutoAllowed();
         if (IsRunning() && allowed && !ChoiceOrBarPresent()) SetAuto(true);
     }
     // Requests that waited for the confirmation dialog.
     if ((m_title_request || m_quick_save_request || m_quick_load_request) && !DialogOpen()) {
-        const bool yes = !m_hooks.dialog_yes || m_hooks.dialog_yes();
+        const bool yes = !m_links.screens || m_links.screens->TakeDialogAnswer();
         if (m_title_request) {
             m_title_request = 0;
             if (yes) {
@@ -108,11 +117,11 @@ void CGameMain::FrameUpdate() {
         }
         if (m_quick_save_request) {
             m_quick_save_request = 0;
-            if (yes && m_play_mode == kPlayNormal && m_hooks.quick_save) m_hooks.quick_save();
+            if (yes && m_play_mode == kPlayNormal) SaveGame(kQuickSaveFile);
         }
         if (m_quick_load_request) {
             m_quick_load_request = 0;
-            if (yes && m_play_mode == kPlayNormal && m_hooks.quick_load) m_hooks.quick_load();
+            if (yes && m_play_mode == kPlayNormal) LoadGame(kQuickSaveFile);
         }
     }
     // A choice holds the script until the player takes one; while the player hides
@@ -162,7 +171,7 @@ void CGameMain::FrameUpdate() {
     // A key wait answers a click: the first completes the page, the next advances it.
     if (m_key_wait) {
         if (m_click_state == ClickState::Pending) {
-            const bool completed = m_hooks.complete_page && m_hooks.complete_page(m_current_window);
+            const bool completed = m_links.pages && m_links.pages->CompletePage(m_current_window);
             if (!completed) AdvancePage();
         }
         ConsumeClick();
@@ -176,11 +185,11 @@ void CGameMain::FrameUpdate() {
 
 void CGameMain::AdvancePage() {
     m_key_wait = false;
-    if (m_hooks.stop_voices) m_hooks.stop_voices();
+    StopVoices();
 }
 
 void CGameMain::Draw() {
-    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
+    engine::CDirectDrawSurface* back = m_links.services ? m_links.services->BackBuffer() : nullptr;
     if (back && !back->HasSurface()) back = nullptr;
     engine::CDirectDrawSurface* scene =
         m_scene_surface && m_scene_surface->HasSurface() ? m_scene_surface.get() : nullptr;
@@ -252,23 +261,25 @@ void CGameMain::StepScript() {
             return;
         }
         if (CScriptParser::IsTextChunk(chunk)) {
-            if (m_hooks.trace_script) TraceChunk("text", chunk);
+            if (TracingScript()) TraceChunk("text", chunk);
             char name[CScriptParser::kChunkSize], text[CScriptParser::kChunkSize];
             if (CScriptParser::SplitSpeaker(chunk, name, sizeof name, text, sizeof text)) {
-                if (m_hooks.append_text) m_hooks.append_text(m_current_window, text);
-                if (m_hooks.set_speaker) m_hooks.set_speaker(m_current_window, name);
+                if (m_links.text) {
+                    m_links.text->AppendText(m_current_window, text);
+                    m_links.text->SetSpeaker(m_current_window, name);
+                }
                 if (text[0]) m_window_text[m_current_window] = true;
             } else {
-                if (m_hooks.append_text) m_hooks.append_text(m_current_window, chunk);
+                if (m_links.text) m_links.text->AppendText(m_current_window, chunk);
                 m_window_text[m_current_window] = true;
             }
             continue;
         }
-        if (m_hooks.trace_script) TraceChunk("tag", chunk);
+        if (TracingScript()) TraceChunk("tag", chunk);
         const StepCode code = ExecuteTag(chunk);
         switch (code) {
         case StepCode::TextSettings:
-            if (m_hooks.apply_window_settings) m_hooks.apply_window_settings(m_current_window);
+            if (m_links.pages) m_links.pages->ApplySettings(m_current_window);
             continue;
         case StepCode::Wait:
             StartPageDisplay(IsWaitTag(chunk));
@@ -295,36 +306,36 @@ void CGameMain::StepScript() {
 }
 
 void CGameMain::StartPageDisplay(bool wait_tag) {
-    if (m_hooks.apply_window_settings) m_hooks.apply_window_settings(m_current_window);
+    if (m_links.pages) m_links.pages->ApplySettings(m_current_window);
     bool read = false;
     if (wait_tag) {
-        read = m_hooks.page_read && m_hooks.page_read();
+        read = m_links.read_pages && m_links.read_pages->PageRead();
         if (!read && m_options[kOptSkipUnread] == 0) SetSkip(false);
     }
     m_page_read = read;
-    if (m_hooks.start_page) {
-        m_hooks.start_page(m_current_window, read);
+    if (m_links.pages) {
+        m_links.pages->StartPage(m_current_window, read);
     } else {
         // Without a message window the page shows whole at once, as at text speed 9, which
         // also starts the auto delay.
         m_options[kOptAutoTime] = static_cast<int32_t>(engine::Now());
     }
-    if (IsSkipping() && m_hooks.complete_page) m_hooks.complete_page(m_current_window);
-    if (wait_tag && m_hooks.mark_page_read) m_hooks.mark_page_read();
+    if (IsSkipping() && m_links.pages) m_links.pages->CompletePage(m_current_window);
+    if (wait_tag && m_links.read_pages) m_links.read_pages->MarkPageRead();
 }
 
 // --- modes and input ---------------------------------------------------------------------
 
 void CGameMain::SetSkip(bool on) {
     m_options[kOptSkipActive] = on ? 1 : 0;
-    if (m_hooks.skip_changed) m_hooks.skip_changed(on);
-    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(on ? 0 : 30);
+    if (m_links.buttons) m_links.buttons->SkipChanged(on);
+    SetFrameRate(on ? 0 : 30);
 }
 
 void CGameMain::SetAuto(bool on) {
     m_options[kOptAutoActive] = on ? 1 : 0;
     if (on) m_options[kOptAutoTime] = static_cast<int32_t>(engine::Now());
-    if (m_hooks.auto_changed) m_hooks.auto_changed(on);
+    if (m_links.buttons) m_links.buttons->AutoChanged(on);
 }
 
 void CGameMain::ToggleSkip() {
@@ -341,7 +352,7 @@ void CGameMain::ToggleWindowHidden() {
     SetSkip(false);
     SetAuto(false);
     m_windows_hidden = !m_windows_hidden;
-    if (m_hooks.set_windows_hidden) m_hooks.set_windows_hidden(m_windows_hidden);
+    if (m_links.pages) m_links.pages->SetPlayerHidden(m_windows_hidden);
 }
 
 void CGameMain::Click(int a) {
@@ -362,7 +373,7 @@ void CGameMain::RightClickAction() {
     }
     if (BarOpen()) {
         if (engine::GetMousePos().y >= 32) {
-            if (m_hooks.close_system_bar) m_hooks.close_system_bar();
+            if (m_links.screens) m_links.screens->CloseMenu();
             return;
         }
     }
@@ -377,7 +388,7 @@ void CGameMain::RightClickAction() {
 void CGameMain::OpenSaveScreen() {
     if (!IsRunning() || m_play_mode != kPlayNormal) return;
     if (m_movie_playing && m_movie.loop == 0) return;
-    if (m_hooks.open_save_screen) m_hooks.open_save_screen();
+    if (m_links.screens) m_links.screens->OpenSaveScreen();
 }
 
 int CGameMain::OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {

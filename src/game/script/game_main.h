@@ -4,9 +4,11 @@
 // the subsystems they drive; the interpreter answers what they ask of it.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/graphics/direct_draw_surface.h"
@@ -31,7 +33,7 @@
 #include "game/script/choice_command_host.h"
 #include "game/script/choices.h"
 #include "game/script/command_table.h"
-#include "game/script/game_main_hooks.h"
+#include "game/script/game_main_links.h"
 #include "game/script/option_block.h"
 #include "game/script/script_command_host.h"
 #include "game/script/script_context.h"
@@ -79,13 +81,18 @@ public:
     static constexpr int kPlayGalleryScene = 5;
     /// Chunks one frame may run before the rest waits for the next frame.
     static constexpr int kChunkBound = 100000;
+    /// The quick save's file in the save folder, written and read once the player said yes.
+    static constexpr const char* kQuickSaveFile = "saveq.sav";
 
     // --- lifecycle ------------------------------------------------------------------------
-    /// variables: the game's variable store (not owned; outlives the interpreter).
-    explicit CGameMain(CVariableStore& variables);
+    /// variables: the game's variable store; links: the interpreter's neighbours (neither
+    /// owned; see GameMainLinks). The neighbours are only kept here, not called, so they may be
+    /// made after the interpreter as long as they exist before its first game.
+    CGameMain(CVariableStore& variables, const GameMainLinks& links);
 
-    void SetHooks(GameMainHooks hooks);
-    const GameMainHooks& GetHooks() const { return m_hooks; }
+    /// The neighbours the interpreter was made with (the save files reach the program and the
+    /// read flags through them).
+    const GameMainLinks& GetLinks() const { return m_links; }
     /// The application's message windows and the task that draws them (neither owned; null
     /// for none). Without windows the message commands only hand back their step codes.
     void SetMessageWindows(MessageWindows* windows, CDrawMessage* display);
@@ -107,9 +114,9 @@ public:
     void EndGame();
     /// The program start: "variable.csv", then the system data file.
     void LoadVariablesAndSettings();
-    /// The program start: the image abbreviation table "省略.csv" through the read hook.
-    void LoadAbbreviationTable() { m_abbreviations.Load(m_hooks.read); }
-    /// Reads or writes "sys\\option.dat" through the player-data path hook. A file that is there
+    /// The program start: the image abbreviation table "省略.csv" through the program's reader.
+    void LoadAbbreviationTable() { m_abbreviations.Load(Reader()); }
+    /// Reads or writes "sys\\option.dat" at the program's player-data path. A file that is there
     /// but cannot be used is told once in the game error log. When "variable.csv" could not be
     /// read the store is empty, so the file's variable part is written back as it was read, never
     /// replaced by the empty store.
@@ -117,11 +124,11 @@ public:
     void WriteSystemData();
 
     /// Writes the game in progress into a file of the save folder ("save1.sav", "saveq.sav",
-    /// "save_sel.sav") through the save hook. \returns 1, or 0 outside play mode 0, without
-    /// the hook, or when the file cannot be written.
+    /// "save_sel.sav") through the save files. \returns 1, or 0 outside play mode 0, without
+    /// save files, or when the file cannot be written.
     int SaveGame(const char* cp932_file);
-    /// Rebuilds the game from a file of the save folder through the load hook. \returns 1, or
-    /// 0 outside play mode 0, without the hook, or when the file is missing or damaged (the
+    /// Rebuilds the game from a file of the save folder through the save files. \returns 1, or
+    /// 0 outside play mode 0, without save files, or when the file is missing or damaged (the
     /// game then stays as it was).
     int LoadGame(const char* cp932_file);
     /// "直前選択肢へ": in play mode 0 the game as it was when the last choice appeared.
@@ -305,9 +312,25 @@ private:
     void AdvancePage();
     void StartPageDisplay(bool wait_tag);
     bool ChoiceOrBarPresent() const;
-    bool DialogOpen() const { return m_hooks.dialog_open && m_hooks.dialog_open(); }
-    bool BarOpen() const { return m_hooks.system_bar_open && m_hooks.system_bar_open(); }
-    bool VoicePlaying() const { return m_hooks.voice_playing && m_hooks.voice_playing(); }
+    bool DialogOpen() const { return m_links.screens && m_links.screens->DialogOpen(); }
+    bool BarOpen() const { return m_links.screens && m_links.screens->MenuOpen(); }
+    bool VoicePlaying() const { return m_links.voices && m_links.voices->AnyPlaying(); }
+    void StopVoices() {
+        if (m_links.voices) m_links.voices->StopAll();
+    }
+    /// The program's resource reader; empty without the program.
+    ResourceReadFn Reader() const { return m_links.services ? m_links.services->Reader() : ResourceReadFn{}; }
+    /// A player-data file on disk; empty when the play keeps none.
+    std::filesystem::path PlayerPath(std::string_view cp932_name) const {
+        return m_links.services ? m_links.services->PlayerPath(cp932_name) : std::filesystem::path{};
+    }
+    void SetFrameRate(uint32_t fps) const {
+        if (m_links.services) m_links.services->SetFrameRate(fps);
+    }
+    bool TracingScript() const { return m_links.services && m_links.services->TraceScript(); }
+    void RefreshCaption() const {
+        if (m_links.buttons) m_links.buttons->RefreshCaption(m_scene_title);
+    }
     bool WindowHasText(int window) const;
     bool PageShown(int window) const;
     void TraceChunk(const char* kind, const char* chunk) const;
@@ -377,7 +400,7 @@ private:
 
     // The interpreter and the script.
     CVariableStore& m_variables;
-    GameMainHooks m_hooks;
+    const GameMainLinks m_links;  // fixed for the interpreter's life
     CScriptParser m_parser;
     ScriptContext m_script;
     NumberResolver m_number;  // the tags' numeric arguments, through the variables

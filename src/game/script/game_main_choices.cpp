@@ -89,7 +89,7 @@ void CGameMain::PickChoice() {
     LOG_INFO("script", "choice taken: %d %s", slot, platform::Cp932ToUtf8(e.text).c_str());
     m_choice_active = false;
     m_window_text[m_current_window] = false;
-    if (m_hooks.clear_window) m_hooks.clear_window(m_current_window);
+    if (m_links.pages) m_links.pages->ClearPage(m_current_window);
     if (m_messages) {
         if (h.record_page) h.record_page(m_messages->ChoicePage());
         m_messages->Text().ClearPage(m_messages->ChoicePage());

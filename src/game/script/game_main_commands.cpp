@@ -33,12 +33,10 @@ void CGameMain::SetSceneTitle(const char* cp932_title) {
     RefreshTitle();
 }
 
-void CGameMain::RefreshTitle() {
-    if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
-}
+void CGameMain::RefreshTitle() { RefreshCaption(); }
 
 void CGameMain::ShowSystemIcons(bool shown) {
-    if (m_hooks.show_system_icons) m_hooks.show_system_icons(shown);
+    if (m_links.buttons) m_links.buttons->ShowIcons(shown);
 }
 
 void CGameMain::OpenSaveScreenFromScript() {
@@ -67,7 +65,7 @@ void CGameMain::ChooseTarot(int entry) {
 
 void CGameMain::ClearWindow(int window) {
     m_window_text[window] = false;
-    if (m_hooks.clear_window) m_hooks.clear_window(window);
+    if (m_links.pages) m_links.pages->ClearPage(window);
 }
 
 void CGameMain::StartKeyWait() {
@@ -87,7 +85,7 @@ bool CGameMain::StringVariable(const char* name, char* out, std::size_t size) co
 // --- the screen update and the weather -----------------------------------------------------
 
 engine::CDirectDrawSurface* CGameMain::BackBuffer() const {
-    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
+    engine::CDirectDrawSurface* back = m_links.services ? m_links.services->BackBuffer() : nullptr;
     return back && back->HasSurface() ? back : nullptr;
 }
 

@@ -32,7 +32,7 @@ void CGameMain::ResetGame(const char* script) {
     ResetMessageWindows();
     for (int w = 0; w < kWindowCount; ++w) {
         m_window_text[w] = false;
-        if (m_hooks.clear_window) m_hooks.clear_window(w);
+        if (m_links.pages) m_links.pages->ClearPage(w);
     }
     m_windows_hidden = false;
     m_choice_active = false;
@@ -46,7 +46,8 @@ void CGameMain::ResetGame(const char* script) {
     CreateSceneSurfaces();
     std::vector<uint8_t> highlights;
     m_highlights.Clear();
-    if (m_hooks.read && m_hooks.read(HighlightTable::kFileName, 3, highlights)) m_highlights.Load(highlights);
+    if (const ResourceReadFn read = Reader(); read && read(HighlightTable::kFileName, 3, highlights))
+        m_highlights.Load(highlights);
     m_script.Clear();
     m_script.LoadScript(script && script[0] ? script : ScriptContext::kEntryScript);
     // ImageCreate 10, ZoomCreate 5.
@@ -65,21 +66,22 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
     m_click_state = ClickState::None;
     ResetGame(script);
     StartMessageDisplay();
-    m_variables.Load(CVariableStore::kFileName, m_hooks.read);
+    m_variables.Load(CVariableStore::kFileName, Reader());
     ReadSystemData();
     StartGameSound();
     SetSkip(false);
     SetAuto(false);
     SetPlayMode(kPlayNormal);
-    if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
+    RefreshCaption();
     m_scene.SetLetterbox(false, true);
     ClearTimedWait();
     // A game continued from a save keeps "save_sel.sav" when that is the file it continues
     // from; the load itself removes the file otherwise.
     const bool continuing = save_file && save_file[0];
-    if (m_hooks.player_path && !continuing) {
+    if (const std::filesystem::path last_choice = PlayerPath("save\\save_sel.sav");
+        !last_choice.empty() && !continuing) {
         std::error_code ec;
-        std::filesystem::remove(m_hooks.player_path("save\\save_sel.sav"), ec);
+        std::filesystem::remove(last_choice, ec);
     }
     StartChoices();
     if (continuing && !LoadGame(save_file))
@@ -88,13 +90,13 @@ void CGameMain::StartGame(const char* script, const char* save_file) {
 }
 
 int CGameMain::SaveGame(const char* cp932_file) {
-    if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.save_game) return 0;
-    return m_hooks.save_game(cp932_file);
+    if (m_play_mode != kPlayNormal || !cp932_file || !m_links.saves) return 0;
+    return m_links.saves->SaveGame(cp932_file);
 }
 
 int CGameMain::LoadGame(const char* cp932_file) {
-    if (m_play_mode != kPlayNormal || !cp932_file || !m_hooks.load_game) return 0;
-    return m_hooks.load_game(cp932_file);
+    if (m_play_mode != kPlayNormal || !cp932_file || !m_links.saves) return 0;
+    return m_links.saves->LoadGame(cp932_file);
 }
 
 void CGameMain::RunOpeningFade() {
@@ -116,8 +118,8 @@ void CGameMain::EndGame() {
     m_choice_active = false;
     m_mask_choice_active = false;
     EndChoices();
-    if (m_hooks.stop_voices) m_hooks.stop_voices();
-    if (m_hooks.write_read_flags) m_hooks.write_read_flags();
+    StopVoices();
+    if (m_links.read_pages) m_links.read_pages->Write();
     m_script.Clear();
     m_rain.on = m_snow.on = m_leaves.on = 0;
     EndSoundAndWeather();
@@ -133,16 +135,12 @@ void CGameMain::EndGame() {
 }
 
 void CGameMain::ReturnToTitle() {
-    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(30);
+    SetFrameRate(30);
     SetSkip(false);
     SetAuto(false);
     EndGame();
     LOG_INFO("script", "return to title");
-    if (m_play_mode == kPlayGalleryScene) {
-        if (m_hooks.open_gallery) m_hooks.open_gallery();
-    } else if (m_hooks.open_title) {
-        m_hooks.open_title();
-    }
+    if (m_links.screens) m_links.screens->LeavePlay(m_play_mode == kPlayGalleryScene);
     WriteSystemData();
 }
 
@@ -150,8 +148,8 @@ void CGameMain::CreateSceneSurfaces() {
     // The scene surfaces take the back buffer's size and format, so that the composed scene
     // is copied to it without conversion. Without a back buffer nothing is drawn.
     ReleaseSceneSurfaces();
-    engine::CDirectDrawSurface* back = m_hooks.back_buffer ? m_hooks.back_buffer() : nullptr;
-    if (!back || !back->HasSurface()) return;
+    engine::CDirectDrawSurface* back = BackBuffer();
+    if (!back) return;
     for (auto* surface : {&m_scene_surface, &m_source_surface}) {
         auto made = std::make_unique<engine::CDirectDrawSurface>();
         if (made->Create(back->GetWidth(), back->GetHeight(), engine::kDdsCapsSystemMemory,
@@ -172,17 +170,17 @@ void CGameMain::ReleaseSceneSurfaces() {
 }
 
 void CGameMain::LoadVariablesAndSettings() {
-    m_variables.Load(CVariableStore::kFileName, m_hooks.read);
+    m_variables.Load(CVariableStore::kFileName, Reader());
     ReadSystemData();
 }
 
 void CGameMain::ReadSystemData() {
     m_cg_seen.Clear();
-    if (!m_hooks.player_path) return;
+    const std::filesystem::path path = PlayerPath(SystemData::kFileName);
+    if (path.empty()) return;
     std::string problem;
     std::vector<uint8_t> variables;
-    const bool read = SystemData::Load(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen,
-                                       &variables, &problem);
+    const bool read = SystemData::Load(path, m_variables, m_options, m_cg_seen, &variables, &problem);
     // A file that is not there, or is there without a whole variable part, has nothing to keep.
     m_system_variables = std::move(variables);
     if (read || problem.empty()) {
@@ -191,17 +189,17 @@ void CGameMain::ReadSystemData() {
     }
     if (m_system_data_reported) return;
     m_system_data_reported = true;
-    if (m_hooks.error_line)
-        m_hooks.error_line(platform::Utf8ToCp932("[×]設定データが読めないため、初期設定で始めます [") +
-                           SystemData::kFileName + "]");
+    if (m_links.services)
+        m_links.services->ErrorLine(platform::Utf8ToCp932("[×]設定データが読めないため、初期設定で始めます [") +
+                                    SystemData::kFileName + "]");
 }
 
 void CGameMain::WriteSystemData() {
-    if (!m_hooks.player_path) return;
+    const std::filesystem::path path = PlayerPath(SystemData::kFileName);
+    if (path.empty()) return;
     const bool keep = !m_variables.IsLoaded() && !m_system_variables.empty();
     if (keep) LOG_INFO("script", "the variable list is missing; option.dat keeps the variables it holds");
-    SystemData::Save(m_hooks.player_path(SystemData::kFileName), m_variables, m_options, m_cg_seen,
-                     keep ? &m_system_variables : nullptr);
+    SystemData::Save(path, m_variables, m_options, m_cg_seen, keep ? &m_system_variables : nullptr);
 }
 
 void CGameMain::SetPlayMode(int mode) {
@@ -211,8 +209,8 @@ void CGameMain::SetPlayMode(int mode) {
 }
 
 void CGameMain::MarkCgSeen(const char* cp932_file) {
-    if (!m_hooks.find_event_cg) return;
-    m_cg_seen.Mark(m_hooks.find_event_cg(cp932_file));
+    if (!m_links.services) return;
+    m_cg_seen.Mark(m_links.services->FindEventCg(cp932_file));
 }
 
 // --- each part's share in a game's life ----------------------------------------------------
@@ -245,11 +243,12 @@ void CGameMain::EndChoices() {
 }
 
 SoundChannelHooks CGameMain::MakeSoundHooks() {
-    // The hooks look at the interpreter's own hooks when they are called, so the channels
-    // can be made before the application hands over its services.
+    // The channels read through the program when they load a sound, so they can be made
+    // before the program has opened its archives.
     SoundChannelHooks h;
     h.read = [this](const char* name, int slot, std::vector<uint8_t>& out) {
-        return m_hooks.read && m_hooks.read(name, slot, out);
+        const ResourceReadFn read = Reader();
+        return read && read(name, slot, out);
     };
     h.options = [this] { return SoundOptions::FromOptionBlock(m_options.values.data(), m_panic); };
     // The voices started while a page shows belong to that page in the backlog.

@@ -24,7 +24,7 @@ void CGameMain::SaveState(SavedGame& out) const {
     out.rain = m_rain, out.snow = m_snow, out.leaves = m_leaves;
     std::copy(std::begin(m_leaf_set), std::end(m_leaf_set), std::begin(out.leaf_set));
     m_variables.Save(out.variables);
-    out.icons = !m_hooks.system_icons_shown || m_hooks.system_icons_shown() ? 1 : 0;
+    out.icons = !m_links.buttons || m_links.buttons->IconsShown() ? 1 : 0;
     out.save_from_script = m_save_from_script;
     out.movie = m_movie;
 }
@@ -50,7 +50,7 @@ bool CGameMain::DrawSavePicture(engine::CDirectDrawSurface& work) {
 }
 
 void CGameMain::RestoreState(const SavedGame& in) {
-    if (m_hooks.set_frame_rate) m_hooks.set_frame_rate(30);
+    SetFrameRate(30);
     SetSkip(false);
     SetAuto(false);
     WriteSystemData();
@@ -79,7 +79,7 @@ void CGameMain::RestoreState(const SavedGame& in) {
     m_leaves = in.leaves;
     std::copy(std::begin(in.leaf_set), std::end(in.leaf_set), std::begin(m_leaf_set));
     m_variables.Restore(in.variables);
-    if (m_hooks.show_system_icons) m_hooks.show_system_icons(in.icons != 0);
+    if (m_links.buttons) m_links.buttons->ShowIcons(in.icons != 0);
     // The flag belongs to the save screen SaveRun opened: it stays while a screen that loaded
     // the game shows (the interpreter has handed over to it) and goes when that one closes; a
     // game loaded anywhere else has no such screen.
@@ -99,11 +99,11 @@ void CGameMain::RestoreState(const SavedGame& in) {
         m_movie_playing = false;
         if (m_movie_player) MovieRestore(*m_movie_player, *this, 0, 0, "", "");
     }
-    if (m_hooks.refresh_title) m_hooks.refresh_title(m_scene_title);
+    RefreshCaption();
     RestartWeather();
 
     m_key_wait = !(m_choice_active || m_mask_choice_active || from_script);
-    if (m_hooks.set_page_counter) m_hooks.set_page_counter(m_script.name(), m_script.position());
+    if (m_links.read_pages) m_links.read_pages->SetPageCounter(m_script.name(), m_script.position());
     ReadSystemData();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/app/message_wiring.h"
 #include "game/message/message_test_support.h"
+#include "support/fake_play.h"
 
 namespace game {
 namespace {
@@ -50,20 +51,10 @@ protected:
     // ends the file is never run), wired as the application does.
     void Start(const char* utf8) {
         files["main.txt"] = Sj(utf8) + "\r\n";
-        const ResourceReadFn read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = files.find(name);
-            if (it == files.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        GameMainHooks h;
-        h.read = read;
-        h.back_buffer = [this] { return &back; };
-        gm.SetHooks(h);
+        play.back_buffer = &back;
         MessageServices s;
-        s.read = read;
+        s.read = play.Reader();
         s.system_icons = [this](bool shown) { icons.push_back(shown); };
-        s.player_hide = [this](bool hidden) { hides.push_back(hidden); };
         WireMessageWindows(gm, windows, display, s);
         gm.StartGame("main.txt", nullptr);
     }
@@ -89,10 +80,12 @@ protected:
     CMessageText text{renderer};
     MessageWindows windows{text};
     CDrawMessage display{windows};
+    WindowPages pages{windows, [this](bool hidden) { hides.push_back(hidden); }};
+    testing_support::FakePlay play;
     CVariableStore vars;
-    CGameMain gm{vars};
+    CGameMain gm{vars, pages.Over(play.Links())};
     engine::CDirectDrawSurface back;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string>& files = play.files;  // the fake's, under the cases' name
     std::vector<bool> icons, hides;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/save/game_state.h"
 #include "game/script/game_main.h"
+#include "support/fake_play.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,33 +35,31 @@ std::string TextAt(const std::vector<uint8_t>& b, std::size_t at) {
     return std::string(reinterpret_cast<const char*>(b.data() + at));
 }
 
-/// One interpreter with its own variables, task list and scripts.
+/// One interpreter with its own variables and scripts, and the player's files in `folder` (none
+/// when it is empty). What it tells the player and the error log is kept in UTF-8; its save
+/// screen is `save_screen`, a task it hands over to (none while null).
 struct Game {
-    explicit Game(std::map<std::string, std::string>& scripts, std::filesystem::path folder = {}) {
-        GameMainHooks h;
-        h.read = [&scripts](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = scripts.find(name);
-            if (it == scripts.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        h.error_line = [this](const std::string& line) { errors.push_back(platform::Cp932ToUtf8(line)); };
-        h.tell_player = [this](const std::string& text) { boxes.push_back(platform::Cp932ToUtf8(text)); };
-        h.write_read_flags = [this] { ++read_flag_writes; };
-        if (!folder.empty()) {
-            h.player_path = [folder](std::string_view name) {
-                std::string s(name);
-                for (char& c : s)
-                    if (c == '\\') c = '/';
-                return folder / s;
-            };
+    struct Play final : testing_support::FakePlay {
+        explicit Play(Game& g) : game(g) {}
+        void ErrorLine(const std::string& line) override { errors.push_back(platform::Cp932ToUtf8(line)); }
+        void TellPlayer(const std::string& text) override { boxes.push_back(platform::Cp932ToUtf8(text)); }
+        void OpenSaveScreen() override {
+            if (CGameTask* screen = game.save_screen) game.gm.HandOver(*screen, [screen] { screen->Start(); });
         }
-        gm.SetHooks(h);
+        Game& game;
+    };
+    explicit Game(const std::map<std::string, std::string>& scripts, std::filesystem::path folder = {}) : play(*this) {
+        play.files = scripts;
+        play.player_folder = std::move(folder);
     }
+    Play play;
     CVariableStore vars;
-    CGameMain gm{vars};
-    std::vector<std::string> errors, boxes;  // UTF-8
-    int read_flag_writes = 0;
+    CGameMain gm{vars, play.Links()};
+    CGameTask* save_screen = nullptr;
+    // The fake's records under the names the cases use.
+    std::vector<std::string>& errors = play.errors;  // UTF-8
+    std::vector<std::string>& boxes = play.boxes;    // UTF-8
+    int& read_flag_writes = play.read_flag_writes;
 };
 
 class GameStateTest : public ::testing::Test {
@@ -233,9 +232,7 @@ TEST_F(GameStateTest, TheSaveRunFlagLastsAsLongAsTheScreenItOpened) {
         Screen() : CGameTask("Screen", "Screen::save") {}
     } screen;
     Game a(scripts);
-    GameMainHooks h = a.gm.GetHooks();
-    h.open_save_screen = [&] { a.gm.HandOver(screen, [&] { screen.Start(); }); };
-    a.gm.SetHooks(h);
+    a.save_screen = &screen;
     a.gm.StartGame("main.txt", nullptr);
     Frames(2);
     ASSERT_TRUE(screen.IsRunning());

@@ -20,6 +20,7 @@
 #include "game/app/message_wiring.h"
 #include "game/message/message_test_support.h"
 #include "game/save/game_state.h"
+#include "support/fake_play.h"
 
 namespace game {
 namespace {
@@ -49,35 +50,16 @@ protected:
     }
 
     // Starts a game at a main.txt made from `utf8` (a line break follows, so that a last tag
-    // runs), wired as the application does, with read-flag hooks that count the SltAdd tags.
+    // runs), wired as the application does, with choice hooks that count the SltAdd tags.
     void Start(const char* utf8) {
         if (gm.IsRunning()) {
             gm.EndGame();
             tasks.SweepKilled();
         }
         files["main.txt"] = Sj(utf8) + "\r\n";
-        const ResourceReadFn read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = files.find(name);
-            if (it == files.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        GameMainHooks h;
-        h.read = read;
-        h.back_buffer = [this] { return &back; };
-        h.page_read = [this] { return page_read; };
-        // Saves stay in memory, written and read as the save files are.
-        h.save_game = [this](const char* file) {
-            saved[file] = GameState::Write(gm, nullptr, std::tm{});
-            return 1;
-        };
-        h.load_game = [this](const char* file) {
-            auto it = saved.find(file);
-            return it != saved.end() && GameState::Read(gm, it->second.data(), it->second.size(), file) ? 1 : 0;
-        };
-        gm.SetHooks(h);
+        play.back_buffer = &back;
         MessageServices s;
-        s.read = read;
+        s.read = play.Reader();
         WireMessageWindows(gm, windows, display, s);
         ChoiceHooks c;
         c.choice_counter = [this] { return counter; };
@@ -121,15 +103,30 @@ protected:
     CMessageText text{renderer};
     MessageWindows windows{text};
     CDrawMessage display{windows};
+    // Saves stay in memory, written and read as the save files are.
+    struct Play final : testing_support::FakePlay {
+        explicit Play(ChoicesTest& t) : test(t) {}
+        int SaveGame(const char* file) override {
+            saved[file] = GameState::Write(test.gm, nullptr, std::tm{});
+            return 1;
+        }
+        int LoadGame(const char* file) override {
+            auto it = saved.find(file);
+            return it != saved.end() && GameState::Read(test.gm, it->second.data(), it->second.size(), file) ? 1 : 0;
+        }
+        ChoicesTest& test;
+        std::map<std::string, std::vector<uint8_t>> saved;
+    } play{*this};
+    WindowPages pages{windows};
     CVariableStore vars;
-    CGameMain gm{vars};
+    CGameMain gm{vars, pages.Over(play.Links())};
     engine::CDirectDrawSurface back;
-    std::map<std::string, std::string> files;
-    bool page_read = false;
+    // The fake's files and answer under the names the cases use.
+    std::map<std::string, std::string>& files = play.files;
+    bool& page_read = play.page_read;
     int counter = 0;
     std::vector<int> marked;
     std::vector<std::string> saves, backlog;
-    std::map<std::string, std::vector<uint8_t>> saved;
     std::vector<ChoicePoint> warps;
 };
 

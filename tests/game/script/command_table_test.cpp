@@ -16,6 +16,7 @@
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/app/message_wiring.h"
 #include "game/message/message_test_support.h"
+#include "support/fake_play.h"
 #include "support/test_support.h"
 
 namespace game {
@@ -70,21 +71,12 @@ protected:
     // A new game, with or without message windows.
     std::unique_ptr<CGameMain> Start(bool with_windows) {
         tasks.RemoveAll();
-        auto gm = std::make_unique<CGameMain>(vars);
-        const ResourceReadFn read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = files.find(name);
-            if (it == files.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        GameMainHooks h;
-        h.read = read;
-        h.back_buffer = [this] { return &back; };
-        gm->SetHooks(h);
+        play.back_buffer = &back;
+        auto gm = std::make_unique<CGameMain>(vars, with_windows ? pages.Over(play.Links()) : play.Links());
         gm->SetMoviePlayer(&movie);
         if (with_windows) {
             MessageServices s;
-            s.read = read;
+            s.read = play.Reader();
             WireMessageWindows(*gm, windows, display, s);
         }
         gm->StartGame("main.txt", nullptr);
@@ -114,9 +106,11 @@ protected:
     CMessageText text{renderer};
     MessageWindows windows{text};
     CDrawMessage display{windows};
+    WindowPages pages{windows};
+    testing_support::FakePlay play;
     CVariableStore vars;
     engine::CDirectDrawSurface back;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string>& files = play.files;  // the fake's, under the cases' name
     CMovieDxShow movie;
 };
 

@@ -11,6 +11,7 @@
 #include "game/screens/yes_no_manager.h"
 #include "game/script/game_main.h"
 #include "game/script/saved_game.h"
+#include "support/fake_play.h"
 
 namespace {
 
@@ -31,23 +32,9 @@ protected:
         engine::SetClock(nullptr);
     }
 
-    // Starts a game at main.txt with hooks that record what the script shows.
+    // Starts a game at main.txt; the fake records what the script shows.
     void Start(std::string main) {
         scripts["main.txt"] = std::move(main);
-        GameMainHooks h;
-        h.read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = scripts.find(name);
-            if (it == scripts.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        h.append_text = [this](int, const char* text) { shown.push_back(text); };
-        h.error_line = [this](const std::string& line) { errors.push_back(line); };
-        h.set_frame_rate = [this](uint32_t fps) { frame_rate = static_cast<int>(fps); };
-        h.page_read = [this] { return read; };
-        h.voice_playing = [this] { return voice; };
-        h.open_title = [this] { ++titles; };
-        gm.SetHooks(h);
         gm.StartGame("main.txt", nullptr);
     }
     // One frame of the main loop, then `ms` of time.
@@ -61,14 +48,17 @@ protected:
     platform::headless::VirtualClock clock;
     engine::CTaskManager tasks;
     engine::ListenerList listeners;
+    testing_support::FakePlay play;
     CVariableStore vars;
-    CGameMain gm{vars};
-    std::map<std::string, std::string> scripts;
-    std::vector<std::string> shown, errors;
-    int frame_rate = -1;
-    int titles = 0;
-    bool read = false;
-    bool voice = false;
+    CGameMain gm{vars, play.Links()};
+    // The fake's files, answers and records under the names the cases use.
+    std::map<std::string, std::string>& scripts = play.files;
+    std::vector<std::string>& shown = play.shown;
+    std::vector<std::string>& errors = play.errors;
+    int& frame_rate = play.frame_rate;
+    int& titles = play.titles;
+    bool& read = play.page_read;
+    bool& voice = play.voice;
 };
 
 using Texts = std::vector<std::string>;

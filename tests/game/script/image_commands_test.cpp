@@ -12,6 +12,7 @@
 #include "engine/platform/headless/virtual_clock.h"
 #include "game/script/game_main.h"
 #include "scene_fixture.h"
+#include "support/fake_play.h"
 
 namespace {
 
@@ -47,19 +48,12 @@ protected:
         engine::SetClock(nullptr);
     }
 
+    // Starts a game at main.txt: every page counts as read, the scene draws into the back
+    // buffer, and "ev.bmp" is row 9 of the event-CG list.
     void Start() {
-        GameMainHooks h;
-        h.read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = scripts.find(name);
-            if (it == scripts.end()) return false;
-            out.assign(it->second.begin(), it->second.end());
-            return true;
-        };
-        h.append_text = [this](int, const char* text) { shown.push_back(text); };
-        h.page_read = [] { return true; };
-        h.back_buffer = [this] { return back.get(); };
-        h.find_event_cg = [](const char* file) { return std::string(file) == "ev.bmp" ? 9 : -1; };
-        gm.SetHooks(h);
+        play.page_read = true;
+        play.back_buffer = back.get();
+        play.event_cgs["ev.bmp"] = 9;
         gm.StartGame("main.txt", nullptr);
     }
     void Frame(uint32_t ms = 33) {
@@ -76,10 +70,12 @@ protected:
     scene_test::Resources resources{engine::PixelFormatCode::Argb8888};
     std::unique_ptr<engine::CDirectDrawSurface> back =
         scene_test::MakeTarget(800, 600, engine::PixelFormatCode::Argb8888, kBlack);
+    testing_support::FakePlay play;
     CVariableStore vars;
-    CGameMain gm{vars};
-    std::map<std::string, std::string> scripts;
-    std::vector<std::string> shown;
+    CGameMain gm{vars, play.Links()};
+    // The fake's files and the text it was given, under the names the cases use.
+    std::map<std::string, std::string>& scripts = play.files;
+    std::vector<std::string>& shown = play.shown;
 };
 
 TEST_F(ImageCommandTest, PlacementByKeywordNumberVariableAndDash) {

@@ -17,6 +17,7 @@
 #include "game/effects/transition_tables.h"
 #include "game/script/game_main.h"
 #include "scene_fixture.h"
+#include "support/fake_play.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ protected:
         resources.AddImage("red.bmp", scene_test::Bmp24(800, 600, Solid(kRed)));
         resources.AddImage("mask.bmp", scene_test::Bmp24(800, 600, Solid(0x808080)));
         resources.AddImage("leaf.bmp", scene_test::Bmp24(16, 8, std::vector<uint32_t>(16 * 8, 0x00FF00)));
-        files["variable.csv"] = Bytes(kVariables);
-        files["bgm.wav"] = ConstantWave(3.0);
-        files["voice.wav"] = ConstantWave(3.0);
+        play.files["variable.csv"] = kVariables;
+        play.files["bgm.wav"] = Text(ConstantWave(3.0));
+        play.files["voice.wav"] = Text(ConstantWave(3.0));
     }
     void TearDown() override {
         tasks.RemoveAll();
@@ -85,23 +86,12 @@ protected:
         SetTaskContext({});
         engine::SetClock(nullptr);
     }
-    static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+    static std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
     void Start(const std::string& main) {
-        files["main.txt"] = Bytes(main);
-        GameMainHooks h;
-        h.read = [this](const char* name, int, std::vector<uint8_t>& out) {
-            auto it = files.find(name);
-            if (it == files.end()) return false;
-            out = it->second;
-            return true;
-        };
-        h.page_read = [] { return true; };
-        h.back_buffer = [this] { return back.get(); };
-        // As the application wires them.
-        h.voice_playing = [this] { return gm.GetSoundChannels().IsVoicePlaying() != 0; };
-        h.stop_voices = [this] { gm.GetSoundChannels().StopVoices(); };
-        gm.SetHooks(h);
+        play.files["main.txt"] = main;
+        play.page_read = true;
+        play.back_buffer = back.get();
         gm.StartGame("main.txt", nullptr);
         // Every level at 9: the script's own factors alone decide what is heard.
         OptionBlock& o = gm.GetOptions();
@@ -140,9 +130,15 @@ protected:
     scene_test::Resources resources{engine::PixelFormatCode::Argb8888};
     std::unique_ptr<engine::CDirectDrawSurface> back =
         scene_test::MakeTarget(800, 600, engine::PixelFormatCode::Argb8888, kBlack);
-    std::map<std::string, std::vector<uint8_t>> files;
+    // The voices as the application hears them: on the interpreter's own channels.
+    struct Play final : testing_support::FakePlay {
+        explicit Play(SoundEffectCommandsTest& t) : test(t) {}
+        bool AnyPlaying() override { return test.gm.GetSoundChannels().IsVoicePlaying() != 0; }
+        void StopAll() override { test.gm.GetSoundChannels().StopVoices(); }
+        SoundEffectCommandsTest& test;
+    } play{*this};
     CVariableStore vars;
-    CGameMain gm{vars};
+    CGameMain gm{vars, play.Links()};
 };
 
 TEST_F(SoundEffectCommandsTest, ATransitionTakesTheScreenAndTheScriptGoesOnAfterIt) {
