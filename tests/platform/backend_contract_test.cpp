@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/gamepad.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_backend.h"
 
@@ -37,6 +38,21 @@ struct HeadlessKind {
         if (b) b->display->create("lumo", 800, 600);
         return b;
     }
+    // A pad's A pressed and released, then its left stick pushed right and let go.
+    static std::vector<Message> PadMessages(Options o, std::string& e) {
+        o.input_file = ::testing::TempDir() + "lumo_pad_input.txt";
+        std::ofstream(o.input_file) << "0 pad a\n0 stick 100 0\n0 stick 0 0\n";
+        auto b = Make(o, e);
+        EventQueue q;
+        if (b) b->events->pump(q);
+        return Drain(q);
+    }
+    static std::vector<Message> Drain(EventQueue& q) {
+        std::vector<Message> got;
+        while (auto m = q.get())
+            if (m->message == WM_LUMO_PAD) got.push_back(*m);
+        return got;
+    }
 };
 struct SdlDummyKind {
     static constexpr int kLastMoveX = kFloodMoves;
@@ -66,6 +82,44 @@ struct SdlDummyKind {
             SDL_PushEvent(&ev);
         }
         return b;
+    }
+    // The same through SDL's virtual joystick, plugged in after the backend started (as a pad
+    // is while the game runs); each change is read by the pump that follows it.
+    static std::vector<Message> PadMessages(const Options& o, std::string& e) {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the dummy window has no focus
+        auto b = Make(o, e);
+        if (!b) return {};
+        EventQueue q;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "lumo test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) {
+            e = SDL_GetError();
+            return {};
+        }
+        b->events->pump(q);  // the pad arrives and is opened
+        SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        if (!pad) {
+            e = "the backend did not open the pad";
+            SDL_JoystickDetachVirtual(index);
+            return {};
+        }
+        auto then = [&](auto change) {
+            change();
+            b->events->pump(q);
+        };
+        then([&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED); });
+        then([&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED); });
+        then([&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767); });
+        then([&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0); });
+        // Pulled out while a button is down: the game is told it went up.
+        then([&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED); });
+        then([&] { SDL_JoystickDetachVirtual(index); });
+        return HeadlessKind::Drain(q);
     }
 };
 
@@ -140,6 +194,21 @@ TYPED_TEST(BackendContract, AClickAfterAFloodOfMovesActsWithinTwoFrames) {
     EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);
     EXPECT_EQ(got[2].message, WM_LBUTTONUP);
     EXPECT_EQ(got[2].lParam, MakeLParam(3, 4));
+}
+
+TYPED_TEST(BackendContract, APadsButtonsAndStickArriveAsPadMessages) {
+    this->backend.reset();
+    std::vector<Message> got = TypeParam::PadMessages(this->options, this->error);
+    ASSERT_TRUE(this->error.empty()) << this->error;
+    std::vector<std::pair<PadButton, bool>> buttons;
+    for (const Message& m : got) buttons.emplace_back(static_cast<PadButton>(m.wParam), m.lParam != 0);
+    std::vector<std::pair<PadButton, bool>> want = {
+        {PadButton::A, true}, {PadButton::A, false}, {PadButton::Right, true}, {PadButton::Right, false}};
+    if (std::is_same_v<TypeParam, SdlDummyKind>) {
+        want.emplace_back(PadButton::B, true);
+        want.emplace_back(PadButton::B, false);
+    }
+    EXPECT_EQ(buttons, want);
 }
 
 TYPED_TEST(BackendContract, TimersFireOnTheBackendClock) {

@@ -7,6 +7,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "engine/platform/event_queue.h"
+#include "engine/platform/gamepad.h"
 #include "engine/platform/headless/script_input.h"
 #include "engine/platform/headless/virtual_clock.h"
 
@@ -136,8 +137,65 @@ TEST(InputScript, EventsByFrameAndAnswers) {
     EXPECT_EQ(script->answers, (std::deque<int>{IDYES}));
 }
 
+// A pad button comes as one message of its own for each half; the stick as a position that the
+// backend turns into directions as it goes.
+TEST(InputScript, PadButtonsAndTheStick) {
+    std::string error;
+    auto script = headless::ParseInputScript("4 pad A\n5 paddown lb\n6 padup LB\n7 stick -100 50\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 4u);
+    const Message a_down{WM_LUMO_PAD, static_cast<WPARAM>(PadButton::A), 1};
+    const Message a_up{WM_LUMO_PAD, static_cast<WPARAM>(PadButton::A), 0};
+    ASSERT_EQ(script->events[0].messages.size(), 2u);
+    EXPECT_EQ(script->events[0].messages[0].wParam, a_down.wParam);
+    EXPECT_EQ(script->events[0].messages[0].lParam, a_down.lParam);
+    EXPECT_EQ(script->events[0].messages[1].lParam, a_up.lParam);
+    ASSERT_EQ(script->events[1].messages.size(), 1u);
+    EXPECT_EQ(script->events[1].messages[0].wParam, static_cast<WPARAM>(PadButton::LeftShoulder));
+    EXPECT_EQ(script->events[1].messages[0].lParam, 1);
+    EXPECT_EQ(script->events[2].messages[0].lParam, 0);
+    ASSERT_TRUE(script->events[3].stick);
+    EXPECT_TRUE(script->events[3].messages.empty());
+    EXPECT_EQ(script->events[3].stick->x, -32767);
+    EXPECT_EQ(script->events[3].stick->y, 16383);
+}
+
+// The stick as the D-pad: past half of the way in the axis pushed further, held until it is
+// back under a quarter of the way along that direction.
+TEST(StickDirections, PressOnceReleaseLateTurnOnce) {
+    struct Step {
+        int x, y;
+        std::vector<std::pair<PadButton, bool>> posted;
+    };
+    using B = PadButton;
+    const Step steps[] = {
+        {16000, 0, {}},                                     // under half: nothing
+        {16384, 0, {{B::Right, true}}},                     // half: Right goes down
+        {32767, 3000, {}},                                  // further: still Right, once
+        {9000, 0, {}},                                      // back to a quarter and more: held
+        {8191, 0, {{B::Right, false}}},                     // under a quarter: released
+        {-20000, -25000, {{B::Up, true}}},                  // y pushed further: Up
+        {-30000, -20000, {}},                               // x further now, but Up still stands
+        {-30000, 8000, {{B::Up, false}, {B::Left, true}}},  // Up let go while x is past half
+        {0, 0, {{B::Left, false}}},
+    };
+    StickDirections stick;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
+        EventQueue q;
+        stick.move(q, s.x, s.y);
+        std::vector<std::pair<PadButton, bool>> got;
+        while (auto m = q.get()) {
+            EXPECT_EQ(m->message, WM_LUMO_PAD);
+            got.emplace_back(static_cast<PadButton>(m->wParam), m->lParam != 0);
+        }
+        EXPECT_EQ(got, s.posted);
+    }
+}
+
 TEST(InputScript, BadLinesNameTheirNumber) {
-    const char* bad[] = {"x move 1 2", "3 jump", "3 key Nope", "3 move 1", "answer maybe", "4 click sideways"};
+    const char* bad[] = {"x move 1 2",       "3 jump",  "3 key Nope", "3 move 1",      "answer maybe",
+                         "4 click sideways", "5 pad z", "5 paddown",  "6 stick 0 101", "6 stick 3"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         std::string error;

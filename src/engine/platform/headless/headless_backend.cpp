@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/gamepad.h"
 #include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/headless/script_input.h"
 #include "engine/platform/headless/virtual_clock.h"
@@ -79,6 +80,7 @@ public:
         while (m_next < m_script.events.size() && m_script.events[m_next].frame <= frame) {
             const ScriptEvent& ev = m_script.events[m_next++];
             for (const Message& m : ev.messages) queue.post(m);
+            if (ev.stick) m_stick.move(queue, ev.stick->x, ev.stick->y);
             if (ev.end) queue.post_quit(0);
         }
         if (m_frame_limit && frame >= m_frame_limit && !queue.quit_requested()) queue.post_quit(0);
@@ -91,6 +93,7 @@ private:
     const HeadlessDisplay& m_display;
     uint32_t m_frame_limit;
     size_t m_next = 0;
+    StickDirections m_stick;
 };
 
 class HeadlessDialogs final : public Dialogs {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/gamepad.h"
+
 namespace platform::headless {
 namespace {
 
@@ -137,6 +139,18 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string& 
             long on = 0;
             if (!number(2, on)) return fail("activate needs 0 or 1");
             ev.messages.push_back({WM_ACTIVATEAPP, static_cast<WPARAM>(on != 0), 0});
+        } else if (kind == "pad" || kind == "paddown" || kind == "padup") {
+            const auto button = w.size() > 2 ? PadButtonFromName(w[2]) : std::nullopt;
+            if (!button) return fail(kind + " needs a, b, x, y, lb, rb, back, start, up, down, left or right");
+            const WPARAM b = static_cast<WPARAM>(*button);
+            if (kind != "padup") ev.messages.push_back({WM_LUMO_PAD, b, 1});
+            if (kind != "paddown") ev.messages.push_back({WM_LUMO_PAD, b, 0});
+        } else if (kind == "stick") {
+            long x = 0, y = 0;
+            if (!number(2, x) || !number(3, y) || x < -100 || x > 100 || y < -100 || y > 100)
+                return fail("stick needs x and y from -100 to 100");
+            // Percent of the way to the edge, in the axis range a pad reports.
+            ev.stick = StickPosition{static_cast<int>(x * 32767 / 100), static_cast<int>(y * 32767 / 100)};
         } else if (kind == "close") {
             ev.messages.push_back({WM_SYSCOMMAND, SC_CLOSE, 0});
         } else {

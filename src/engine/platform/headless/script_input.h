@@ -9,6 +9,9 @@
 //   30 wheel -1             notches; negative turns towards the user
 //   40 activate 0           the window loses (0) or gains (1) activation
 //   50 close                the close box
+//   60 pad a                a pad button pressed and released (paddown / padup for one half):
+//                           a b x y lb rb back start up down left right (the D-pad)
+//   70 stick 0 -100         the left stick, x and y in percent of the way (-100..100; y down)
 //   answer yes              the next message box is answered Yes (yes, no, ok, cancel)
 //   90 end                  ends the run
 //
@@ -26,9 +29,15 @@
 
 namespace platform::headless {
 
+/// The left stick in the axis range of a pad (-32767..32767).
+struct StickPosition {
+    int x = 0, y = 0;
+};
+
 struct ScriptEvent {
     uint32_t frame = 0;
-    std::vector<Message> messages;  // posted together
+    std::vector<Message> messages;       // posted together
+    std::optional<StickPosition> stick;  // the stick moves here (its directions depend on where it was)
     bool end = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/headless/headless_audio_device.h"
 #include "engine/platform/sdl/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_gamepad.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/system_clock.h"
 #include "engine/platform/window_memory.h"
@@ -334,7 +335,7 @@ public:
                 // when the system shut down, without asking; its settings are still written.
                 if (!closed) q.post_quit(0);
                 break;
-            default: break;
+            default: m_pads.handle(e, q); break;
             }
         }
     }
@@ -349,6 +350,7 @@ private:
     }
 
     const SdlDisplay& m_display;
+    SdlGamepads m_pads;
 };
 
 class SdlDialogs final : public Dialogs {
@@ -436,6 +438,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& e
         return nullptr;
     }
     LOG_INFO("sdl", "video driver: %s", name.c_str());
+    // Pads are the player's extra: without SDL's game controller support the game runs without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) LOG_WARN("sdl", "no game pads: %s", SDL_GetError());
     auto backend = std::make_unique<SdlBackend>();
     backend->name = "sdl";
     backend->clock = std::make_unique<SystemClock>();
