@@ -11,6 +11,7 @@
 #include "engine/platform/cp932.h"
 #include "engine/platform/crt_rand.h"
 #include "engine/platform/file_io.h"
+#include "engine/platform/gamepad.h"
 #include "game/app/command_line.h"
 #include "game/app/debug_dump.h"
 #include "game/app/player_folder.h"
@@ -341,10 +342,12 @@ void CGameApp::SetScreenMode(bool full_screen) {
     m_draw.SetFullScreen(full_screen);
 }
 
-void CGameApp::OnInput(int slot, bool pressed) {
+void CGameApp::OnInput(int slot, bool pressed) { OnCommand(m_key_config.Get(slot), pressed); }
+
+void CGameApp::OnCommand(int command, bool pressed) {
     if (m_runtime.YesNo().IsRunning()) return;  // the question takes every key and button
     if (pressed) return;                        // commands run when the key or button is released
-    RunCommand(m_key_config.Get(slot));
+    RunCommand(command);
 }
 
 void CGameApp::RunCommand(int command) {
@@ -414,6 +417,7 @@ int CGameApp::WndProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
             OnInput(0, false);
         }
         return 1;
+    case WM_LUMO_PAD: OnPad(wParam, lParam); return 1;
     case WM_KEYDOWN:
     case WM_KEYUP: {
         if (m_player_keys.OnKey(message, wParam, lParam)) return 1;  // the player's, not the game's

@@ -20,6 +20,7 @@
 #include "game/screens/title.h"
 #include "game/screens/title_host.h"
 #include "game/script/variable_store.h"
+#include "game/task/click_points.h"
 #include "game/task/key_config.h"
 #include "game/task/time_wait.h"
 #include "game/text/text_renderer.h"
@@ -52,6 +53,16 @@ public:
 
     /// Runs the command bound to an input slot when it is released.
     void OnInput(int slot, bool pressed);
+    /// Runs a player command (1..27) when its key or button is released, unless a question is up.
+    void OnCommand(int command, bool pressed);
+    /// A game pad's button (WM_LUMO_PAD): A and B are the left and right mouse buttons at the
+    /// pointer; X, Y, the shoulders and Start run the commands that hide the window, open the
+    /// backlog, skip, auto and open the menu; the directions move the pointer onto the next
+    /// item a click can hit that way. Back does nothing.
+    void OnPad(platform::WPARAM wParam, platform::LPARAM lParam);
+    /// The items a click hits now, of the topmost thing that takes clicks: the question, else
+    /// the screen that covers the play, else the title, else the play's choices and buttons.
+    ClickPoints ClickPointsShowing();
     /// Window or full screen; `SetScreenMode` with an explicit target.
     void ToggleScreenMode();
     void SetScreenMode(bool full_screen);

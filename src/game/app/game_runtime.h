@@ -60,6 +60,7 @@ public:
     /// from the title (owned by it).
     CSaveLoad& SaveLoad() { return m_save_load; }
     CConfig& Config() { return m_config; }
+    CTarot& Tarot() { return m_tarot; }
     /// The debug viewers and their overlay, which the viewer commands show and hide.
     DebugViewers& Viewers() { return m_viewers; }
 

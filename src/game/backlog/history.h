@@ -12,6 +12,7 @@
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/backlog/backlog_store.h"
 #include "game/effects/update_cross.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -107,6 +108,9 @@ public:
     /// Offset of the scroll bar's thumb: position x 344 / total.
     int ThumbOffset() const { return m_total > 0 ? m_position * kTrackH / m_total : 0; }
     engine::CDirectDrawSurface& GetPageLayer() { return m_layer; }
+    /// The scroll and close buttons and the name buttons that replay a voice, while the screen
+    /// takes clicks.
+    void AddClickPoints(ClickPoints& out) const;
 
 private:
     void Frame();  // callback entry 1
@@ -131,6 +135,8 @@ private:
     void DrawEntries(engine::CDirectDrawSurface& target, int mx, int my);
     /// Clicks on the scroll buttons, the close button and the name buttons, and the drag.
     void HandleMouse(int mx, int my);
+    /// The page's speaker has a name button, and its voices are kept.
+    bool HasNameButton(const Entry& e) const;
 
     const BacklogStore& m_store;
     CMessageText& m_text;

@@ -210,14 +210,24 @@ void CHistory::HandleMouse(int mx, int my) {
         return;
     }
     for (const Entry& e : m_entries) {
-        if (!e.HasVoice() || !e.speaker[0] || !m_hooks.name_row || m_hooks.name_row(e.speaker) < 0) continue;
-        if (!PointInRect(mx, my, e.name_x, e.name_y, kNameW, kNameH)) continue;
+        if (!HasNameButton(e) || !PointInRect(mx, my, e.name_x, e.name_y, kNameW, kNameH)) continue;
         for (int k = 0; k < BacklogStore::kVoiceSlots; ++k) {
             if (e.voices.names[k][0] && m_hooks.play_voice)
                 m_hooks.play_voice(kFirstVoiceChannel + k, e.voices.names[k]);
         }
         return;
     }
+}
+
+bool CHistory::HasNameButton(const Entry& e) const {
+    return e.HasVoice() && e.speaker[0] && m_hooks.name_row && m_hooks.name_row(e.speaker) >= 0;
+}
+
+void CHistory::AddClickPoints(ClickPoints& out) const {
+    if (!Accepting()) return;
+    for (const Button& b : kButtons) AddCentre(out, kButtonX, b.y, kButtonSize, kButtonSize);
+    for (const Entry& e : m_entries)
+        if (HasNameButton(e)) AddCentre(out, e.name_x, e.name_y, kNameW, kNameH);
 }
 
 }  // namespace game

@@ -124,6 +124,19 @@ bool CModeGallery::Reacts(int row) const {
     }
 }
 
+void CModeGallery::AddClickPoints(ClickPoints& out) const {
+    if (m_state != kRunning || !IsRunning() || m_viewing || m_host.IsDialogShowing()) return;
+    auto add = [&](int row) {
+        if (static_cast<size_t>(row) >= m_rows.size()) return;
+        const MenuRow& r = m_rows[static_cast<size_t>(row)];
+        AddCentre(out, r.x, r.y, r.width, r.height);
+    };
+    for (int cell = 0; cell < CellCount(); ++cell)
+        if (m_list.entries[static_cast<size_t>(cell)].HasCell() && IsEntryUnlocked(cell)) add(FirstCellRow() + cell);
+    for (int row = 1; row <= kRowCount; ++row)
+        if (Reacts(row)) add(row);
+}
+
 // --- input -------------------------------------------------------------------------------------
 
 int CModeGallery::OnWindowMessage(uint32_t message, platform::WPARAM, platform::LPARAM) {

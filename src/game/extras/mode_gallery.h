@@ -14,6 +14,7 @@
 #include "game/screens/menu_rows.h"
 #include "game/screens/screen_fade.h"
 #include "game/screens/scrolling_layer.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -74,6 +75,9 @@ public:
     bool IsEntryUnlocked(int entry) const;
     /// Whether track 0-17 exists and is unlocked.
     bool IsTrackUnlocked(int track) const;
+    /// The unlocked cells and the buttons of the mode shown, while the list runs (not while a
+    /// picture is viewed: a click anywhere goes on then).
+    void AddClickPoints(ClickPoints& out) const;
 
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 

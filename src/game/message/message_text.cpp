@@ -247,6 +247,12 @@ void CMessageText::StartCell(MessagePage& page, int index) const {
     if (page.cells[index].state == kCellHidden) page.cells[index].state = 1;
 }
 
+CellBox CMessageText::ItemCellBox(const MessagePage& page, int index, int ox, int oy) const {
+    const MessageCell& c = page.cells[index];
+    const CellBox b = CellRect(page, index);
+    return {ox + b.x, oy + b.y, KindOf(c) == CellKind::HalfWidth ? c.size / 2 : c.size, c.size};
+}
+
 int CMessageText::HitItem(const MessagePage& page, int px, int py, int ox, int oy) const {
     const int count = CellCount(page);
     for (int item = 0; item < kPageItems; ++item) {
@@ -254,13 +260,23 @@ int CMessageText::HitItem(const MessagePage& page, int px, int py, int ox, int o
         if (!it.used) continue;
         for (int i = std::max(it.first, 0); i < std::min(it.end, count); ++i) {
             if (IsBreak(page.cells[i])) continue;
-            const CellBox b = CellRect(page, i);
-            const int w = KindOf(page.cells[i]) == CellKind::HalfWidth ? page.cells[i].size / 2 : page.cells[i].size;
-            const int x = ox + b.x, y = oy + b.y;
-            if (px >= x && px < x + w && py >= y && py < y + page.cells[i].size) return item;
+            const CellBox b = ItemCellBox(page, i, ox, oy);
+            if (px >= b.x && px < b.x + b.w && py >= b.y && py < b.y + b.h) return item;
         }
     }
     return -1;
+}
+
+void CMessageText::AddItemPoint(const MessagePage& page, int item, int ox, int oy, ClickPoints& out) const {
+    if (item < 0 || item >= kPageItems || !page.items[item].used) return;
+    const ChoiceItem& it = page.items[item];
+    for (int i = std::max(it.first, 0); i < std::min(it.end, CellCount(page)); ++i) {
+        if (IsBreak(page.cells[i])) continue;
+        const CellBox b = ItemCellBox(page, i, ox, oy);
+        if (b.w <= 0 || b.h <= 0) continue;
+        AddCentre(out, b.x, b.y, b.w, b.h);
+        return;
+    }
 }
 
 void CMessageText::SetColor(int r, int g, int b) {

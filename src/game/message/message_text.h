@@ -12,6 +12,7 @@
 #include "game/message/icon_table.h"
 #include "game/message/message_page.h"
 #include "game/resources/definition_table.h"
+#include "game/task/click_points.h"
 #include "game/text/text_renderer.h"
 
 namespace game {
@@ -87,6 +88,9 @@ public:
     void DrawName(const char* text, int size, engine::CDirectDrawSurface& surface, int x, int y);
     /// The choice item whose cells contain (px, py) when the page lies at (ox, oy), or -1.
     int HitItem(const MessagePage& page, int px, int py, int ox, int oy) const;
+    /// Adds the middle of the first cell of choice item `item` (what HitItem finds it by) at
+    /// (ox, oy); nothing for an unused item or one without a cell.
+    void AddItemPoint(const MessagePage& page, int item, int ox, int oy, ClickPoints& out) const;
 
     // --- settings -------------------------------------------------------------------------
     void SetColor(int r, int g, int b);
@@ -113,6 +117,9 @@ public:
     CTextRenderer& GetRenderer() { return m_renderer; }
 
 private:
+    /// The box of cell `index` a click hits when the page lies at (ox, oy): as wide as the
+    /// character, as high as its size.
+    CellBox ItemCellBox(const MessagePage& page, int index, int ox, int oy) const;
     /// Adds one cell at the end; false on a full page.
     bool AddCell(MessagePage& page, CellKind kind, const char* text, int bytes);
     void DrawCellText(const MessageCell& cell, const CellBox& box, engine::CDirectDrawSurface& area, bool read);

@@ -177,6 +177,14 @@ void CConfig::Input() {
         if (m_rows[static_cast<size_t>(row)].Contains(mouse.x, mouse.y)) m_hovered = row;
 }
 
+void CConfig::AddClickPoints(ClickPoints& out) const {
+    if (m_state != kRunning || !IsRunning() || DialogShowing()) return;
+    for (int row = 1; row <= kRowCount && static_cast<size_t>(row) < m_rows.size(); ++row) {
+        const MenuRow& r = m_rows[static_cast<size_t>(row)];
+        if (ControlOf(row).control != Control::None) AddCentre(out, r.x, r.y, r.width, r.height);
+    }
+}
+
 void CConfig::React() {
     const RowControl c = ControlOf(m_hovered);
     switch (c.control) {

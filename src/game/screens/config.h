@@ -14,6 +14,7 @@
 #include "game/screens/menu_screen_host.h"
 #include "game/screens/screen_fade.h"
 #include "game/screens/scrolling_layer.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -84,6 +85,9 @@ public:
     bool IsRestorePending() const { return m_restore_pending; }
     int GetWorking(int index) const { return m_working[static_cast<size_t>(index)]; }
     const MenuRow& GetRow(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    /// The rows with a control (every step of a bar, every switch, the four buttons), while the
+    /// screen runs.
+    void AddClickPoints(ClickPoints& out) const;
     /// The look row `row` is drawn with now (MenuRow::Look).
     int LookOf(int row) const;
 

@@ -119,10 +119,21 @@ void CSaveLoad::Input() {
     // The tab of the mode shown is not a button.
     const engine::MousePos mouse = engine::GetMousePos();
     m_hovered = 0;
-    for (int row = kRowSaveTab; row <= kRowCount; ++row) {
-        if (row >= kRowEmptySmall && row < kRowFirstSlotDelete) continue;
-        if ((row == kRowSaveTab && m_mode == kSaveMode) || (row == kRowLoadTab && m_mode == kLoadMode)) continue;
-        if (m_rows[static_cast<size_t>(row)].Contains(mouse.x, mouse.y)) m_hovered = row;
+    for (int row = kRowSaveTab; row <= kRowCount; ++row)
+        if (IsButtonRow(row) && m_rows[static_cast<size_t>(row)].Contains(mouse.x, mouse.y)) m_hovered = row;
+}
+
+bool CSaveLoad::IsButtonRow(int row) const {
+    if (row >= kRowEmptySmall && row < kRowFirstSlotDelete) return false;
+    return !((row == kRowSaveTab && m_mode == kSaveMode) || (row == kRowLoadTab && m_mode == kLoadMode));
+}
+
+void CSaveLoad::AddClickPoints(ClickPoints& out) const {
+    if (m_state != kRunning || !IsRunning() || DialogShowing()) return;
+    for (int row = kRowSaveTab; row <= kRowCount && static_cast<size_t>(row) < m_rows.size(); ++row) {
+        const bool slot = row >= kRowFirstSlot && row < kRowFirstSlot + kSlotsPerPage;
+        const MenuRow& r = m_rows[static_cast<size_t>(row)];
+        if (slot || IsButtonRow(row)) AddCentre(out, r.x, r.y, r.width, r.height);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/screens/save_slot_header.h"
 #include "game/screens/screen_fade.h"
 #include "game/screens/scrolling_layer.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -94,6 +95,8 @@ public:
     /// The header of slot `index` (0..14) of the page, or nullopt when the slot is empty.
     const std::optional<SaveSlotHeader>& GetSlot(int index) const { return m_slots[static_cast<size_t>(index)]; }
     const MenuRow& GetRow(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    /// The tabs, buttons, pages and slots a click reacts to, while the screen runs.
+    void AddClickPoints(ClickPoints& out) const;
     engine::CDirectDrawSurface& GetSlotPicture(int index) { return m_pictures[static_cast<size_t>(index)]; }
 
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -113,6 +116,8 @@ private:
     // Pages and pictures (save_load_page.cpp).
     bool LoadPictures(engine::PixelFormatCode code);
     void BuildPage();
+    /// A row of a button (a tab other than the mode's, delete, back, a page, a slot's delete).
+    bool IsButtonRow(int row) const;
     void BuildSlot(int index);
     void DrawSlotText(engine::CDirectDrawSurface& picture, int index, const SaveSlotHeader& header);
     void DrawPart(engine::CDirectDrawSurface& target, const MenuRow& row, int look, int x, int y);

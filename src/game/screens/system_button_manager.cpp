@@ -98,16 +98,31 @@ void CSystemButtonManager::LookPosition(int index, int look, int& x, int& y) con
     }
 }
 
+bool CSystemButtonManager::Reacts(int index) const {
+    return !IsUnused(index) && IsButtonVisible(index) && m_buttons[static_cast<size_t>(index)].clickable;
+}
+
 int CSystemButtonManager::HitTest(int x, int y) const {
     if (Ask(m_hooks.dialog_showing)) return -1;
     for (int i = GetButtonCount() - 1; i >= 0; --i) {
-        if (IsUnused(i) || !IsButtonVisible(i) || !m_buttons[static_cast<size_t>(i)].clickable) continue;
+        if (!Reacts(i)) continue;
         const SystemButtonLook& look = m_buttons[static_cast<size_t>(i)].looks[SystemButton::kNormal];
         int lx, ly;
         LookPosition(i, SystemButton::kNormal, lx, ly);
         if (PointInRect(x, y, lx, ly, look.width, look.height)) return i;
     }
     return -1;
+}
+
+void CSystemButtonManager::AddClickPoints(ClickPoints& out) const {
+    if (!IsRunning() || Ask(m_hooks.dialog_showing)) return;
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        if (!Reacts(i)) continue;
+        const SystemButtonLook& look = m_buttons[static_cast<size_t>(i)].looks[SystemButton::kNormal];
+        int x, y;
+        LookPosition(i, SystemButton::kNormal, x, y);
+        AddCentre(out, x, y, look.width, look.height);
+    }
 }
 
 // --- window messages -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/screens/message_consumer.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -88,6 +89,8 @@ public:
     void SetPosition(int k, int x, int y);
     /// The button under (x, y), the later button winning; -1 for none, and while a dialog shows.
     int HitTest(int x, int y) const;
+    /// The buttons HitTest can find, while the bar runs.
+    void AddClickPoints(ClickPoints& out) const;
     /// Keeps the scene title (cut to 63 bytes) and the text of "DATE" (cut to 255) for the bar.
     void SetCaption(const char* cp932_title, const char* cp932_date);
     const std::string& GetTitle() const { return m_title; }
@@ -121,6 +124,8 @@ private:
     void Draw();    // callback entry 1
     int HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
     bool IsUnused(int index) const;
+    /// A button a click can hit: used, shown and clickable.
+    bool Reacts(int index) const;
     int LookToDraw(int index, int under_mouse) const;
     void DrawLook(const SystemButton& b, const SystemButtonLook& look, int x, int y);
     bool Ask(const std::function<bool()>& hook) const { return hook && hook(); }

@@ -200,6 +200,15 @@ void CTarot::DrawAndReact(engine::CDirectDrawSurface& target) {
     target.AddDirtyRect(0, 0, kScreenW, kScreenH);
 }
 
+void CTarot::AddClickPoints(ClickPoints& out) const {
+    if (m_state != kRunning || !IsRunning() || DialogShowing()) return;
+    for (int k = 0; k < kPositions; ++k) {
+        const Place& p = m_places[static_cast<size_t>(k)];
+        if (p.has_card && p.face.HasSurface())
+            AddCentre(out, kPlaceX[k], kPlaceY[k], p.face.GetWidth(), p.face.GetHeight());
+    }
+}
+
 void CTarot::HitTest() {
     const engine::MousePos mouse = engine::GetMousePos();
     int hit = -1;

@@ -10,6 +10,7 @@
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/screens/screen_fade.h"
 #include "game/screens/tarot_host.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -52,6 +53,8 @@ public:
     int GetPrevious() const { return m_previous; }
     int GetIllustrationFade() const { return m_illustration_fade; }
     int GetReadingFade() const { return m_reading_fade; }
+    /// The dealt cards, while the screen runs and no question shows.
+    void AddClickPoints(ClickPoints& out) const;
 
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 

@@ -267,6 +267,15 @@ void CTitle::HitTest() {
     }
 }
 
+void CTitle::AddClickPoints(ClickPoints& out) const {
+    if (!IsRunning() || m_step != kStepMenu || m_first_entry) return;
+    for (int item : MenuOrder()) {
+        if (static_cast<size_t>(item) >= m_rows.size()) continue;
+        const ScreenRow& row = m_rows[static_cast<size_t>(item)];
+        if (!row.IsInert()) AddCentre(out, row.x, row.y, row.width, row.height);
+    }
+}
+
 void CTitle::SelectByKey(bool next) {
     const std::vector<int> order = MenuOrder();
     const auto at = std::find(order.begin(), order.end(), m_selected);

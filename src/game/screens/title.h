@@ -12,6 +12,7 @@
 #include "game/effects/update_cross.h"
 #include "game/screens/screen_rows.h"
 #include "game/screens/title_host.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 #include "game/task/time_wait.h"
 
@@ -93,6 +94,8 @@ public:
     /// The items of the menu showing, in the order of the arrow keys (and of the hit test).
     std::vector<int> MenuOrder() const;
     const ScreenRow& GetRow(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    /// The items of the menu showing (none before it shows, and none under the click prompt).
+    void AddClickPoints(ClickPoints& out) const;
     /// Whether a cross-fade or the logo's timed wait holds the title.
     bool IsWaiting() const { return m_fade.IsRunning() || m_wait.IsRunning(); }
 

@@ -109,6 +109,14 @@ void CYesNoManager::ReleasePictures() {
     m_parts.Release();
 }
 
+void CYesNoManager::AddClickPoints(ClickPoints& out) const {
+    if (!m_showing || m_closing) return;
+    for (int slot : {kButtonYes, kButtonNo}) {
+        const Button& b = m_buttons[slot];
+        if (b.enabled) AddCentre(out, kPictureX + b.x, kPictureY + b.y, b.width, b.height);
+    }
+}
+
 bool CYesNoManager::InButton(int slot, int mx, int my) const {
     const Button& b = m_buttons[slot];
     return b.enabled && PointInRect(mx, my, kPictureX + b.x, kPictureY + b.y, b.width, b.height);

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/screens/message_consumer.h"
+#include "game/task/click_points.h"
 #include "game/task/game_task.h"
 
 namespace game {
@@ -74,6 +75,8 @@ public:
     int GetAlpha() const { return m_alpha; }
     bool IsClosing() const { return m_closing != 0; }
     const Button& GetButton(int slot) const { return m_buttons[slot]; }
+    /// The yes and no buttons while the question can be answered (shown, not closing).
+    void AddClickPoints(ClickPoints& out) const;
     /// The picture of a kind (CP932 file name); null outside 0..10.
     static const char* PictureOf(int kind);
 

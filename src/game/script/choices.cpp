@@ -235,6 +235,32 @@ int Choices::RegionAt(int x, int y) const {
     return -1;
 }
 
+void Choices::AddRegionPoints(ClickPoints& out) const {
+    if (!m_hit_mask.IsCreated()) return;
+    const int w = m_hit_mask.GetWidth(), h = m_hit_mask.GetHeight();
+    struct Mass {
+        long long x = 0, y = 0, n = 0;
+    } mass[kRegions];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const int r = RegionAt(x, y); r >= 0) mass[r].x += x, mass[r].y += y, ++mass[r].n;
+    for (int i = 0; i < kRegions; ++i) {
+        if (mass[i].n == 0) continue;
+        const int cx = static_cast<int>(mass[i].x / mass[i].n), cy = static_cast<int>(mass[i].y / mass[i].n);
+        // A ring or a crescent has its centre outside itself: then its pixel nearest the centre.
+        ClickPoint best{cx, cy};
+        if (RegionAt(cx, cy) != i) {
+            long long best_d = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const long long d = 1LL * (x - cx) * (x - cx) + 1LL * (y - cy) * (y - cy);
+                    if ((best_d < 0 || d < best_d) && RegionAt(x, y) == i) best = {x, y}, best_d = d;
+                }
+        }
+        out.push_back(best);
+    }
+}
+
 void Choices::DrawMaskHover(engine::CDirectDrawSurface& target, int x, int y) {
     const int region = RegionAt(x, y);
     if (region < 0) return;
@@ -245,6 +271,11 @@ void Choices::DrawMaskHover(engine::CDirectDrawSurface& target, int x, int y) {
 }
 
 // --- the special list -------------------------------------------------------------------
+
+void Choices::AddSpecialPoints(ClickPoints& out) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (m_entries[i].used) AddCentre(out, kSpecialSlots[i].x, kSpecialSlots[i].y, kSpecialHitW, kSpecialHitH);
+}
 
 void Choices::DrawSpecial(engine::CDirectDrawSurface& target, CMessageText& text, int alpha, bool held) {
     for (int i = 0; i < kSlots; ++i) {

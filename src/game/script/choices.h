@@ -12,6 +12,7 @@
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/message/message_page.h"
 #include "game/message/message_text.h"
+#include "game/task/click_points.h"
 
 namespace game {
 
@@ -122,6 +123,8 @@ public:
     int StepKey(int from, int step) const;
     /// The used slot whose 576 x 40 rectangle at its slot corner holds (x, y), or -1.
     int SpecialHit(int x, int y) const;
+    /// The middles of the special list's used slots.
+    void AddSpecialPoints(ClickPoints& out) const;
     /// The row of a slot among the used ones (the used slots before it).
     int RowOf(int slot) const;
 
@@ -152,6 +155,8 @@ public:
     /// The first region with a target whose key colour is the hit picture's colour at (x, y),
     /// or -1.
     int RegionAt(int x, int y) const;
+    /// For each region RegionAt can find, the point of it nearest its centre of mass.
+    void AddRegionPoints(ClickPoints& out) const;
     /// The over picture of the region under (x, y), at its position, opaque.
     void DrawMaskHover(engine::CDirectDrawSurface& target, int x, int y);
 

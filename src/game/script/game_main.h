@@ -240,6 +240,9 @@ public:
     bool IsKeyWaiting() const { return m_key_wait; }
     bool IsChoiceActive() const { return m_choice_active; }
     bool IsMaskChoiceActive() const { return m_mask_choice_active; }
+    /// The choices showing (text choices, the special list, the regions of a mask choice), as
+    /// the picking finds them; none while the system bar is open.
+    void AddClickPoints(ClickPoints& out);
     const TimedWait& GetTimedWait() const { return m_timed_wait; }
     void SetTimedWait(uint32_t ms) override;
     void ClearTimedWait() override { m_timed_wait = {}; }

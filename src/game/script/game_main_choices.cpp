@@ -55,6 +55,21 @@ int CGameMain::ChoiceUnderMouse() {
     return item >= 0 && item < Choices::kSlots ? item : -1;
 }
 
+void CGameMain::AddClickPoints(ClickPoints& out) {
+    if (!IsRunning() || BarOpen()) return;
+    if (m_mask_choice_active) m_choices.AddRegionPoints(out);
+    if (!m_choice_active) return;
+    if (m_choices.IsSpecial()) {
+        if (!DialogOpen()) m_choices.AddSpecialPoints(out);
+        return;
+    }
+    if (!m_messages) return;
+    m_messages->ApplyWindowSettings(m_current_window);
+    const ChoicePoint at = m_choices.GetPosition();
+    for (int slot = 0; slot < Choices::kSlots; ++slot)
+        m_messages->Text().AddItemPoint(m_messages->ChoicePage(), slot, at.x, at.y, out);
+}
+
 void CGameMain::HoverChoice() {
     if (m_mouse_moved) {
         m_mouse_moved = false;
