@@ -9,6 +9,7 @@
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"
+#include "game/app/font_list.h"
 #include "game/app/game_app.h"
 #include "game/app/player_folder.h"
 #include "game/resources/archive_slots.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     if (cl.where) {
         std::printf("game folder: %s\nsaves and settings: %s\n", cl.game_dir.c_str(),
                     game::PlayerFolder(cl.game_dir, cl.options.save_dir).c_str());
+        return 0;
+    }
+    if (cl.list_fonts) {
+        std::fputs(game::FontListText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {

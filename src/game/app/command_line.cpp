@@ -10,9 +10,15 @@
 namespace game {
 
 std::string UsageText() {
+    // The manual page lumo.6 is made from this text at build time (dist/man_page.cmake): the
+    // first line is the synopsis, the lines up to the first empty one the description, a line
+    // ending in ':' opens a section, a line that starts with two spaces and a word an entry of
+    // it, and a line that starts with more spaces goes on with the entry.
     return "usage: lumo [options] [GAME_DIR]\n"
-           "Plays the game in GAME_DIR (default: the working directory).\n"
+           "Plays a visual novel written for Windows from its five archives.\n"
+           "GAME_DIR is the folder that holds them (default: the working directory).\n"
            "\n"
+           "Options:\n"
            "  --window              start in a window (the default unless the game's settings say otherwise)\n"
            "  --fullscreen          start in full screen\n"
            "  --pixel-format F      run as on a desktop in pixel format F: 565, 555, 888 or 8888 (default)\n"
@@ -27,6 +33,7 @@ std::string UsageText() {
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
            "  --save-dir DIR        keep the saves and settings (save/, sys/) in DIR\n"
            "  --where               print the game folder and the folder of the saves and settings\n"
+           "  --list-fonts          print which installed face stands for each Windows face name\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
            "                        and end the program when the play returns to the title\n"
            "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
@@ -35,7 +42,16 @@ std::string UsageText() {
            "  --text-hook WHERE     write each page's text as UTF-8 when it waits for the player:\n"
            "                        stdout (a blank line after each page) or clipboard\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "\n"
+           "Exit codes:\n"
+           "  0                     the game ended normally\n"
+           "  1                     it could not start: no display, no such folder, or the backend failed\n"
+           "  2                     an unknown option or a bad value\n"
+           "  3                     no game in the folder: none of the five archives is there\n"
+           "  4                     another copy of the game, or its launcher, is running\n"
+           "  5                     headless: the game logged errors in GameErrorLog.txt\n"
+           "  6                     headless: a --capture or --dump-frame frame was never shown\n";
 }
 
 namespace {
@@ -92,6 +108,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.save_dir = v;
         } else if (a == "--where") {
             out.where = true;
+        } else if (a == "--list-fonts") {
+            out.list_fonts = true;
         } else if (a == "--headless") {
             out.options.headless = true;
         } else if (a == "--pixel-format") {

@@ -24,7 +24,8 @@ struct CommandLine {
     platform::Options options;
     bool help = false;
     bool version = false;
-    bool where = false;  // print the game folder and the player's folder, then end
+    bool where = false;       // print the game folder and the player's folder, then end
+    bool list_fonts = false;  // print the faces that stand for the Windows face names, then end
 };
 
 /// Parses argv; false with `error` set (one line) for an unknown option or a bad value.

@@ -14,6 +14,7 @@
 #include "engine/platform/gamepad.h"
 #include "game/app/command_line.h"
 #include "game/app/debug_dump.h"
+#include "game/app/font_list.h"
 #include "game/app/player_folder.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
@@ -88,14 +89,7 @@ void CGameApp::InitGame() {
     LoadReadFlags();
     m_text.Init(m_fonts.get());
     // Without a Japanese face every text box stays empty: the player is told what to install.
-    if (m_fonts->HorizontalFaces().empty())
-        MessageBox(Utf8ToCp932(
-                       "日本語のフォントが見つかりません（ＭＳ ゴシック、ＭＳ 明朝の代わりの IPA ゴシック、IPA 明朝）。"
-                       "文字は表示されません。fonts-ipafont-gothic と fonts-ipafont-mincho を入れてください。\n"
-                       "No Japanese font is installed (IPA Gothic and IPA Mincho stand in for MS Gothic and "
-                       "MS Mincho), so no text can be shown. Install the packages fonts-ipafont-gothic and "
-                       "fonts-ipafont-mincho."),
-                   "ERROR", MB_OK);
+    if (m_fonts->HorizontalFaces().empty()) MessageBox(Utf8ToCp932(NoJapaneseFontText()), "ERROR", MB_OK);
     LoadKeyBindings();
     LoadSystemButtons();
     // The abbreviation table, which the interpreter keeps.

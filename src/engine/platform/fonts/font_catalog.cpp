@@ -22,20 +22,23 @@ namespace {
 struct Substitute {
     const char* name_utf8;
     const char* family;
+    const char* package;  // the Debian package that installs the stand-in
     bool listed;
 };
+constexpr const char* kGothic = "fonts-ipafont-gothic";
+constexpr const char* kMincho = "fonts-ipafont-mincho";
 // clang-format off
 constexpr Substitute kSubstitutes[] = {
-    // name                 stand-in       listed
-    {"ＭＳ ゴシック",       "IPAGothic",   true},
-    {"ＭＳ Ｐゴシック",     "IPAPGothic",  true},
-    {"ＭＳ 明朝",           "IPAMincho",   true},
-    {"ＭＳ Ｐ明朝",         "IPAPMincho",  true},
-    {"MS Gothic",           "IPAGothic",   false},
-    {"MS PGothic",          "IPAPGothic",  false},
-    {"MS Mincho",           "IPAMincho",   false},
-    {"MS PMincho",          "IPAPMincho",  false},
-    {"MS UI Gothic",        "IPAPGothic",  false},
+    // name                 stand-in       package  listed
+    {"ＭＳ ゴシック",       "IPAGothic",   kGothic, true},
+    {"ＭＳ Ｐゴシック",     "IPAPGothic",  kGothic, true},
+    {"ＭＳ 明朝",           "IPAMincho",   kMincho, true},
+    {"ＭＳ Ｐ明朝",         "IPAPMincho",  kMincho, true},
+    {"MS Gothic",           "IPAGothic",   kGothic, false},
+    {"MS PGothic",          "IPAPGothic",  kGothic, false},
+    {"MS Mincho",           "IPAMincho",   kMincho, false},
+    {"MS PMincho",          "IPAPMincho",  kMincho, false},
+    {"MS UI Gothic",        "IPAPGothic",  kGothic, false},
 };
 // clang-format on
 
@@ -285,6 +288,21 @@ std::optional<FaceFile> FontCatalog::Resolve(std::string_view cp932_name, bool b
     }
     m_resolved.emplace(std::move(key), face);
     return face;
+}
+
+std::vector<WindowsFaceStandIn> FontCatalog::WindowsFaces() {
+    std::vector<WindowsFaceStandIn> out;
+    const auto& names = SubstituteNamesCp932();
+    for (size_t i = 0; i < names.size(); ++i) {
+        WindowsFaceStandIn w;
+        w.name_utf8 = kSubstitutes[i].name_utf8;
+        w.stand_in = kSubstitutes[i].family;
+        w.package = kSubstitutes[i].package;
+        w.face = Resolve(names[i]);
+        w.japanese = w.face && CoversJapanese(*w.face);
+        out.push_back(std::move(w));
+    }
+    return out;
 }
 
 bool FontCatalog::CoversJapanese(const FaceFile& face) {

@@ -23,6 +23,15 @@ struct FaceFile {
 /// compare without regard to ASCII case, as face names do.
 std::string_view WindowsFaceSubstitute(std::string_view cp932_name);
 
+/// A Windows face name and the face that stands for it on this system.
+struct WindowsFaceStandIn {
+    std::string name_utf8;         // as the game's platform spelled it
+    std::string stand_in;          // the family meant to stand in ("IPAGothic")
+    std::string package;           // the Debian package that installs that family
+    std::optional<FaceFile> face;  // what the name resolves to; nothing without a Japanese face
+    bool japanese = false;         // the face has Japanese (U+3042)
+};
+
 class FontCatalog {
 public:
     /// Scans the installed scalable faces that cover Japanese. With fontconfig unusable the
@@ -42,6 +51,10 @@ public:
     /// With `bold`, the family's bold face when it has one (else its regular face, whose
     /// `bold` stays false so that the caller emboldens it).
     std::optional<FaceFile> Resolve(std::string_view cp932_name, bool bold = false);
+
+    /// Every Windows face name of the substitution table, in its order, resolved as the game
+    /// resolves it.
+    std::vector<WindowsFaceStandIn> WindowsFaces();
 
     /// True when the face file has a glyph for U+3042 (HIRAGANA LETTER A).
     static bool CoversJapanese(const FaceFile& face);
