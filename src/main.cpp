@@ -44,8 +44,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.where) {
-        std::printf("game folder: %s\nsaves and settings: %s\n", cl.game_dir.c_str(),
-                    game::PlayerFolder(cl.game_dir, cl.options.save_dir).c_str());
+        const std::filesystem::path folder = game::PlayerFolder(cl.game_dir, cl.options.save_dir);
+        std::printf("game folder: %s\nsaves and settings: %s\n", cl.game_dir.c_str(), folder.c_str());
+        // Saves of the other place show on the load screen too.
+        std::error_code ec;
+        const std::filesystem::path other = game::OtherPlayerFolder(cl.game_dir, folder);
+        if (!other.empty() && std::filesystem::is_directory(other / "save", ec))
+            std::printf("saves also read from: %s\n", (other / "save").c_str());
         return 0;
     }
     if (cl.list_fonts) {

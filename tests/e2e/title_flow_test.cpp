@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/test_support.h"
@@ -87,6 +88,55 @@ TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
                                           400);
     ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
     EXPECT_NE(loaded.err.find("loaded save1.sav"), std::string::npos) << loaded.err;
+}
+
+// A player who played with the saves beside the archives and then in a folder of their own (or
+// the other way round) finds the saves of both places on the load screen; what the game writes
+// goes to the folder in use only.
+TEST(TitleFlow, TheLoadScreenFindsSavesMadeInEitherPlace) {
+    const fs::path dir = CopyOfDemo("title_two_places");
+    std::ofstream(dir / "play.txt") << "500 key F1\n530 click left 245 135\n540 click left 245 135\n"
+                                       "560 click left 342 328\n600 click right 400 300\n";
+    ProgramRun play;
+    play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
+                 (dir / "play.txt").string(), "--frames",   "640",        dir.string()};
+    play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"XDG_DATA_HOME", (dir / "data").string()}};
+    ASSERT_EQ(RunProgram(play).exit_code, 0);
+    ASSERT_TRUE(fs::exists(dir / "save" / "save1.sav"));
+
+    // Slot 002 from the title's continue card, as in the test above.
+    std::ofstream(dir / "load.txt") << "165 click left 400 300\n200 move 320 500\n215 click left 320 500\n"
+                                       "260 click left 245 135\n270 click left 245 135\n290 click left 342 328\n";
+    auto load = [&](std::vector<std::string> extra) {
+        ProgramRun run = play;
+        run.args = {LumoProgram().string(), "--headless", "--input", (dir / "load.txt").string(), "--frames", "400"};
+        run.args.insert(run.args.end(), extra.begin(), extra.end());
+        run.args.push_back(dir.string());
+        return RunProgram(run);
+    };
+    // The saves in a folder of the player's own; the one beside the archives is found.
+    const fs::path mine = dir / "mine";
+    const ProgramResult from_game = load({"--save-dir", mine.string()});
+    ASSERT_EQ(from_game.exit_code, 0) << from_game.err;
+    EXPECT_NE(from_game.err.find("loaded save1.sav"), std::string::npos) << from_game.err;
+    EXPECT_TRUE(fs::exists(mine / "sys" / "option.dat"));  // written where the player said
+    EXPECT_FALSE(fs::exists(mine / "save" / "save1.sav"));
+
+    // The other way: the save lies in the data folder a read-only game folder would use, and the
+    // game plays from its (writable) folder.
+    const fs::path data_saves = dir / "data" / "lumo" / "title_two_places" / "save";
+    fs::create_directories(data_saves);
+    fs::rename(dir / "save" / "save1.sav", data_saves / "save1.sav");
+    const ProgramResult from_data = load({});
+    ASSERT_EQ(from_data.exit_code, 0) << from_data.err;
+    EXPECT_NE(from_data.err.find("loaded save1.sav"), std::string::npos) << from_data.err;
+    EXPECT_FALSE(fs::exists(dir / "save" / "save1.sav"));
+
+    ProgramRun where = play;
+    where.args = {LumoProgram().string(), "--where", dir.string()};
+    const ProgramResult w = RunProgram(where);
+    EXPECT_NE(w.out.find("saves also read from: " + data_saves.string()), std::string::npos) << w.out;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/app/player_folder.h"
 #include "game/app/startup_checks.h"
 #include "game/effects/transition_tables.h"
+#include "game/screens/save_slot_header.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::pa
       m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     m_player_folder = PlayerFolder(m_install_path, m_options.save_dir);
+    m_other_folder = OtherPlayerFolder(m_install_path, m_player_folder);
     if (m_player_folder != m_install_path) LOG_INFO("app", "saves and settings in %s", m_player_folder.c_str());
     SetTitle(TitleText());
     // The engine trace log sits in the game folder, as it sat in the original's working folder.
@@ -147,6 +149,16 @@ std::filesystem::path CGameApp::PlayerPath(std::string_view cp932_name) {
     for (char& c : utf8)
         if (c == '\\') c = '/';
     return m_player_folder / utf8;
+}
+
+std::filesystem::path CGameApp::SaveToRead(std::string_view cp932_file) {
+    const std::filesystem::path in_use = PlayerPath("save\\" + std::string(cp932_file));
+    // Only the slots: "save_sel.sav" belongs to the play in progress, which removes it when a
+    // new game starts, and an old one from elsewhere must not take its place.
+    std::error_code ec;
+    if (m_other_folder.empty() || !IsSlotFileName(cp932_file) || std::filesystem::exists(in_use, ec)) return in_use;
+    const std::filesystem::path other = m_other_folder / "save" / Cp932ToUtf8(cp932_file);
+    return std::filesystem::is_regular_file(other, ec) ? other : in_use;
 }
 
 int CGameApp::MouseY() {

@@ -113,6 +113,7 @@ private:
     void ErrorLine(const std::string& cp932_line) override { m_error_log.Write(cp932_line, 1); }
     void SetFrameRate(uint32_t fps) override { m_draw.SetFrameRate(fps); }
     std::filesystem::path PlayerPath(std::string_view cp932_name) override;
+    std::filesystem::path SaveToRead(std::string_view cp932_file) override;
     engine::CDirectDrawSurface* BackBuffer() override { return &m_draw.GetBackBuffer(); }
     int MouseY() override;
     void WarpCursor(int x, int y) override { m_window.GetDisplay().warp_cursor(x, y); }
@@ -160,6 +161,7 @@ private:
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
     std::filesystem::path m_player_folder;  // holds "save/" and "sys/"
+    std::filesystem::path m_other_folder;   // where else saves may lie; empty: nowhere
     // The managers, in the order they are made (and unmade backwards).
     CGameErrorLog m_error_log;
     CKeyConfig m_key_config;

@@ -43,12 +43,13 @@ public:
     void OpenSaveScreen() override { m_r.OpenSaveLoad(true); }
     void LeavePlay(bool to_gallery) override { m_r.LeavePlay(to_gallery); }
 
-    // Save files lie in "save\\" under the player's folder.
+    // Save files lie in "save\\" under the player's folder; a slot's file it lacks may be read
+    // from the player's other folder.
     int SaveGame(const char* cp932_file) override {
         return GameState::SaveFile(m_r.m_game, SavePath(cp932_file), cp932_file);
     }
     int LoadGame(const char* cp932_file) override {
-        return GameState::LoadFile(m_r.m_game, SavePath(cp932_file), cp932_file);
+        return GameState::LoadFile(m_r.m_game, m_r.m_host.SaveToRead(cp932_file), cp932_file);
     }
 
 private:

@@ -42,6 +42,10 @@ std::filesystem::path RuntimeMenuHost::SavePath(const std::string& cp932_file) {
     return m_runtime.m_host.PlayerPath("save\\" + cp932_file);
 }
 
+std::filesystem::path RuntimeMenuHost::SaveToRead(const std::string& cp932_file) {
+    return m_runtime.m_host.SaveToRead(cp932_file);
+}
+
 int RuntimeMenuHost::SaveGame(const char* cp932_file) { return m_runtime.m_game.SaveGame(cp932_file); }
 
 int RuntimeMenuHost::LoadGame(const char* cp932_file) { return m_runtime.m_game.LoadGame(cp932_file); }

@@ -23,6 +23,7 @@ public:
     void MenuClosed() override;
 
     std::filesystem::path SavePath(const std::string& cp932_file) override;
+    std::filesystem::path SaveToRead(const std::string& cp932_file) override;
     int SaveGame(const char* cp932_file) override;
     int LoadGame(const char* cp932_file) override;
     CTextRenderer* Renderer() override;

@@ -10,6 +10,11 @@ namespace game {
 
 class PlayHost : public PlayServices {
 public:
+    /// Where a save file ("save49.sav") is read from: in the save folder, or, for a slot's file
+    /// the save folder lacks, in the player's other save folder when that holds it.
+    virtual std::filesystem::path SaveToRead(std::string_view cp932_file) {
+        return PlayerPath("save\\" + std::string(cp932_file));
+    }
     /// The pointer's y in the window, or 600 (below the screen) while it has not been over it.
     virtual int MouseY() = 0;
     /// Moves the pointer (a choice puts it on its first line).

@@ -10,4 +10,9 @@ namespace game {
 /// $HOME/.local/share when XDG_DATA_HOME is not set).
 std::filesystem::path PlayerFolder(const std::filesystem::path& game_dir, const std::filesystem::path& chosen);
 
+/// The other place saves of this game may lie in, for a player who has played it both ways: the
+/// game folder when `in_use` (what PlayerFolder gave) is elsewhere, else the folder under
+/// $XDG_DATA_HOME that an unwritable game folder would have had. Empty when there is none.
+std::filesystem::path OtherPlayerFolder(const std::filesystem::path& game_dir, const std::filesystem::path& in_use);
+
 }  // namespace game

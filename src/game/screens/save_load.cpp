@@ -159,8 +159,9 @@ void CSaveLoad::CarryOut() {
         break;
     }
     case kDeleteAction: {
+        // The file the slot shows goes, wherever it lies, or the slot would not empty.
         std::error_code ec;
-        if (!std::filesystem::remove(m_host.SavePath(file), ec) || ec)
+        if (!std::filesystem::remove(m_host.SaveToRead(file), ec) || ec)
             LOG_WARN("screens", "%s was not deleted: %s", file.c_str(), ec ? ec.message().c_str() : "no such file");
         BuildPage();
         break;

@@ -32,6 +32,10 @@ class SaveLoadHost : public MenuScreenHost {
 public:
     /// Where a file of the save folder ("save49.sav", CP932) lies on disk.
     virtual std::filesystem::path SavePath(const std::string& cp932_file) = 0;
+    /// Where the screen reads that file from: SavePath, unless the save folder lacks a slot's
+    /// file that the player's other save folder holds (the player has played the game both
+    /// ways). Writes always go to SavePath.
+    virtual std::filesystem::path SaveToRead(const std::string& cp932_file) { return SavePath(cp932_file); }
     /// Saves the game in progress into that file of the save folder (thumbnail, time and text
     /// included), as the interpreter's SaveGame does. \returns 1, or 0 when nothing was written.
     virtual int SaveGame(const char* cp932_file) = 0;

@@ -82,7 +82,7 @@ void CSaveLoad::BuildPage() {
         m_background.HasSurface() ? m_background.GetPixelFormatCode() : engine::PixelFormatCode::Argb8888;
     LoadMenuPicture(m_frame, m_mode == kLoadMode ? "load.bmp" : "save.bmp", code);
     for (int i = 0; i < kSlotsPerPage; ++i) {
-        m_slots[static_cast<size_t>(i)] = ReadSaveSlotFile(m_host.SavePath(SlotFileName(SlotNumber(i))));
+        m_slots[static_cast<size_t>(i)] = ReadSaveSlotFile(m_host.SaveToRead(SlotFileName(SlotNumber(i))));
         BuildSlot(i);
     }
 }

@@ -64,4 +64,10 @@ std::string SlotFileName(int slot) {
     return "save" + std::to_string(slot) + ".sav";
 }
 
+bool IsSlotFileName(std::string_view cp932_file) {
+    for (int slot = -1; slot < 150; ++slot)
+        if (cp932_file == SlotFileName(slot)) return true;
+    return false;
+}
+
 }  // namespace game

@@ -62,5 +62,7 @@ std::string SlotCaption(int slot, const SaveSlotHeader& header);
 
 /// The name of a slot's file: "save%d.sav" for 0..149, "saveq.sav" for -1.
 std::string SlotFileName(int slot);
+/// Whether a file name (CP932) is one SlotFileName gives, for a slot 0..149 or -1.
+bool IsSlotFileName(std::string_view cp932_file);
 
 }  // namespace game
