@@ -1,6 +1,7 @@
 // The real backend's scaled window under SDL's dummy driver: pointer events reach the game as
-// the picture's pixels (off the picture on the bars), and a scaled window's size and mode come
-// back in the next run from the player's own settings file.
+// the picture's pixels (off the picture on the bars), a scaled window's size and mode come back
+// in the next run from the player's own settings file, and the scaled picture is what its
+// golden shows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/window_memory.h"
+#include "support/golden.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -108,6 +111,55 @@ TEST(SdlScaledWindow, TheNextRunGetsTheModeAndSizeTheWindowWasLeftAt) {
         EXPECT_EQ(b->display->scale_mode(), ScaleMode::Sharp);
         // The window is 1200 x 900 again: its last point is the picture's last pixel.
         EXPECT_EQ(PressesAt(*b, {{1199, 899}}), (std::vector<LPARAM>{MakeLParam(799, 599)}));
+        b->display->destroy();
+    }
+}
+
+// The picture as the window shows it in the integer and sharp modes, read back from SDL's
+// software renderer under the dummy driver. The frame is small and odd-sized, with single-pixel
+// detail (a checkerboard, one-pixel lines) that tells nearest from smooth sampling, and a ramp.
+TEST(SdlScaledWindow, TheScaledFrameInTheIntegerAndSharpModesMatchesItsGolden) {
+    constexpr int kW = 96, kH = 72;
+    std::vector<uint8_t> pixels(kW * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &pixels[static_cast<size_t>(y * kW + x) * 4];  // bytes blue, green, red, unused
+            const bool board = x < kW / 2 && ((x ^ y) & 1);
+            const bool line = x == kW - 1 || y == kH - 1 || x == y;
+            p[0] = board || line ? 255 : 128;
+            p[1] = board || line ? 255 : static_cast<uint8_t>(y * 255 / (kH - 1));
+            p[2] = board || line ? 255 : static_cast<uint8_t>(x * 255 / (kW - 1));
+        }
+    struct Case {
+        ScaleMode mode;
+        int window_w, window_h;
+        const char* golden;
+    };
+    // Integer: three times (288 x 216) with bars all round; sharp: three times, then smoothly
+    // to the window's width (300 x 225).
+    for (const Case& c : {Case{ScaleMode::Integer, 300, 230, "scaled_integer_300x230.png"},
+                          Case{ScaleMode::Sharp, 300, 230, "scaled_sharp_300x230.png"}}) {
+        SCOPED_TRACE(c.golden);
+        Options options;
+        options.scale = c.mode;
+        auto b = MakeSdl(options);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->display->create("lumo", kW, kH));
+        b->display->set_client_size(c.window_w, c.window_h);
+        b->display->present({pixels.data(), kW * 4, kW, kH, PixelFormat::Argb8888, {0, 0, kW, kH}});
+        SDL_Window* window = nullptr;  // the one window there is
+        for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(window);
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        ASSERT_TRUE(renderer);
+        int w = 0, h = 0;
+        ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+        ASSERT_EQ(w, c.window_w);
+        testing_support::RgbImage shown{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 3))};
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), w * 3), 0)
+            << SDL_GetError();
+        EXPECT_TRUE(testing_support::MatchesGolden(shown, "tests/platform/golden", c.golden,
+                                                   testing_support::ScratchDir(std::string("sdl_") + c.golden)));
         b->display->destroy();
     }
 }
