@@ -62,30 +62,37 @@ TEST(TitleFlow, AClickDuringTheLogoSkipsToTheTitle) {
 
 namespace {
 
-TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
-    const fs::path dir = CopyOfDemo("title_save_load");
-    // In play: F1 opens the save screen over a page; slot 002 (its picture at (196, 98)) is
-    // chosen by a double click, the question answered yes, and the screen closed by the right
-    // button.
-    std::ofstream(dir / "play.txt") << "500 key F1\n530 click left 245 135\n540 click left 245 135\n"
-                                       "560 click left 342 328\n600 click right 400 300\n";
+// In play: F1 opens the save screen over a page; slot 002 (its picture at (196, 98)) is chosen
+// by a double click, the question answered yes, and the screen closed by the right button.
+constexpr const char* kSaveInSlot2 =
+    "500 key F1\n530 click left 245 135\n540 click left 245 135\n560 click left 342 328\n600 click right 400 300\n";
+// At the next start: the title's continue card ("つづきから" at (260, 430)) opens the load screen,
+// and the same slot is chosen the same way.
+constexpr const char* kLoadSlot2 =
+    "165 click left 400 300\n200 move 320 500\n215 click left 320 500\n"
+    "260 click left 245 135\n270 click left 245 135\n290 click left 342 328\n";
+
+// A new game that saves into slot 002.
+ProgramRun SaveInSlot2(const fs::path& dir) {
+    std::ofstream(dir / "play.txt") << kSaveInSlot2;
     ProgramRun play;
     play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
                  (dir / "play.txt").string(), "--frames",   "640",        dir.string()};
     play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     fs::create_directories(dir / "run");
-    const ProgramResult saved = RunProgram(play);
+    return play;
+}
+
+TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
+    const fs::path dir = CopyOfDemo("title_save_load");
+    const ProgramResult saved = RunProgram(SaveInSlot2(dir));
     ASSERT_EQ(saved.exit_code, 0) << saved.err;
     EXPECT_NE(saved.err.find("saved save1.sav"), std::string::npos) << saved.err;
     ASSERT_TRUE(fs::exists(dir / "save" / "save1.sav"));
 
-    // The next start: the title's continue card ("つづきから" at (260, 430)) opens the load
-    // screen, the same slot is chosen, and the play continues from it.
-    const ProgramResult loaded = RunTitle(dir,
-                                          "165 click left 400 300\n200 move 320 500\n215 click left 320 500\n"
-                                          "260 click left 245 135\n270 click left 245 135\n290 click left 342 328\n",
-                                          400);
+    // The next start continues from it.
+    const ProgramResult loaded = RunTitle(dir, kLoadSlot2, 400);
     ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
     EXPECT_NE(loaded.err.find("loaded save1.sav"), std::string::npos) << loaded.err;
 }
@@ -95,19 +102,11 @@ TEST(TitleFlow, ASaveMadeThroughTheSaveScreenIsLoadedFromTheTitleInTheNextRun) {
 // goes to the folder in use only.
 TEST(TitleFlow, TheLoadScreenFindsSavesMadeInEitherPlace) {
     const fs::path dir = CopyOfDemo("title_two_places");
-    std::ofstream(dir / "play.txt") << "500 key F1\n530 click left 245 135\n540 click left 245 135\n"
-                                       "560 click left 342 328\n600 click right 400 300\n";
-    ProgramRun play;
-    play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
-                 (dir / "play.txt").string(), "--frames",   "640",        dir.string()};
-    play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
-    play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"XDG_DATA_HOME", (dir / "data").string()}};
+    ProgramRun play = SaveInSlot2(dir);
+    play.set_env["XDG_DATA_HOME"] = (dir / "data").string();
     ASSERT_EQ(RunProgram(play).exit_code, 0);
     ASSERT_TRUE(fs::exists(dir / "save" / "save1.sav"));
-
-    // Slot 002 from the title's continue card, as in the test above.
-    std::ofstream(dir / "load.txt") << "165 click left 400 300\n200 move 320 500\n215 click left 320 500\n"
-                                       "260 click left 245 135\n270 click left 245 135\n290 click left 342 328\n";
+    std::ofstream(dir / "load.txt") << kLoadSlot2;
     auto load = [&](std::vector<std::string> extra) {
         ProgramRun run = play;
         run.args = {LumoProgram().string(), "--headless", "--input", (dir / "load.txt").string(), "--frames", "400"};
