@@ -1,6 +1,7 @@
 // The platform layer's shared code: the queue, the virtual clock, the input script, rand, CP932.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "base/log.h"
@@ -144,16 +145,17 @@ TEST(InputScript, PadButtonsAndTheStick) {
     auto script = headless::ParseInputScript("4 pad A\n5 paddown lb\n6 padup LB\n7 stick -100 50\n", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->events.size(), 4u);
-    const Message a_down{WM_LUMO_PAD, static_cast<WPARAM>(PadButton::A), 1};
-    const Message a_up{WM_LUMO_PAD, static_cast<WPARAM>(PadButton::A), 0};
-    ASSERT_EQ(script->events[0].messages.size(), 2u);
-    EXPECT_EQ(script->events[0].messages[0].wParam, a_down.wParam);
-    EXPECT_EQ(script->events[0].messages[0].lParam, a_down.lParam);
-    EXPECT_EQ(script->events[0].messages[1].lParam, a_up.lParam);
-    ASSERT_EQ(script->events[1].messages.size(), 1u);
-    EXPECT_EQ(script->events[1].messages[0].wParam, static_cast<WPARAM>(PadButton::LeftShoulder));
-    EXPECT_EQ(script->events[1].messages[0].lParam, 1);
-    EXPECT_EQ(script->events[2].messages[0].lParam, 0);
+    // Each message as (id, button, down).
+    auto pad = [](const headless::ScriptEvent& ev) {
+        std::vector<std::tuple<uint32_t, WPARAM, LPARAM>> got;
+        for (const Message& m : ev.messages) got.emplace_back(m.message, m.wParam, m.lParam);
+        return got;
+    };
+    const auto a = static_cast<WPARAM>(PadButton::A), lb = static_cast<WPARAM>(PadButton::LeftShoulder);
+    using Got = std::vector<std::tuple<uint32_t, WPARAM, LPARAM>>;
+    EXPECT_EQ(pad(script->events[0]), (Got{{WM_LUMO_PAD, a, 1}, {WM_LUMO_PAD, a, 0}}));
+    EXPECT_EQ(pad(script->events[1]), (Got{{WM_LUMO_PAD, lb, 1}}));
+    EXPECT_EQ(pad(script->events[2]), (Got{{WM_LUMO_PAD, lb, 0}}));
     ASSERT_TRUE(script->events[3].stick);
     EXPECT_TRUE(script->events[3].messages.empty());
     EXPECT_EQ(script->events[3].stick->x, -32767);
