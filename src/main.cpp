@@ -27,6 +27,25 @@ constexpr BackendEntry kBackends[] = {
     {"headless", platform::headless::CreateHeadlessBackend},
 };
 
+bool HoldsAGame(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots)
+        if (std::filesystem::is_regular_file(folder / slot.file_name, ec)) return true;
+    return false;
+}
+
+// The sample game beside the program: "demo" in the build tree, "../share/lumo/demo" where it is
+// installed. Empty when neither holds it.
+std::filesystem::path SampleGameFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = program.parent_path();
+    for (const std::filesystem::path& candidate : {dir / "demo", dir.parent_path() / "share" / "lumo" / "demo"})
+        if (HoldsAGame(candidate)) return candidate;
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +85,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo: the game folder %s does not exist\n", cl.game_dir.c_str());
         return static_cast<int>(ExitCode::CannotStart);
     }
+    // Started with no folder (from the desktop's menu, say) where there is no game: the sample
+    // game that came with the program plays.
+    if (!cl.game_dir_given && !HoldsAGame(cl.game_dir)) {
+        const std::filesystem::path sample = SampleGameFolder();
+        if (!sample.empty()) {
+            std::fprintf(stderr, "lumo: no game in %s; playing the sample game in %s\n", cl.game_dir.c_str(),
+                         sample.c_str());
+            cl.game_dir = sample;
+        }
+    }
     // A folder with none of the archives is not a game: say so once, and write nothing there.
-    bool any_archive = false;
-    for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots)
-        any_archive = any_archive || std::filesystem::is_regular_file(cl.game_dir / slot.file_name, ec);
-    if (!any_archive) {
+    if (!HoldsAGame(cl.game_dir)) {
         std::string expected;
         for (const game::ArchiveSlotInfo& slot : game::kArchiveSlots)
             expected += std::string(expected.empty() ? "" : ", ") + slot.file_name;

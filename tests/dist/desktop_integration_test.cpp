@@ -71,6 +71,22 @@ TEST(DesktopIntegration, InstallPutsTheProgramItsMenuEntryIconAndManualPageInPla
     }
     EXPECT_GT(entries, 20);  // every option and every exit code
     EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
+
+    // Started from the menu (no folder, the home folder holds no game), the installed program
+    // plays the sample game installed with it; a folder given that holds no game still says so.
+    const fs::path home = ScratchDir("install_home");
+    ProgramRun menu;
+    menu.args = {(prefix / "bin/lumo").string(), "--headless", "--frames", "5"};
+    menu.working_dir = home;
+    menu.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    menu.set_env = {{"XDG_DATA_HOME", (home / "data").string()}};
+    const ProgramResult played = RunProgram(menu);
+    EXPECT_EQ(played.exit_code, 0) << played.err;
+    EXPECT_NE(played.err.find("playing the sample game in " + (prefix / "share/lumo/demo").string()), std::string::npos)
+        << played.err;
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/lumo/demo/movie/logo.mpg"));
+    menu.args.push_back(home.string());
+    EXPECT_EQ(RunProgram(menu).exit_code, 3);
 }
 
 TEST(ListFonts, NamesTheFaceForEachWindowsNameOrWhatToInstall) {

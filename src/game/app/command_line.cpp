@@ -16,7 +16,8 @@ std::string UsageText() {
     // it, and a line that starts with more spaces goes on with the entry.
     return "usage: lumo [options] [GAME_DIR]\n"
            "Plays a visual novel written for Windows from its five archives.\n"
-           "GAME_DIR is the folder that holds them (default: the working directory).\n"
+           "GAME_DIR is the folder that holds them (default: the working directory, or the\n"
+           "sample game installed with the program when that holds no game).\n"
            "\n"
            "Options:\n"
            "  --window              start in a window (the default unless the game's settings say otherwise)\n"
@@ -181,6 +182,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (!have_dir) {
             out.game_dir = a;
             have_dir = true;
+            out.game_dir_given = true;
         } else {
             error = "only one game folder can be given";
             return false;

@@ -21,6 +21,7 @@ enum class ExitCode : int {
 
 struct CommandLine {
     std::filesystem::path game_dir;  // the working directory when none is given
+    bool game_dir_given = false;
     platform::Options options;
     bool help = false;
     bool version = false;
