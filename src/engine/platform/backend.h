@@ -14,6 +14,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/event_queue.h"
 #include "engine/platform/pixel_format.h"
+#include "engine/platform/present_path.h"
 #include "engine/platform/scaling.h"
 
 namespace platform {
@@ -51,6 +52,7 @@ struct Options {
     bool new_game = false;                // no opening and no title: one play from "main.txt", then the end
     std::filesystem::path save_dir;       // where "save/" and "sys/" go; empty: beside the archives when writable
     std::optional<ScaleMode> scale;       // a resizable window with the picture scaled; none: as the game made it
+    std::optional<PresentPath> present;   // how frames reach a real window; none: as LUMO_PRESENT says, else auto
     std::string text_hook;                // "stdout" or "clipboard": where each page's text goes; empty: nowhere
     std::vector<std::string> dump_views;  // headless: debug views to print ("tasks", "script", ...)
     uint32_t dump_frame = 0;              // headless: print them after this frame (0 = the last)
@@ -75,7 +77,8 @@ public:
     virtual void minimize() = 0;
     /// Moves the cursor to client coordinates of the game picture.
     virtual void warp_cursor(int x, int y) = 0;
-    /// Shows the frame (only its dirty rectangle needs to be taken).
+    /// Shows the frame. Pixels outside its dirty rectangle are as the last frame had them; a
+    /// window that shows this picture already is left alone.
     virtual void present(const Frame& frame) = 0;
     /// The pixel format the desktop runs in.
     virtual PixelFormat desktop_format() const = 0;

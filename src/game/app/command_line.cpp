@@ -40,6 +40,11 @@ std::string UsageText() {
            "  --scale MODE          a resizable window with the picture scaled: integer (whole multiples),\n"
            "                        sharp (whole multiples, then smoothly to fit) or smooth; F10 cycles\n"
            "                        the modes and back to the game's own window size\n"
+           "  --present PATH        how frames reach the window: renderer (SDL's accelerated renderer),\n"
+           "                        surface (the window surface, updated where the picture changed) or\n"
+           "                        auto (the default: the renderer on a graphics card, the surface on a\n"
+           "                        software device such as llvmpipe or Xvfb); the environment variable\n"
+           "                        LUMO_PRESENT says the same when the option is not given\n"
            "  --text-hook WHERE     write each page's text as UTF-8 when it waits for the player:\n"
            "                        stdout (a blank line after each page) or clipboard\n"
            "  --help                show this text\n"
@@ -127,6 +132,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.scale = platform::ParseScaleMode(v);
             if (!out.options.scale) {
                 error = "--scale takes integer, sharp or smooth";
+                return false;
+            }
+        } else if (a == "--present") {
+            if (!value(i, a, v)) return false;
+            out.options.present = platform::ParsePresentPath(v);
+            if (!out.options.present) {
+                error = "--present takes auto, renderer or surface";
                 return false;
             }
         } else if (a == "--text-hook") {

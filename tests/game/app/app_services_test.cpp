@@ -104,7 +104,7 @@ TEST(CommandLine, OptionsAndErrors) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(ParseCommandLine({"lumo", "--headless", "--frames", "90", "--capture", "5:a.png", "--pixel-format",
-                                  "565", "--scale", "sharp", "game"},
+                                  "565", "--scale", "sharp", "--present", "surface", "game"},
                                  cl, error));
     EXPECT_TRUE(cl.options.headless);
     EXPECT_EQ(cl.options.frames, 90u);
@@ -112,6 +112,7 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(cl.options.captures[0].frame, 5u);
     EXPECT_EQ(cl.options.pixel_format, platform::PixelFormat::Rgb565);
     EXPECT_EQ(cl.options.scale, platform::ScaleMode::Sharp);
+    EXPECT_EQ(cl.options.present, platform::PresentPath::Surface);
     EXPECT_EQ(cl.game_dir, "game");
 
     // Each view once, in the order given.
@@ -130,6 +131,8 @@ TEST(CommandLine, OptionsAndErrors) {
         {"lumo", "--pixel-format", "rgb"},
         {"lumo", "--scale", "big"},
         {"lumo", "--scale"},
+        {"lumo", "--present", "gl"},
+        {"lumo", "--present"},
         {"lumo", "--headless", "--dump", "tasks,"},
         {"lumo", "--headless", "--dump", "Tasks"},
         {"lumo", "--headless", "--dump-frame", "5"},
