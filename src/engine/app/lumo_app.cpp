@@ -58,7 +58,6 @@ int CLumoApp::Execute(int width, int height, uint32_t memory_type, int, int wide
     m_width = wide ? 800 : width;
     m_height = wide ? 600 : height;
     BuildBlitTables();
-    BuildScreenTables();
     CTraceLog::Instance().Trace("CreateWindow");
     if (!m_window.Create(m_title, m_width, m_height)) {
         MessageBox("Create Window error.", "err", platform::MB_OK);

@@ -46,8 +46,6 @@ public:
     int GetExitCode() const { return m_exit_code; }
 
 protected:
-    /// Screen-size tables of the transitions; built once before the window exists.
-    virtual void BuildScreenTables() {}
     /// Shows a message box through the backend (text and caption CP932).
     int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
 

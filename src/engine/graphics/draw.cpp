@@ -47,7 +47,6 @@ int CDraw::Init(CLumoWindow& window, int width, int height, bool full_screen, ui
     CDirectDrawSurface::SetBackBufferPaintHook([this] { Flip(); });
     m_pacer.SetFrameRate(30);
     if (full_screen) SetFullScreen(true);
-    m_backup.Create(width, height, 1, 24);
     return 1;
 }
 
@@ -87,7 +86,12 @@ int CDraw::ModeListener::WndProc(uint32_t message, platform::WPARAM wParam, plat
     case platform::WM_ACTIVATEAPP:
         if (wParam == 0) {
             // Keep the picture: a display change while the game is away may take video memory.
-            if (m_draw.m_back.HasSurface()) m_draw.m_backup.CopyFromSurface(m_draw.m_back);
+            // The copy is made the first time the game loses the focus, not at start.
+            if (m_draw.m_back.HasSurface()) {
+                if (!m_draw.m_backup.IsCreated())
+                    m_draw.m_backup.Create(m_draw.m_back.GetWidth(), m_draw.m_back.GetHeight(), 1, 24);
+                m_draw.m_backup.CopyFromSurface(m_draw.m_back);
+            }
             if (m_draw.IsFullScreen()) m_draw.SetFullScreen(false);
         }
         return 0;

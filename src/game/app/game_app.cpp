@@ -17,7 +17,6 @@
 #include "game/app/font_list.h"
 #include "game/app/player_folder.h"
 #include "game/app/startup_checks.h"
-#include "game/effects/transition_tables.h"
 #include "game/screens/save_slot_header.h"
 
 namespace game {
@@ -64,8 +63,6 @@ int CGameApp::WinMain() {
     Execute(800, 600, engine::kDdsCapsSystemMemory, 0, 0);
     return GetExitCode();
 }
-
-void CGameApp::BuildScreenTables() { BuildTransitionTables(); }
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());

@@ -105,8 +105,6 @@ private:
     void StartPanicScreen();
     /// Ends the main loop at the end of this frame, without a question.
     void EndProgram();
-    /// The transitions' screen tables, built once before the window exists.
-    void BuildScreenTables() override;
 
     // What the play borrows from the application.
     ResourceReadFn Reader() override { return m_locator.AsReadFn(); }

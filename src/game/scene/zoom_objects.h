@@ -46,7 +46,8 @@ struct ZoomObject {
     int opacity = 0;
     EffectDescriptor effects;  ///< kept for save data; no command changes it
     int reserved_flag = 0;     ///< kept for save data; no command changes it
-    /// Main image: an 800 x 600 picture with an opaque alpha plane that the view is drawn into.
+    /// Main image: an 800 x 600 picture with an opaque alpha plane that the view is drawn into,
+    /// made when the view is first drawn (Picture).
     std::unique_ptr<CObjectSurface> surface;
     MoveRecord src_pos, dst_pos, src_size, dst_size;
     FadeRecord fade;  ///< drives opacity
@@ -55,6 +56,8 @@ struct ZoomObject {
     void Save(ZoomRecord& out) const;
     /// Takes a loaded save's view; its flags count as 0 or 1.
     void Restore(const ZoomRecord& in);
+    /// The main image, made blank on the first call.
+    engine::CDirectDrawSurface& Picture();
 };
 
 class ZoomObjects {
