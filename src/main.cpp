@@ -45,6 +45,9 @@ std::filesystem::path SampleGameFolder() {
         if (HoldsAGame(candidate)) return candidate;
     return {};
 }
+// The backend whose frames the log lines of a traced run are numbered by.
+const platform::Backend* g_traced_backend = nullptr;
+uint32_t TracedFrame() { return g_traced_backend->frames_shown(); }
 
 }  // namespace
 
@@ -114,6 +117,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo: %s\n", error.c_str());
         return static_cast<int>(ExitCode::CannotStart);
     }
+    if (cl.options.trace_script) {
+        // Each line then says in which frame it happened, the frame numbers of an input file.
+        g_traced_backend = backend.get();
+        base::SetLogFrameSource(TracedFrame);
+    }
     int code = 0;
     int game_errors = 0;
     {
@@ -122,10 +130,12 @@ int main(int argc, char** argv) {
         game_errors = app.GetErrorLog().GetLineCount();
     }
     const bool all_done = backend->finish();
+    base::SetLogFrameSource(nullptr);
     if (code != 0) return code;
-    // An automated run tells its script what went wrong; a player's run ends as the game did.
+    // An automated run tells its script what went wrong; a player's run ends as the game did,
+    // unless the author asked for --strict.
     if (cl.options.headless && !all_done) return static_cast<int>(ExitCode::FrameNotShown);
-    if (cl.options.headless && game_errors > 0) {
+    if ((cl.options.headless || cl.options.strict) && game_errors > 0) {
         std::fprintf(stderr, "lumo: the game logged %d line(s) in GameErrorLog.txt\n", game_errors);
         return static_cast<int>(ExitCode::GameErrors);
     }

@@ -16,6 +16,7 @@ LogLevel InitialThreshold() {
 
 LogLevel g_threshold = InitialThreshold();
 LogTextConverter g_converter = nullptr;
+LogFrameSource g_frame_source = nullptr;
 std::mutex g_log_mutex;  // the sound refill thread logs too
 
 const char* LevelTag(LogLevel level) {
@@ -63,6 +64,11 @@ bool IsUtf8(std::string_view text) {
 
 void SetLogTextConverter(LogTextConverter convert) { g_converter = convert; }
 
+void SetLogFrameSource(LogFrameSource source) {
+    std::lock_guard lock(g_log_mutex);
+    g_frame_source = source;
+}
+
 void SetLogThreshold(LogLevel level) { g_threshold = level; }
 LogLevel GetLogThreshold() { return g_threshold; }
 
@@ -79,7 +85,10 @@ void LogV(LogLevel level, const char* channel, const char* format, va_list args)
         shown = converted.c_str();
     }
     std::lock_guard lock(g_log_mutex);
-    std::fprintf(stderr, "lumo[%s] %s: %s\n", channel, LevelTag(level), shown);
+    if (g_frame_source)
+        std::fprintf(stderr, "lumo[%s] %s, frame %u: %s\n", channel, LevelTag(level), g_frame_source(), shown);
+    else
+        std::fprintf(stderr, "lumo[%s] %s: %s\n", channel, LevelTag(level), shown);
 }
 
 void Log(LogLevel level, const char* channel, const char* format, ...) {

@@ -3,6 +3,7 @@
 // developer and for the tests that read a run's stderr.
 #pragma once
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ void LogV(LogLevel level, const char* channel, const char* format, va_list args)
 /// such messages unchanged. The program gives it the CP932 converter at start.
 using LogTextConverter = std::string (*)(std::string_view text);
 void SetLogTextConverter(LogTextConverter convert);
+
+/// The frame number every line carries after its level ("lumo[script] info, frame 120: ..."), for a
+/// run whose trace is read against its input file; null (the default) writes no frame. The
+/// function is called under the log's lock, from any thread that logs.
+using LogFrameSource = uint32_t (*)();
+void SetLogFrameSource(LogFrameSource source);
 
 /// True when `text` is well-formed UTF-8 (ASCII included).
 bool IsUtf8(std::string_view text);

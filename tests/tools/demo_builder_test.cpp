@@ -32,6 +32,13 @@ TEST(DemoBuilder, ConvertsTextToShiftJisWithCrLf) {
         {"not UTF-8", "ok\n\xff\n", std::nullopt, "line 2:"},
         {"cut sequence", "\xe6\xb1", std::nullopt, "line 1:"},
         {"no Shift-JIS form", "ok\n\xc3\xa9", std::nullopt, "line 2:"},  // "é"
+        // What editors type for seven JIS characters, and the full-width forms of Windows: both
+        // become the same Shift-JIS (1-33 wave dash, 1-61 minus, 1-29 dash, 1-34 double bar,
+        // 1-81 cent, 1-82 pound, 2-44 not).
+        {"editor forms", "\u301C\u2212\u2014\u2016\u00A2\u00A3\u00AC",
+         "\x81\x60\x81\x7C\x81\x5C\x81\x61\x81\x91\x81\x92\x81\xCA"},
+        {"Windows forms", "\uFF5E\uFF0D\u2015\u2225\uFFE0\uFFE1\uFFE2",
+         "\x81\x60\x81\x7C\x81\x5C\x81\x61\x81\x91\x81\x92\x81\xCA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,6 +46,20 @@ TEST(DemoBuilder, ConvertsTextToShiftJisWithCrLf) {
         EXPECT_EQ(demo_builder::ToGameText(c.in, error), c.want);
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+TEST(DemoBuilder, WarnsOfTagsTheGameDoesNotKnow) {
+    // Known tags in either case, closing tags and tags in comments pass; a misspelt one and an
+    // invented one are named with their lines.
+    const std::string script =
+        "[start]\r\n"
+        "<ImageLoad 0, a.bmp><winclear>\r\n"
+        "// <Nope> in a line comment\r\n"
+        "<WinFontColor 255, 0, 0>text</WinFontColor><KW>\r\n"
+        "/* <Hidden>\r\n"
+        "   <AlsoHidden> */<ImageLaod 1, b.bmp>\r\n"
+        "<Foo 1,\r\n 2>\r\n";
+    EXPECT_EQ(demo_builder::FindUnknownTags(script), (std::vector<std::string>{"line 6: <ImageLaod>", "line 7: <Foo>"}));
 }
 
 struct BuiltDemo : ::testing::Test {

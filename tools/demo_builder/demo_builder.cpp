@@ -11,6 +11,8 @@
 #include "engine/platform/cp932.h"
 #include "game/resources/archive_slots.h"
 #include "game/resources/definition_table.h"
+#include "game/script/command_table.h"
+#include "game/script/script_parser.h"
 #include "generated_assets.h"
 #include "movie_art.h"
 
@@ -26,6 +28,30 @@ size_t Utf8Length(std::string_view s, size_t i) {
     for (size_t k = 1; k < len; ++k)
         if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return 0;
     return len;
+}
+
+// Characters that editors outside Windows type for what Shift-JIS holds under another code
+// point: the wave dash, the minus sign, the dash, the double bar and the cent, pound and not
+// signs of JIS X 0208 come out of most editors as the first column, and CP932 keeps them as
+// the second (the full-width forms of Windows).
+struct EditorForm {
+    const char* typed;
+    const char* cp932_form;
+};
+constexpr EditorForm kEditorForms[] = {
+    {"\u301C", "\uFF5E"},  // 〜 WAVE DASH -> ～ FULLWIDTH TILDE
+    {"\u2212", "\uFF0D"},  // − MINUS SIGN -> － FULLWIDTH HYPHEN-MINUS
+    {"\u2014", "\u2015"},  // — EM DASH -> ― HORIZONTAL BAR
+    {"\u2016", "\u2225"},  // ‖ DOUBLE VERTICAL LINE -> ∥ PARALLEL TO
+    {"\u00A2", "\uFFE0"},  // ¢ CENT SIGN -> ￠ FULLWIDTH CENT SIGN
+    {"\u00A3", "\uFFE1"},  // £ POUND SIGN -> ￡ FULLWIDTH POUND SIGN
+    {"\u00AC", "\uFFE2"},  // ¬ NOT SIGN -> ￢ FULLWIDTH NOT SIGN
+};
+
+std::string_view ToCp932Form(std::string_view ch) {
+    for (const EditorForm& f : kEditorForms)
+        if (ch == f.typed) return f.cp932_form;
+    return ch;
 }
 
 bool ReadFile(const fs::path& path, std::string& out) {
@@ -64,7 +90,7 @@ std::optional<std::string> ToGameText(std::string_view utf8, std::string& error)
             error = "line " + std::to_string(line) + ": not UTF-8";
             return std::nullopt;
         }
-        const std::string_view ch = utf8.substr(i, len);
+        const std::string_view ch = ToCp932Form(utf8.substr(i, len));
         const std::string sjis = platform::Utf8ToCp932(ch);
         if (platform::Cp932ToUtf8(sjis) != ch) {
             error = "line " + std::to_string(line) + ": \"" + std::string(ch) + "\" has no Shift-JIS form";
@@ -74,6 +100,29 @@ std::optional<std::string> ToGameText(std::string_view utf8, std::string& error)
         i += len;
     }
     return out;
+}
+
+std::vector<std::string> FindUnknownTags(std::string_view cp932_script) {
+    std::vector<std::string> found;
+    game::CScriptParser parser;
+    const int size = static_cast<int>(cp932_script.size());
+    char chunk[game::CScriptParser::kChunkSize];
+    for (int at = 0; at < size;) {
+        const int next = parser.ReadChunk(cp932_script.data(), size, at, chunk, false);
+        if (chunk[0] != '\0' && !game::CScriptParser::IsTextChunk(chunk)) {
+            char name[game::CScriptParser::kArgumentSize];
+            game::CScriptParser::GetTagName(chunk, name);
+            if (!game::FindCommand(name)) {
+                // The line of the tag's "<", counted from 1: the last one before the end of the tag.
+                const size_t open = cp932_script.rfind('<', static_cast<size_t>(std::min(next, size) - 1));
+                const auto before = cp932_script.substr(0, std::min(open, cp932_script.size()));
+                const long line = 1 + std::count(before.begin(), before.end(), '\n');
+                found.push_back("line " + std::to_string(line) + ": <" + std::string(name) + ">");
+            }
+        }
+        at = next;
+    }
+    return found;
 }
 
 int BuildDemo(const fs::path& source_dir, const fs::path& out_dir) {
@@ -108,6 +157,11 @@ int BuildDemo(const fs::path& source_dir, const fs::path& out_dir) {
                     return 1;
                 }
                 bytes = std::move(*text);
+                // A tag the game does not know does nothing when it runs: the author hears of it now.
+                if (slot == game::kSlotScript && game::HasExtension(utf8_name, "txt"))
+                    for (const std::string& tag : FindUnknownTags(bytes))
+                        std::fprintf(stderr, "demo-builder: %s: warning: unknown tag, %s\n", file.c_str(),
+                                     platform::Cp932ToUtf8(tag).c_str());
                 if (game::HasExtension(utf8_name, "lib"))
                     game::Scramble(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
             }

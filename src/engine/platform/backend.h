@@ -49,6 +49,7 @@ struct Options {
     uint32_t frames = 0;                               // headless: stop after this many (0 = no limit)
     std::filesystem::path audio_out;                   // headless: the mixed sound as WAV
     bool trace_script = false;                         // the game logs every script chunk it runs
+    bool strict = false;  // content errors on stderr too, unknown tags and missing labels among them; code 5
     bool new_game = false;                // no opening and no title: one play from "main.txt", then the end
     std::filesystem::path save_dir;       // where "save/" and "sys/" go; empty: beside the archives when writable
     std::optional<ScaleMode> scale;       // a resizable window with the picture scaled; none: as the game made it
@@ -113,6 +114,10 @@ public:
     virtual int message_box(std::string_view text, std::string_view caption, uint32_t flags) = 0;
     /// Puts CP932 text on the clipboard; false when the clipboard cannot be opened.
     virtual bool set_clipboard_text(std::string_view text) = 0;
+    /// For a question the game draws itself: the next answer a headless run's input file gives
+    /// (IDYES, IDNO, IDOK or IDCANCEL), taken from the same queue as the message boxes'; none
+    /// when the file has no answer left, and always none in a window, where the player answers.
+    virtual std::optional<int> take_scripted_answer() { return std::nullopt; }
 };
 
 /// Everything a backend provides, created together.

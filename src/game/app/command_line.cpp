@@ -32,7 +32,10 @@ std::string UsageText() {
            "                        list of tasks, script, surfaces, sound and variables\n"
            "  --dump-frame N        headless: print them after frame N (default: the last frame)\n"
            "  --trace-script        log every script chunk the game runs (text and tags)\n"
-           "  --save-dir DIR        keep the saves and settings (save/, sys/) in DIR\n"
+           "  --strict              print every content error on stderr, count unknown tags and jumps to\n"
+           "                        missing labels among them, and end with code 5 after any\n"
+           "  --save-dir DIR        keep the saves, settings and logs in DIR: nothing is written beside\n"
+           "                        the archives\n"
            "  --where               print the game folder and the folder of the saves and settings\n"
            "  --list-fonts          print which installed face stands for each Windows face name\n"
            "  --new-game            start a new game at once, without the opening and the title,\n"
@@ -107,6 +110,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.options.fullscreen = true;
         } else if (a == "--trace-script") {
             out.options.trace_script = true;
+        } else if (a == "--strict") {
+            out.options.strict = true;
         } else if (a == "--new-game") {
             out.options.new_game = true;
         } else if (a == "--save-dir") {

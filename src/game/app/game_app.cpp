@@ -37,14 +37,15 @@ CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
-      m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
+      m_player_folder(PlayerFolder(m_install_path, m_options.save_dir)), m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
     g_game_app = this;
-    m_player_folder = PlayerFolder(m_install_path, m_options.save_dir);
     m_other_folder = OtherPlayerFolder(m_install_path, m_player_folder);
     if (m_player_folder != m_install_path) LOG_INFO("app", "saves and settings in %s", m_player_folder.c_str());
     SetTitle(TitleText());
-    // The engine trace log sits in the game folder, as it sat in the original's working folder.
-    engine::CTraceLog::Instance().SetFileName(m_install_path / "errorlog.txt");
+    // The engine trace log sits with the player's files: the game folder, as the original's
+    // working folder, unless the saves go elsewhere, so that a run with --save-dir writes
+    // nothing beside the archives.
+    engine::CTraceLog::Instance().SetFileName(m_player_folder / "errorlog.txt");
     SetTaskContext({&m_tasks, &m_window.GetListeners()});
 }
 
@@ -66,11 +67,20 @@ int CGameApp::WinMain() {
 
 void CGameApp::InitGame() {
     CrtSrand(engine::Now());
+    // A chosen folder may not exist yet; the log's first line must not wait for the first save.
+    if (m_player_folder != m_install_path) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_player_folder, ec);
+    }
     // The last error shows in the title after the game's name, which stays so that the window
     // can still be told by it.
     m_error_log.Init(
         1, [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
-        m_install_path / "GameErrorLog.txt");
+        m_player_folder / "GameErrorLog.txt");
+    if (m_options.strict)
+        m_error_log.SetEcho([](std::string_view text) {
+            std::fprintf(stderr, "lumo: game error: %s\n", Cp932ToUtf8(text).c_str());
+        });
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
     // A replacement cut off by a crash leaves its temporary beside the player's files.
@@ -184,6 +194,12 @@ void CGameApp::StartScene(const char* cp932_script) {
 }
 
 int CGameApp::GetIntVariable(const char* cp932_name) { return m_variables.GetInt(cp932_name); }
+
+std::optional<bool> CGameApp::ScriptedAnswer() {
+    const std::optional<int> answer = m_backend.dialogs->take_scripted_answer();
+    if (!answer) return std::nullopt;
+    return *answer == IDYES || *answer == IDOK;
+}
 
 bool CGameApp::IsMovieEnabled() { return game::IsMovieEnabled(m_install_path) != 0; }
 

@@ -119,6 +119,8 @@ private:
     void LeavePlay(bool to_gallery) override;
     int FindEventCg(const char* cp932_file) override { return m_event_cgs.FindEventCg(cp932_file); }
     bool TraceScript() const override { return m_options.trace_script; }
+    bool Strict() const override { return m_options.strict; }
+    std::optional<bool> ScriptedAnswer() override;
     void SetWindowed(bool windowed) override { SetScreenMode(!windowed); }
     void TellPlayer(const std::string& cp932_text) override { MessageBox(cp932_text, "ERROR", platform::MB_OK); }
 
@@ -158,12 +160,12 @@ private:
 
     const platform::Options& m_options;
     std::filesystem::path m_install_path;
-    std::filesystem::path m_player_folder;  // holds "save/" and "sys/"
+    std::filesystem::path m_player_folder;  // holds "save/" and "sys/", the logs and the screenshots' fallback
     std::filesystem::path m_other_folder;   // where else saves may lie; empty: nowhere
     // The managers, in the order they are made (and unmade backwards).
     CGameErrorLog m_error_log;
     CKeyConfig m_key_config;
-    PlayerKeys m_player_keys{m_window.GetDisplay(), m_draw, m_key_config, m_install_path};
+    PlayerKeys m_player_keys{m_window.GetDisplay(), m_draw, m_key_config, m_install_path, m_player_folder};
     std::unique_ptr<TextHook> m_text_hook;     // with --text-hook only
     std::unique_ptr<platform::Fonts> m_fonts;  // the installed faces the renderer draws with
     CTextRenderer m_text;

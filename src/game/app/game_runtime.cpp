@@ -101,6 +101,7 @@ void GameRuntime::WireGameMain() {
 void GameRuntime::WireScreens() {
     m_yes_no.SetTarget(m_host.BackBuffer());
     m_yes_no.SetConfirmationsShown([this] { return m_game.GetOptions()[kOptConfirm] != 0; });
+    m_yes_no.SetScriptedAnswer([this] { return m_host.ScriptedAnswer(); });
     SystemButtonHooks b;
     b.run_command = [this](int command) { m_host.RunCommand(command); };
     b.dialog_showing = [this] { return m_yes_no.IsShowing() != 0; };

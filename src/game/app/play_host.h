@@ -3,6 +3,7 @@
 // the player's commands and the way out of a play. The application lends its own services; a
 // test lends a back buffer and files from memory.
 #pragma once
+#include <optional>
 
 #include "game/script/game_main_links.h"
 
@@ -28,6 +29,9 @@ public:
     virtual void SetWindowed(bool) {}
     /// Asks to quit the program as the quit command does, its confirmation included.
     virtual void AskQuit() {}
+    /// The answer a headless run's input file gives to the next question the game asks on its
+    /// own dialog: true for yes (or OK), false for no (or cancel); none when nobody scripted one.
+    virtual std::optional<bool> ScriptedAnswer() { return std::nullopt; }
 };
 
 }  // namespace game

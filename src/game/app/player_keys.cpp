@@ -48,7 +48,7 @@ std::optional<std::filesystem::path> PicturesFolderFromUserDirs(std::string_view
     return found;
 }
 
-std::filesystem::path ScreenshotFolder(const std::filesystem::path& game_dir) {
+std::filesystem::path ScreenshotFolder(const std::filesystem::path& player_folder) {
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
     if (pictures && *pictures) return std::filesystem::path(pictures) / "lumo";
     const char* home_env = std::getenv("HOME");
@@ -66,7 +66,7 @@ std::filesystem::path ScreenshotFolder(const std::filesystem::path& game_dir) {
             if (const auto folder = PicturesFolderFromUserDirs(text, home)) return *folder / "lumo";
         }
     }
-    return game_dir / "save";
+    return player_folder / "save";
 }
 
 std::filesystem::path ScreenshotFile(const std::filesystem::path& folder, const std::filesystem::path& game_dir,
@@ -103,7 +103,7 @@ bool PlayerKeys::OnKey(uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PlayerKeys::TakeScreenshot() {
-    const std::filesystem::path folder = ScreenshotFolder(m_game_dir);
+    const std::filesystem::path folder = ScreenshotFolder(m_player_folder);
     m_draw.RequestFrameCopy([folder, game_dir = m_game_dir](const Frame& frame) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);

@@ -22,9 +22,9 @@ std::optional<std::filesystem::path> PicturesFolderFromUserDirs(std::string_view
                                                                 const std::filesystem::path& home);
 
 /// The folder screenshots go to: "lumo" in the user's pictures folder ($XDG_PICTURES_DIR, else
-/// the one "$XDG_CONFIG_HOME/user-dirs.dirs" names), or the game folder's "save" when there is
-/// none.
-std::filesystem::path ScreenshotFolder(const std::filesystem::path& game_dir);
+/// the one "$XDG_CONFIG_HOME/user-dirs.dirs" names), or the player folder's "save" (beside the
+/// archives unless the saves go elsewhere) when there is none.
+std::filesystem::path ScreenshotFolder(const std::filesystem::path& player_folder);
 
 /// "GAME-YYYYMMDD-HHMMSS.png" in `folder` at local time `when`, GAME the game folder's name;
 /// "-2", "-3", ... before the extension while a file of that name exists.
@@ -34,9 +34,11 @@ std::filesystem::path ScreenshotFile(const std::filesystem::path& folder, const 
 class PlayerKeys {
 public:
     /// None of them is owned; all outlive this object.
+    /// `game_dir` names the screenshots; `player_folder` holds them without XDG_PICTURES_DIR.
     PlayerKeys(platform::Display& display, engine::CDraw& draw, const CKeyConfig& bindings,
-               std::filesystem::path game_dir)
-        : m_display(display), m_draw(draw), m_bindings(bindings), m_game_dir(std::move(game_dir)) {}
+               std::filesystem::path game_dir, std::filesystem::path player_folder)
+        : m_display(display), m_draw(draw), m_bindings(bindings), m_game_dir(std::move(game_dir)),
+          m_player_folder(std::move(player_folder)) {}
 
     /// Looks at a key message first. \returns true when the key is the player's: the game
     /// does not see it then. The key acts when it goes down (not again while it repeats).
@@ -50,6 +52,7 @@ private:
     engine::CDraw& m_draw;
     const CKeyConfig& m_bindings;
     std::filesystem::path m_game_dir;
+    std::filesystem::path m_player_folder;
 };
 
 }  // namespace game

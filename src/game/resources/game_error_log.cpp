@@ -39,6 +39,7 @@ int CGameErrorLog::Write(std::string_view text, int append) {
                   tm.tm_hour, tm.tm_min);
     const std::string line = stamp + std::string(text);
     if (m_initialised) ++m_lines;
+    if (m_echo) m_echo(text);
 
     if (dialogs && m_message_box) m_message_box(line, "Error");
 

@@ -27,6 +27,9 @@ public:
     /// Where message boxes go while dialogs are on; unset means none is shown.
     void SetMessageBoxTarget(MessageBoxTarget target) { m_message_box = std::move(target); }
     void SetTimeSource(TimeSource source);
+    /// Where each line's text (CP932, without its time stamp) goes too, as it is written; unset:
+    /// nowhere. The author's strict runs print it on stderr.
+    void SetEcho(std::function<void(std::string_view cp932_text)> echo) { m_echo = std::move(echo); }
 
     /// Writes message + " [" + detail + "]". \returns 1.
     int Log(std::string_view message, std::string_view detail, int append);
@@ -50,6 +53,7 @@ private:
     TitleTarget m_title;
     std::filesystem::path m_path;
     MessageBoxTarget m_message_box;
+    std::function<void(std::string_view)> m_echo;
     TimeSource m_time;
 };
 

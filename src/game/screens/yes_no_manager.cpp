@@ -101,6 +101,9 @@ int CYesNoManager::Ask(int kind) {
     m_closing = 0;
     m_showing = 1;
     m_hit_test = 1;
+    m_scripted = m_scripted_source ? m_scripted_source() : std::nullopt;
+    if (m_scripted)
+        LOG_INFO("screens", "question %s answered %s by the input file", PictureOf(kind), *m_scripted ? "yes" : "no");
     return 1;
 }
 
@@ -154,6 +157,13 @@ void CYesNoManager::Draw() {
     }
     if (have_target && m_question.HasSurface())
         m_target->InnerAlphaBlt(kPictureX, kPictureY, kPictureW, kPictureH, &m_question, 0, 0);
+    if (m_scripted) {
+        // The input file's answer: the dialog has been seen whole, and closes as if clicked.
+        m_answer = *m_scripted ? kYes : kNo;
+        m_scripted.reset();
+        m_closing = 1;
+        m_hit_test = 0;
+    }
     if (m_hit_test) {
         const engine::MousePos mouse = engine::GetMousePos();
         m_answer = kNone;

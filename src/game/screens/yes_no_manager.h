@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/graphics/direct_draw_surface.h"
 #include "game/screens/message_consumer.h"
@@ -58,6 +59,10 @@ public:
     void SetTarget(engine::CDirectDrawSurface* target) { m_target = target; }
     /// Whether questions are shown at all (the confirmation setting); unset: they are.
     void SetConfirmationsShown(std::function<bool()> shown) { m_confirmations_shown = std::move(shown); }
+    /// Where a scripted answer comes from (a headless run's input file): asked once per question
+    /// as it is asked; true is yes, false no. A question so answered shows until it has faded in,
+    /// then closes with that answer as if clicked. Unset, or none given: the player answers.
+    void SetScriptedAnswer(std::function<std::optional<bool>()> source) { m_scripted_source = std::move(source); }
 
     /// Asks the question of `kind` (0..10). With the confirmations switched off the answer becomes
     /// kYes at once and nothing shows. Otherwise the dialog starts fading in; the answer is left
@@ -93,6 +98,8 @@ private:
     MessageConsumer m_consumer;
     engine::CDirectDrawSurface* m_target = nullptr;
     std::function<bool()> m_confirmations_shown;
+    std::function<std::optional<bool>()> m_scripted_source;
+    std::optional<bool> m_scripted;  // the answer of the question showing, when the input file gave one
     engine::CDirectDrawSurface m_question;
     engine::CDirectDrawSurface m_parts;
     Button m_buttons[3] = {};

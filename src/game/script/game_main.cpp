@@ -49,6 +49,13 @@ CGameMain::CGameMain(CVariableStore& variables, const GameMainLinks& links)
             m_links.read_pages->SetPageCounter(name, position);
         };
     }
+    if (m_links.services) {
+        script.missing_label = [this](const char* file, const char* label) {
+            if (Strict())
+                ErrorLine("[×]ラベル［" + platform::Cp932ToUtf8(label) + "］が" + platform::Cp932ToUtf8(file) +
+                          " にありません");
+        };
+    }
     m_script.SetHooks(std::move(script));
 }
 

@@ -331,6 +331,7 @@ private:
         if (m_links.services) m_links.services->SetFrameRate(fps);
     }
     bool TracingScript() const { return m_links.services && m_links.services->TraceScript(); }
+    bool Strict() const { return m_links.services && m_links.services->Strict(); }
     void RefreshCaption() const {
         if (m_links.buttons) m_links.buttons->RefreshCaption(m_scene_title);
     }

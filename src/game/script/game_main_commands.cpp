@@ -1,5 +1,8 @@
 // The interpreter's side of the commands: the contexts it hands the command table's handlers,
 // and what the handlers ask of it.
+#include <string>
+
+#include "engine/platform/cp932.h"
 #include "game/script/command_scope.h"
 #include "game/script/game_main.h"
 
@@ -21,7 +24,12 @@ CommandScope CGameMain::Commands() {
 StepCode CGameMain::ExecuteTag(const char* tag) {
     const TagView view = ParseTag(tag, m_number);
     const CommandEntry* entry = FindCommand(view.Name().c_str());
-    if (!entry) return StepCode::GoOn;
+    if (!entry) {
+        if (Strict())
+            ErrorLine("[×]知らないタグです：" + platform::Cp932ToUtf8(tag) + "（" +
+                      platform::Cp932ToUtf8(m_script.name()) + "）");
+        return StepCode::GoOn;
+    }
     if (!entry->handler) return entry->code.value_or(StepCode::GoOn);
     return entry->handler(Commands(), view);
 }

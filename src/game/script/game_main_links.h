@@ -46,6 +46,10 @@ public:
     /// Whether every chunk run is logged ("script text: ..." and "script tag: ..." on the
     /// "script" channel).
     virtual bool TraceScript() const { return false; }
+    /// The author's check (--strict): a tag the command table does not know and a jump to a
+    /// label that is not there are written to the error log too (the game itself passes over
+    /// them silently).
+    virtual bool Strict() const { return false; }
 };
 
 /// Where the text of the text chunks goes: the page of a message window (0-2).

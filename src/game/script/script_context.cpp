@@ -62,7 +62,10 @@ int ScriptContext::LoadScript(const char* name) {
 
 int ScriptContext::JumpToLabel(const char* label) {
     const int position = CScriptParser::FindLabel(m_labels, label);
-    if (position < 0) return 0;
+    if (position < 0) {
+        if (m_hooks.missing_label) m_hooks.missing_label(m_name, label ? label : "");
+        return 0;
+    }
     m_position = position;
     if (m_hooks.set_position) m_hooks.set_position(m_name, m_position);
     return 1;

@@ -20,6 +20,8 @@ struct ScriptHooks {
     /// The script viewer: the text of a newly loaded script, then log lines (CP932).
     std::function<void(const char* name, const std::vector<char>& text)> show_script;
     std::function<void(const char* line)> viewer_log;
+    /// A jump found no such label in the script (CP932 names); the position stays.
+    std::function<void(const char* script, const char* label)> missing_label;
 };
 
 class ScriptContext {

@@ -114,6 +114,12 @@ public:
         m_clipboard = text;
         return true;
     }
+    std::optional<int> take_scripted_answer() override {
+        if (m_events.answers().empty()) return std::nullopt;
+        const int answer = m_events.answers().front();
+        m_events.answers().pop_front();
+        return answer;
+    }
 
 private:
     ScriptedEvents& m_events;

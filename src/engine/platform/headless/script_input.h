@@ -12,7 +12,8 @@
 //   60 pad a                a pad button pressed and released (paddown / padup for one half):
 //                           a b x y lb rb back start up down left right (the D-pad)
 //   70 stick 0 -100         the left stick, x and y in percent of the way (-100..100; y down)
-//   answer yes              the next message box is answered Yes (yes, no, ok, cancel)
+//   answer yes              the next question is answered Yes (yes, no, ok, cancel): a message
+//                           box, or a question the game draws itself (Dialogs::take_scripted_answer)
 //   90 end                  ends the run
 //
 // Events of frame F are delivered once F frames have been presented (frame 0: before the first).

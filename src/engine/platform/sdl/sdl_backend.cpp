@@ -174,6 +174,9 @@ private:
 
 class SdlBackend final : public Backend {
 public:
+    uint32_t frames_shown() const override {
+        return display ? static_cast<const SdlDisplay*>(display.get())->presented() : 0;
+    }
     ~SdlBackend() override {
         audio.reset();
         dialogs.reset();

@@ -262,6 +262,7 @@ Viewport SdlDisplay::viewport() const {
 }
 
 void SdlDisplay::present(const Frame& frame) {
+    ++m_presented;
     if (!m_window) return;
     const Rect changed = m_shown.take(frame);
     Viewport v = viewport();

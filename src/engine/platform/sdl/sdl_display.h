@@ -5,6 +5,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,8 +52,11 @@ public:
     /// The renderer lost what its textures held (a device reset): they are made again and take
     /// the whole frame at the next present.
     void lose_textures() { m_textures_lost = true, m_repaint = true; }
+    /// Frames presented so far; the log's frame numbers read it, from any thread that logs.
+    uint32_t presented() const { return m_presented.load(std::memory_order_relaxed); }
 
 private:
+    std::atomic<uint32_t> m_presented{0};
     // Decides the path (the option, else LUMO_PRESENT, else the device) and makes the renderer
     // when it is the one; false when neither way can draw into the window.
     bool ChoosePath();
