@@ -41,11 +41,8 @@ ProgramRun Headless(const fs::path& save_dir, const fs::path& runtime) {
 }
 
 TEST(AuthorTools, ASaveDirRunWritesNothingBesideTheArchivesAndAnswersTheGamesQuestions) {
-    const fs::path dir = CopyOfDemo("author_hermetic");
+    const fs::path dir = CopyOfDemoInGameFolder("author_hermetic");
     const fs::path game = dir / "game", saves = dir / "saves";
-    fs::create_directories(game);
-    for (const fs::directory_entry& e : fs::directory_iterator(dir))
-        if (e.path() != game && e.path().filename() != "run") fs::rename(e.path(), game / e.path().filename());
     const std::set<std::string> before = Listing(game);
 
     // The conversation's first page is shown whole at 485. F4 asks whether to quick-save: no the

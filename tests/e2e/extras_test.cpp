@@ -24,14 +24,14 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-// A copy of the sample game in which one route ("promise") has been played to its ending: the
-// ending sets "g_extra" and "G_CLEAR" and its pictures are seen, all kept in "sys/option.dat".
+// A copy of the sample game in which one route ("promise", which visits the tarot table) has
+// been played from the title to its ending: the ending sets "g_extra" and "G_CLEAR" and its
+// pictures are seen, all kept in "sys/option.dat", and its pages are read.
 fs::path PlayedDemo(const std::string& name) {
     const fs::path dir = CopyOfDemo(name);
     ProgramRun route;
     route.args = {LumoProgram().string(),
                   "--headless",
-                  "--new-game",
                   "--input",
                   (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(),
                   "--frames",

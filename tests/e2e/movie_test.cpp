@@ -26,7 +26,8 @@ ProgramResult RunGame(const fs::path& dir, const std::string& input, int frames,
     return RunProgram(run);
 }
 
-// The recorded route up to the album, whose first photograph is the looping scene movie.
+// The recorded route from the title up to the album, whose first photograph is the looping
+// scene movie (it starts at frame 1609), with the answers the route gives to its questions.
 std::string RouteToTheAlbum() {
     std::ifstream in(SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt");
     std::ostringstream out;
@@ -34,17 +35,17 @@ std::string RouteToTheAlbum() {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         int frame = 0;
+        if (line.rfind("answer ", 0) == 0) out << line << "\n";
         if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
-        if (frame < 1740) out << line << "\n";
+        if (frame < 1612) out << line << "\n";
     }
     return out.str();
 }
 
 TEST(SceneMovie, ALoopingMovieSavedWithTheGameComesBackWithIt) {
     const fs::path dir = CopyOfDemo("movie_save_load");
-    // F4 asks before the quick save; Left and Return answer yes.
-    const ProgramResult saved =
-        RunGame(dir, RouteToTheAlbum() + "1745 key F4\n1760 key Left\n1765 key Return\n", 1800, {"--new-game"});
+    // F4 asks before the quick save; the route's answers say yes to it as to the save screen before.
+    const ProgramResult saved = RunGame(dir, RouteToTheAlbum() + "1620 key F4\n", 1660);
     ASSERT_EQ(saved.exit_code, 0) << saved.err;
     EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240"), std::string::npos) << saved.err;
     ASSERT_NE(saved.err.find("saved saveq.sav"), std::string::npos) << saved.err;

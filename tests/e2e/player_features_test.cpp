@@ -91,14 +91,14 @@ TEST(Screenshot, HoldsThePresentedFrameInThePicturesFolderOrTheSaveFolder) {
 // speaker's name, ruby after its base, the script's line ends, icons and tags left out, and
 // the variables' values in place.
 constexpr const char* kTalkPages[] = {
-    "放課後の教室。窓の外を、雲がゆっくり流れていく。",
+    "放課後の部室。窓の外を、雲がゆっくり流れていく。",
     "【ハル】「アキ、見て。今日の空は瑠璃色（るりいろ）だよ。」",
     "【アキ】「ほんとだ。ハルは空の色の名前にくわしいね。」",
-    "【ハル】「ここだけ夕焼けの色にして、\n大きくも小さくも書けるんだ。」",
-    "― 中央に寄せた行 ―\n二行目も真ん中に。",
-    "右に寄せた行は、\n行の終わりがそろう。",
-    "縦書きの\nページは\n右から左へ\n読みます。",
-    "【アキ】「今日は４月１日、1日目。\n貯金は1,234,567円、全角なら１，２３４，５６７円。」",
+    "【ハル】「もうすぐ夕焼けの色になって、\n大きな雲も小さな雲も染まるの。」",
+    "― 四月一日　晴れ ―\nハルの「空の日記」、はじめのページ。",
+    "今日の空　瑠璃色、のち茜色。\n書いた人　ハル",
+    "空の色を\nひとつずつ\n書いていく\n日記帳。",
+    "【アキ】「今日は４月１日、新学期の1日目。\n一日ひとつなら、百年で36,500色だね。」",
 };
 
 TEST(TextHook, WritesTheConversationsPagesAsTheScriptHasThem) {

@@ -1,8 +1,8 @@
 // The sample game talks: after its opening scene a headless run clicks through the pages of
 // its conversation, and the captured frames match their golden pictures: a page being typed,
 // the same page completed by a click before its typing ended, a speaker's plate with ruby,
-// a page in vertical writing, and numbers with separators in both widths under the system bar
-// that the mouse opened.
+// a page in vertical writing, and numbers from variables, one with separators, under the system
+// bar that the mouse opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,7 +29,7 @@ constexpr const char* kClicks[] = {
     "640",  // centred
     "690",  // right-aligned
     "740",  // vertical writing
-    "780",  // numbers and strings
+    "780",  // numbers, one with separators
 };
 // Then the mouse goes to the top of the screen, and the system bar slides down over the scene.
 constexpr const char* kBarMove = "800 move 400 10";
@@ -44,7 +44,7 @@ constexpr Shot kShots[] = {
     {535, "Haru's plate, ruby over the colour name, the click icon"},
     {775, "a page in vertical writing, its first column at the right"},
     {845,
-     "Aki's plate, the date and the day from variables, separators in both widths, a note icon; the "
+     "Aki's plate, the date, the day and a number with separators from variables, a note icon; the "
      "system bar open at the top, and no click icon while it is open"},
 };
 

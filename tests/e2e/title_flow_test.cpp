@@ -153,11 +153,10 @@ TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
     ASSERT_EQ(before.exit_code, 0) << before.err;
     EXPECT_EQ(before.err.find("gallery opened"), std::string::npos) << before.err;
 
-    // One route played to its ending sets the global "g_extra" in "option.dat".
+    // One route played from the title to its ending sets the global "g_extra" in "option.dat".
     ProgramRun route;
     route.args = {LumoProgram().string(),
                   "--headless",
-                  "--new-game",
                   "--input",
                   (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(),
                   "--frames",
@@ -178,7 +177,7 @@ namespace {
 
 TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
     const fs::path dir = CopyOfDemo("title_last_choice");
-    // One play up to the first choice, which saves itself into "save_sel.sav".
+    // One play from the title up to the first choice, which saves itself into "save_sel.sav".
     std::ifstream route(SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt");
     std::ofstream to_choice(dir / "play.txt");
     for (std::string line; std::getline(route, line);) {
@@ -188,8 +187,8 @@ TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
     }
     to_choice.close();
     ProgramRun play;
-    play.args = {LumoProgram().string(),      "--headless", "--new-game", "--input",
-                 (dir / "play.txt").string(), "--frames",   "950",        dir.string()};
+    play.args = {LumoProgram().string(), "--headless", "--input", (dir / "play.txt").string(), "--frames", "950",
+                 dir.string()};
     play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     ASSERT_EQ(RunProgram(play).exit_code, 0);

@@ -32,14 +32,30 @@ fs::path ScratchDir(const std::string& name) {
     return dir;
 }
 
-fs::path CopyOfDemo(const std::string& name) {
-    const fs::path dir = ScratchDir(name);
+namespace {
+
+void CopyDemoInto(const fs::path& dir) {
+    fs::create_directories(dir);
     for (const char* a : {"msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc"})
         fs::copy_file(BuildDir() / "demo" / a, dir / a, fs::copy_options::overwrite_existing);
     // The movies lie beside the archives, as the game ships them.
     std::error_code ec;
     fs::copy(BuildDir() / "demo" / "movie", dir / "movie",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
+fs::path CopyOfDemo(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
+    CopyDemoInto(dir);
+    fs::create_directories(dir / "run");
+    return dir;
+}
+
+fs::path CopyOfDemoInGameFolder(const std::string& name) {
+    const fs::path dir = ScratchDir(name);
+    CopyDemoInto(dir / "game");
     fs::create_directories(dir / "run");
     return dir;
 }

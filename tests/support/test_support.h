@@ -19,6 +19,10 @@ std::filesystem::path ScratchDir(const std::string& name);
 /// "run" folder in it for the runtime lock of the runs (XDG_RUNTIME_DIR), so that runs side by side
 /// never meet.
 std::filesystem::path CopyOfDemo(const std::string& name);
+/// The same copy in the folder "game" of a fresh scratch folder named `name`, which holds the
+/// "run" folder beside it: what a run writes elsewhere (its saves, its output) stands apart from
+/// the game, whose folder can then be checked to be left as it was.
+std::filesystem::path CopyOfDemoInGameFolder(const std::string& name);
 /// The whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
 

@@ -169,6 +169,19 @@ std::vector<uint8_t> Aki() {
     return l.Bmp();
 }
 
+// Aki's smile, 76 x 40 at (112, 140) of her picture, as the abbreviation table says: a
+// mouth whose corners rise and a blush under each eye; clear elsewhere.
+std::vector<uint8_t> AkiSmile() {
+    Layer l(76, 40);
+    for (int x = -12; x <= 12; ++x) {
+        const int y = 20 - x * x / 24;
+        l.Rect(38 + x - 1, y - 1, 3, 3, 0xB05050);
+    }
+    l.Ellipse(6, 8, 8, 5, 0xF0A0A0);
+    l.Ellipse(70, 8, 8, 5, 0xF0A0A0);
+    return l.Bmp();
+}
+
 // Four 64 x 20 frames side by side: open, half, shut, half.
 std::vector<uint8_t> EyeSheet() {
     // Each frame is opaque skin under the eyes, so that it covers the eyes painted on the face.
@@ -220,6 +233,7 @@ void AddScenePictures(std::vector<GeneratedAsset>& assets) {
     assets.push_back({game::kSlotImage, "chr_haru.bmp", Haru().Bmp()});
     assets.push_back({game::kSlotImage, "chr_haru_smile.bmp", HaruSmile()});
     assets.push_back({game::kSlotImage, "chr_aki.bmp", Aki()});
+    assets.push_back({game::kSlotImage, "chr_aki_smile.bmp", AkiSmile()});
     assets.push_back({game::kSlotImage, "eye_haru.bmp", EyeSheet()});
     assets.push_back({game::kSlotData, "eye_haru.dat", EyeDefinition()});
 }

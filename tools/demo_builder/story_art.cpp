@@ -253,12 +253,61 @@ void CherryTree(Paint& p, Dice& d, double x, double ground, double size) {
 
 std::vector<uint8_t> Spring() {
     Paint p;
-    p.Gradient(0, 400, 0x80B8F0, 0xE8F2FC);
+    // The sky reaches below the lowest point of the hill, so that no row between them is left black.
+    p.Gradient(0, 460, 0x80B8F0, 0xE8F2FC);
     Dice d{41};
     p.c.Hill(420, 30, 0.006, 2.0, 0x7CB864);
     p.Gradient(480, 600, 0x84C06C, 0x5A9448);
     CherryTree(p, d, 420, 470, 260);
     Petals(p, d, 90, 0xF8C8D4);
+    return p.Bmp();
+}
+
+// The school festival at dusk: the school behind with its lit windows, stalls under striped
+// awnings, and strings of paper lanterns sagging across the courtyard.
+std::vector<uint8_t> Festival() {
+    Paint p;
+    p.Gradient(0, 330, 0x283C78, 0xE89060);
+    Dice d{101};
+    Stars(p, d, 30, 120);
+    p.Rect(40, 150, 720, 200, 0x3A3448);  // the school, with a clock over the entrance
+    p.Rect(340, 110, 120, 60, 0x3A3448);
+    p.Ellipse(400, 138, 20, 20, 0xE8E0C8, 255, 60);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 12; ++col)
+            p.Rect(62 + col * 58, 172 + row * 56, 34, 30, d.Next(4) ? 0xF0C878 : 0x4A4458, 230);
+    p.Gradient(330, 600, 0x8A7058, 0x4A3A30);  // the courtyard
+    for (int i = 0; i < 4; ++i) {              // stalls: counter, posts and a striped awning
+        const int x = 20 + i * 200;
+        p.Rect(x + 10, 360, 160, 80, 0x6A4A30);
+        p.Rect(x + 10, 360, 160, 10, 0x8A6A44);
+        for (int stripe = 0; stripe < 8; ++stripe)
+            p.Rect(x + stripe * 22, 300, 22, 40, stripe % 2 ? 0xF4F0E8 : (i % 2 ? 0x4A7AC8 : 0xD84848));
+        p.Rect(x, 340, 180, 6, 0x000000, 60);
+        p.Rect(x + 14, 300, 6, 140, 0x4A3424);
+        p.Rect(x + 160, 300, 6, 140, 0x4A3424);
+    }
+    for (int line = 0; line < 2; ++line) {  // the lantern strings, each a sagging curve
+        const double top = 60 + line * 70, sag = 50;
+        for (int x = 0; x < kW; x += 2) {
+            const double t = (x % 400) / 400.0;
+            p.Ellipse(x, top + sag * 4 * t * (1 - t), 1.0, 1.0, 0x201818, 200);
+        }
+        for (int k = 0; k < 16; ++k) {
+            const double x = 12 + k * 50 + line * 25, t = std::fmod(x, 400.0) / 400.0;
+            const double y = top + sag * 4 * t * (1 - t) + 14;
+            const uint32_t colour = (k + line) % 3 ? 0xE85838 : 0xF0A040;
+            p.Glow(x, y, 40, colour, 70);
+            p.Ellipse(x, y, 11, 14, colour, 255, 70);
+            p.Rect(static_cast<int>(x) - 6, static_cast<int>(y) - 15, 12, 3, 0x302020);
+            p.Rect(static_cast<int>(x) - 6, static_cast<int>(y) + 13, 12, 3, 0x302020);
+        }
+    }
+    for (int i = 0; i < 14; ++i) {  // people passing, dark against the lights
+        const double x = d.Next(kW), y = 470 + d.Next(90), s = 0.35 + d.Next(20) / 100.0;
+        p.Ellipse(x, y - 120 * s, 22 * s, 24 * s, 0x2A2028, 230);
+        p.Ellipse(x, y - 50 * s, 34 * s, 60 * s, 0x2A2028, 230);
+    }
     return p.Bmp();
 }
 
@@ -410,6 +459,7 @@ void AddStoryPictures(std::vector<GeneratedAsset>& assets) {
     assets.push_back({slot, "bg_winter.bmp", Winter()});
     assets.push_back({slot, "bg_spring.bmp", Spring()});
     assets.push_back({slot, "bg_album.bmp", Album()});
+    assets.push_back({slot, "bg_festival.bmp", Festival()});
     assets.push_back({slot, "ev_haru_01.bmp", Umbrella()});
     assets.push_back({slot, "ev_gate_01.bmp", SnowGate()});
     assets.push_back({slot, "ev_haru_02.bmp", BlossomPortrait()});

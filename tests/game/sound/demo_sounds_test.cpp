@@ -32,7 +32,9 @@ TEST_F(DemoSoundsTest, EverySoundPlaysWhole) {
                            "haru_104.ogg", "haru_105.ogg", "haru_106.ogg", "haru_107.ogg",   "haru_108.ogg",
                            "haru_109.ogg", "aki_001.mp3",  "aki_002.mp3",  "aki_101.mp3",    "aki_102.mp3",
                            "aki_103.mp3",  "aki_104.mp3",  "aki_105.mp3",  "aki_106.mp3",    "aki_107.mp3",
-                           "aki_108.mp3",  "aki_109.mp3"};
+                           "aki_108.mp3",  "aki_109.mp3",  "haru_110.ogg", "haru_111.ogg",   "haru_112.ogg",
+                           "haru_113.ogg", "haru_114.ogg", "aki_110.mp3",  "aki_111.mp3",    "aki_112.mp3",
+                           "aki_113.mp3",  "aki_114.mp3",  "aki_115.mp3"};
     ASSERT_EQ(m_files.size(), std::size(names));
     for (const char* name : names) {
         SCOPED_TRACE(name);
