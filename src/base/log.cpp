@@ -87,8 +87,7 @@ void LogV(LogLevel level, const char* channel, const char* format, va_list args)
     std::lock_guard lock(g_log_mutex);
     if (g_frame_source)
         std::fprintf(stderr, "lumo[%s] %s, frame %u: %s\n", channel, LevelTag(level), g_frame_source(), shown);
-    else
-        std::fprintf(stderr, "lumo[%s] %s: %s\n", channel, LevelTag(level), shown);
+    else std::fprintf(stderr, "lumo[%s] %s: %s\n", channel, LevelTag(level), shown);
 }
 
 void Log(LogLevel level, const char* channel, const char* format, ...) {

@@ -22,20 +22,13 @@ namespace fs = std::filesystem;
 
 constexpr int kGameErrors = 5;
 
-// Every file under `dir`, by its path relative to it, with its size.
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
-        out.insert(fs::relative(e.path(), dir).string() + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "/"));
-    return out;
-}
-
 // A headless new game that keeps its player's files in save_dir and its lock in runtime.
 ProgramRun Headless(const fs::path& save_dir, const fs::path& runtime) {
     ProgramRun run;
     run.args = {LumoProgram().string(), "--headless", "--new-game", "--save-dir", save_dir.string()};
+    // No pictures folder of the user's: a screenshot goes to the player's files too.
     run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_PICTURES_DIR"};
-    run.set_env = {{"XDG_RUNTIME_DIR", runtime.string()}};
+    run.set_env = {{"XDG_RUNTIME_DIR", runtime.string()}, {"XDG_CONFIG_HOME", (runtime / "config").string()}};
     fs::create_directories(runtime);
     return run;
 }
@@ -43,7 +36,7 @@ ProgramRun Headless(const fs::path& save_dir, const fs::path& runtime) {
 TEST(AuthorTools, ASaveDirRunWritesNothingBesideTheArchivesAndAnswersTheGamesQuestions) {
     const fs::path dir = CopyOfDemoInGameFolder("author_hermetic");
     const fs::path game = dir / "game", saves = dir / "saves";
-    const std::set<std::string> before = Listing(game);
+    const std::set<std::string> before = FolderListing(game);
 
     // The conversation's first page is shown whole at 485. F4 asks whether to quick-save: no the
     // first time, yes the second; then Print Screen takes a screenshot, which without
@@ -55,7 +48,7 @@ TEST(AuthorTools, ASaveDirRunWritesNothingBesideTheArchivesAndAnswersTheGamesQue
     const ProgramResult r = RunProgram(run);
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
-    EXPECT_EQ(Listing(game), before) << "the run wrote into the game folder";
+    EXPECT_EQ(FolderListing(game), before) << "the run wrote into the game folder";
     EXPECT_TRUE(fs::exists(saves / "sys" / "option.dat"));
     EXPECT_TRUE(fs::exists(saves / "save" / "saveq.sav")) << r.err;
     int screenshots = 0;
@@ -83,15 +76,16 @@ fs::path BuildFaultyGame(const std::string& name) {
         "おしまい<TW 100>\r\n"
         "<TitleReturn>\r\n");
     ArchiveBuilder("t9W").add("main.txt", main_txt).write(dir / "game" / "msg.arc");
-    ArchiveBuilder("t9W").add("variable.csv", "type,name,init,min,max\r\nINT,g_scene_mode,0,0,1\r\n").write(
-        dir / "game" / "dat.arc");
+    ArchiveBuilder("t9W")
+        .add("variable.csv", "type,name,init,min,max\r\nINT,g_scene_mode,0,0,1\r\n")
+        .write(dir / "game" / "dat.arc");
     return dir;
 }
 
 TEST(AuthorTools, StrictNamesEveryContentErrorOnStderrAndFails) {
     const fs::path dir = BuildFaultyGame("author_strict");
     const fs::path game = dir / "game";
-    const std::set<std::string> before = Listing(game);
+    const std::set<std::string> before = FolderListing(game);
 
     auto run_with = [&](const char* saves, bool strict) {
         ProgramRun run = Headless(dir / saves, dir / "run");
@@ -102,7 +96,7 @@ TEST(AuthorTools, StrictNamesEveryContentErrorOnStderrAndFails) {
     };
     const ProgramResult plain = run_with("plain", false);
     const ProgramResult strict = run_with("strict", true);
-    EXPECT_EQ(Listing(game), before) << "the logs belong in the save folder";
+    EXPECT_EQ(FolderListing(game), before) << "the logs belong in the save folder";
 
     // Without --strict the missing picture alone is the script's error, and the game goes on.
     EXPECT_EQ(plain.exit_code, kGameErrors) << plain.err;
@@ -134,8 +128,10 @@ TEST(AuthorTools, StrictNamesEveryContentErrorOnStderrAndFails) {
         last = frame;
     }
     EXPECT_GT(lines, 5);
-    EXPECT_TRUE(std::regex_search(strict.err, std::regex("frame 0: script tag: <ImageLoad 0, missing.bmp>"))) << strict.err;
-    EXPECT_TRUE(std::regex_search(strict.err, std::regex("frame [1-9][0-9]*: script tag: <TitleReturn>"))) << strict.err;
+    EXPECT_TRUE(std::regex_search(strict.err, std::regex("frame 0: script tag: <ImageLoad 0, missing.bmp>")))
+        << strict.err;
+    EXPECT_TRUE(std::regex_search(strict.err, std::regex("frame [1-9][0-9]*: script tag: <TitleReturn>")))
+        << strict.err;
 }
 
 }  // namespace

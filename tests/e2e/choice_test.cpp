@@ -62,8 +62,8 @@ std::string KeyInput(const char* arrow, Point rest, bool tarot = false) {
         in << f << " key " << (i % 2 ? "Return" : arrow) << '\n';
         if (tarot && i % 10 == 5) {  // between two keys
             const Point card = kCardPlaces[static_cast<size_t>(i / 10) % std::size(kCardPlaces)];
-            in << f + 1 << " click left " << card.x << ' ' << card.y << '\n' << f + 1 << " move " << rest.x << ' '
-               << rest.y << '\n';
+            in << f + 1 << " click left " << card.x << ' ' << card.y << '\n'
+               << f + 1 << " move " << rest.x << ' ' << rest.y << '\n';
         }
     }
     return in.str();
@@ -106,8 +106,15 @@ TEST(Choices, EveryBranchOfTheSampleGameIsTakenAndEachRouteReachesItsEnd) {
         const fs::path dir = CopyOfDemo("choices_" + std::to_string(run++));
         std::ofstream(dir / "input.txt") << route.input;
         ProgramRun p;
-        p.args = {LumoProgram().string(),       "--headless", "--new-game", "--trace-script", "--input",
-                  (dir / "input.txt").string(), "--frames",   std::to_string(kFrames), dir.string()};
+        p.args = {LumoProgram().string(),
+                  "--headless",
+                  "--new-game",
+                  "--trace-script",
+                  "--input",
+                  (dir / "input.txt").string(),
+                  "--frames",
+                  std::to_string(kFrames),
+                  dir.string()};
         p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
         p.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
         const ProgramResult r = RunProgram(p);

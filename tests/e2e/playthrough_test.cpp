@@ -32,14 +32,6 @@ struct Route {
     std::vector<const char*> lines;  // in this order in the trace
 };
 
-// Every file under `dir` with its size: what a run must leave as it found.
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).string() + " " + std::to_string(e.file_size()));
-    return out;
-}
-
 // The level (root mean square) of the sound from frame `from` for `frames` frames, 30 a second.
 double Level(const std::vector<int16_t>& samples, double from, double frames) {
     // Whole stereo pairs: 44100 of them a second.
@@ -82,11 +74,11 @@ protected:
         p.args.push_back(game.string());
         p.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
         p.set_env = {{"XDG_RUNTIME_DIR", (game.parent_path() / "run").string()}};
-        const std::set<std::string> before = Listing(game);
+        const std::set<std::string> before = FolderListing(game);
         ProgramResult r = RunProgram(p);
         // --strict: exit code 0 says that no picture, sound, tag or label was missing.
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(Listing(game), before) << "the run wrote beside the archives";
+        EXPECT_EQ(FolderListing(game), before) << "the run wrote beside the archives";
         size_t at = 0;
         for (const char* line : route.lines) {
             const size_t found = r.err.find(line, at);
@@ -142,16 +134,15 @@ const Route kPromise{
      "<ImageMovieLoad scene.bmp, Loop>", "saved saveq.sav", "loaded saveq.sav", "choice taken: 0 占ってもらう",
      "question sys_def_base1.bmp answered yes", "was chosen", "<Mov tarot_card, ",
      "choice taken: 0 また一緒に桜を見ようと約束する", "<Mov g_extra, 1>", "return to title"}};
-const Route kLetter{"letter",
-                    {874, 940, 1012, 2194, 2638, 2662, 2850, 2990},
-                    {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1",
-                     "choice taken: 1 屋台をまわる", "choice taken: 1 空へ手紙を飛ばそうと誘う", "<Mov g_extra, 1>",
-                     "return to title"}};
+const Route kLetter{
+    "letter",
+    {874, 940, 1012, 2194, 2638, 2662, 2850, 2990},
+    {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1", "choice taken: 1 屋台をまわる",
+     "choice taken: 1 空へ手紙を飛ばそうと誘う", "<Mov g_extra, 1>", "return to title"}};
 // The saves of the promise loaded again: the page of the second chapter from the load screen,
 // one click on, then the quick-saved page of the autumn.
-const Route kReload{"reload",
-                    {370, 500},
-                    {"loaded save1.sav", "script text: 【アキ】\\n「雨の日のハルは", "loaded saveq.sav"}};
+const Route kReload{
+    "reload", {370, 500}, {"loaded save1.sav", "script text: 【アキ】\\n「雨の日のハルは", "loaded saveq.sav"}};
 
 TEST_F(Playthrough, ThePromiseSavesAndLoadsOnTheWayAndItsSavesLoadAgainFromTheTitle) {
     m_dir = CopyOfDemoInGameFolder("playthrough_promise");

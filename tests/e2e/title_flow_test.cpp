@@ -187,8 +187,8 @@ TEST(TitleFlow, TheReturnToTheLastChoiceWorksFromTheTitleToo) {
     }
     to_choice.close();
     ProgramRun play;
-    play.args = {LumoProgram().string(), "--headless", "--input", (dir / "play.txt").string(), "--frames", "950",
-                 dir.string()};
+    play.args = {
+        LumoProgram().string(), "--headless", "--input", (dir / "play.txt").string(), "--frames", "950", dir.string()};
     play.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
     play.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
     ASSERT_EQ(RunProgram(play).exit_code, 0);

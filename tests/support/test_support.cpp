@@ -60,6 +60,15 @@ fs::path CopyOfDemoInGameFolder(const std::string& name) {
     return dir;
 }
 
+std::set<std::string> FolderListing(const fs::path& dir) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir, ec))
+        out.insert(fs::relative(e.path(), dir).string() +
+                   (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "/"));
+    return out;
+}
+
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;

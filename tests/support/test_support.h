@@ -1,6 +1,7 @@
 // Test-only helpers shared by the unit and end-to-end tests.
 #pragma once
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace testing_support {
@@ -23,6 +24,9 @@ std::filesystem::path CopyOfDemo(const std::string& name);
 /// "run" folder beside it: what a run writes elsewhere (its saves, its output) stands apart from
 /// the game, whose folder can then be checked to be left as it was.
 std::filesystem::path CopyOfDemoInGameFolder(const std::string& name);
+/// Every file and folder under `dir` by its path relative to it, a file with its size, a folder
+/// with a "/" after it: two listings compare equal when nothing was written there in between.
+std::set<std::string> FolderListing(const std::filesystem::path& dir);
 /// The whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
 

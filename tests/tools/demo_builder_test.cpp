@@ -59,7 +59,8 @@ TEST(DemoBuilder, WarnsOfTagsTheGameDoesNotKnow) {
         "/* <Hidden>\r\n"
         "   <AlsoHidden> */<ImageLaod 1, b.bmp>\r\n"
         "<Foo 1,\r\n 2>\r\n";
-    EXPECT_EQ(demo_builder::FindUnknownTags(script), (std::vector<std::string>{"line 6: <ImageLaod>", "line 7: <Foo>"}));
+    EXPECT_EQ(demo_builder::FindUnknownTags(script),
+              (std::vector<std::string>{"line 6: <ImageLaod>", "line 7: <Foo>"}));
 }
 
 struct BuiltDemo : ::testing::Test {

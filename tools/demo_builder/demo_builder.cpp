@@ -32,8 +32,8 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 // Characters that editors outside Windows type for what Shift-JIS holds under another code
 // point: the wave dash, the minus sign, the dash, the double bar and the cent, pound and not
-// signs of JIS X 0208 come out of most editors as the first column, and CP932 keeps them as
-// the second (the full-width forms of Windows).
+// signs of JIS X 0208 come out of most editors under the first code point of a row, and CP932
+// maps the same bytes to the second (the full-width forms of Windows).
 struct EditorForm {
     const char* typed;
     const char* cp932_form;

@@ -49,7 +49,7 @@ struct Options {
     uint32_t frames = 0;                               // headless: stop after this many (0 = no limit)
     std::filesystem::path audio_out;                   // headless: the mixed sound as WAV
     bool trace_script = false;                         // the game logs every script chunk it runs
-    bool strict = false;  // content errors on stderr too, unknown tags and missing labels among them; code 5
+    bool strict = false;                               // content errors (unknown tags too) on stderr, and code 5
     bool new_game = false;                // no opening and no title: one play from "main.txt", then the end
     std::filesystem::path save_dir;       // where "save/" and "sys/" go; empty: beside the archives when writable
     std::optional<ScaleMode> scale;       // a resizable window with the picture scaled; none: as the game made it

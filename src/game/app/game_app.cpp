@@ -37,7 +37,8 @@ CGameApp* GetGameApp() { return g_game_app; }
 
 CGameApp::CGameApp(Backend& backend, const Options& options, std::filesystem::path game_dir)
     : CLumoApp(backend), m_options(options), m_install_path(std::move(game_dir)),
-      m_player_folder(PlayerFolder(m_install_path, m_options.save_dir)), m_fonts(platform::CreateSystemFonts()), m_locator(m_install_path, m_error_log) {
+      m_player_folder(PlayerFolder(m_install_path, m_options.save_dir)), m_fonts(platform::CreateSystemFonts()),
+      m_locator(m_install_path, m_error_log) {
     g_game_app = this;
     m_other_folder = OtherPlayerFolder(m_install_path, m_player_folder);
     if (m_player_folder != m_install_path) LOG_INFO("app", "saves and settings in %s", m_player_folder.c_str());
@@ -78,9 +79,8 @@ void CGameApp::InitGame() {
         1, [this](const std::string& line) { m_window.GetDisplay().set_title(GetTitle() + " - " + line); },
         m_player_folder / "GameErrorLog.txt");
     if (m_options.strict)
-        m_error_log.SetEcho([](std::string_view text) {
-            std::fprintf(stderr, "lumo: game error: %s\n", Cp932ToUtf8(text).c_str());
-        });
+        m_error_log.SetEcho(
+            [](std::string_view text) { std::fprintf(stderr, "lumo: game error: %s\n", Cp932ToUtf8(text).c_str()); });
     m_locator.SetMessageBoxTarget([this](const std::string& text) { MessageBox(text, "", MB_OK); });
     m_locator.OpenArchives();
     // A replacement cut off by a crash leaves its temporary beside the player's files.

@@ -1,6 +1,7 @@
 // The headless backend.
 #include "engine/platform/headless/headless_backend.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -55,7 +56,7 @@ public:
             if (c.frame != m_presented) continue;
             auto rgb = ToRgb(frame.pixels, frame.pitch, frame.width, frame.height, frame.format);
             if (WritePngRgb(c.file, rgb.data(), frame.width, frame.height))
-                LOG_INFO("headless", "frame %u captured to %s", m_presented, c.file.c_str());
+                LOG_INFO("headless", "frame %u captured to %s", m_presented.load(), c.file.c_str());
         }
     }
 
@@ -67,7 +68,7 @@ private:
     bool m_fullscreen = false;
     std::string m_title;
     int m_width = 0, m_height = 0;
-    uint32_t m_presented = 0;
+    std::atomic<uint32_t> m_presented{0};  // the log of a traced run reads it from any thread
 };
 
 class ScriptedEvents final : public EventSource {
