@@ -86,14 +86,15 @@ TEST(Gamepad, EachButtonDoesWhatItsMouseButtonOrKeyDoes) {
 
 TEST(Gamepad, PlaysTheSampleGameFromTheTitleToAnEnding) {
     const fs::path dir = CopyOfDemo("pad_playthrough");
-    ProgramRun run = PadRun(dir, SourceDir() / "tests/e2e/playthrough/letter_pad.txt", false, 4000);
+    ProgramRun run = PadRun(dir, SourceDir() / "tests/e2e/playthrough/letter_pad.txt", false, 5400);
     run.args.push_back("--trace-script");
     run.args.push_back(dir.string());
     const ProgramResult r = RunProgram(run);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     size_t at = 0;
-    for (const char* line : {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1",
-                             "choice taken: 1 空へ手紙を飛ばそうと誘う", "<Mov g_extra, 1>", "return to title"}) {
+    for (const char* line :
+         {"choice taken: 1 町を通る", "choice taken: 1 公園", "mask region taken: 1", "choice taken: 1 屋台をまわる",
+          "choice taken: 1 空へ手紙を飛ばそうと誘う", "<Mov g_extra, 1>", "return to title"}) {
         SCOPED_TRACE(line);
         at = r.err.find(line, at);
         ASSERT_NE(at, std::string::npos) << r.err;

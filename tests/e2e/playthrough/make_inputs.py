@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Writes the recorded playthroughs of the sample game beside this script: promise.txt and
-# letter.txt play from the title to each ending, reload.txt loads again what promise.txt saved.
+# letter.txt play from the title to each ending, reload.txt loads again what promise.txt saved,
+# letter_pad.txt plays the letter's route with a game pad alone.
 #
 # Most of a route is a click every 6 frames at a few points in turn: a click on a choice takes
 # it, any other click completes or turns the page, so each choice is taken at the one point of
@@ -92,3 +93,25 @@ write("reload.txt",
       ["The saves that promise.txt wrote, loaded again: the second slot through the title's load",
        "screen, then the quick save."],
       ["yes", "yes"], reload_events, RELOAD_END)
+
+# The letter's route with the pad alone: A takes the click prompt, the D-pad's right moves the
+# pointer onto the new-game card and A starts the play; then A every 15 frames, and at each
+# choice (the frame it shows) the directions that carry the pointer onto the route's item before
+# A takes it.
+PAD_CHOICES = [(1172, ["pad down"]),                          # the town
+               (1292, ["pad down", "pad down"]),              # the park
+               (1427, ["pad down"]),                          # the tree
+               (3677, ["pad up"]),                            # the stalls
+               (4697, ["pad down", "pad down", "pad down"])]  # the letter
+PAD_TITLE = 5102
+pad = [(165, "pad a"), (200, "pad right"), (215, "pad a")]
+held = []
+for shown, moves in PAD_CHOICES:
+    pad += [(shown + 2 + 2 * i, m) for i, m in enumerate(moves)] + [(shown + 6 + 2 * len(moves), "pad a")]
+    held.append((shown - 1, shown + 10 + 2 * len(moves)))
+pad += [(f, "pad a") for f in range(300, PAD_TITLE, 15) if not any(a <= f <= b for a, b in held)]
+write("letter_pad.txt",
+      ["The sample game from the title to its ending \"letter\" with a game pad alone: A every 15",
+       "frames turns the pages, and at each choice the D-pad moves the pointer onto the route's item",
+       "before A takes it: the town, the park, the tree, the stalls and the letter to the sky."],
+      [], pad, PAD_TITLE + 120)
