@@ -10,12 +10,18 @@
 
 namespace game {
 
-ZoomObject::ZoomObject() : surface(std::make_unique<CObjectSurface>()) {
+ZoomObject::ZoomObject() : surface(std::make_unique<CObjectSurface>()) {}
+
+engine::CDirectDrawSurface& ZoomObject::Picture() {
     engine::CDirectDrawSurface& picture = surface->GetMainImage();
-    // Opaque everywhere, so that the faded draw (which goes through the alpha plane) shows it.
-    if (picture.CreateSurface(ImageObjects::kScreenWidth, ImageObjects::kScreenHeight, engine::kDdsCapsSystemMemory) ==
-        0)
-        picture.GetAlphaPlane().Fill(255);
+    if (!m_picture_tried) {
+        m_picture_tried = true;
+        // Opaque everywhere, so that the faded draw (which goes through the alpha plane) shows it.
+        if (picture.CreateSurface(ImageObjects::kScreenWidth, ImageObjects::kScreenHeight,
+                                  engine::kDdsCapsSystemMemory) == 0)
+            picture.GetAlphaPlane().Fill(255);
+    }
+    return picture;
 }
 
 ZoomObject::~ZoomObject() = default;
@@ -154,16 +160,15 @@ void ZoomObjects::Draw(engine::CDirectDrawSurface& scene, engine::CDirectDrawSur
 void ZoomObjects::DrawViews(engine::CDirectDrawSurface& scene, engine::CDirectDrawSurface& target) {
     for (auto& view : m_views) {
         ZoomObject& z = *view;
-        engine::CDirectDrawSurface& picture = z.surface->GetMainImage();
         const bool shown = z.active && z.visible;
+        if (!shown && !z.fade.active) continue;
+        engine::CDirectDrawSurface& picture = z.Picture();
         if (shown) picture.StretchBlt(0, 0, z.dst.w, z.dst.h, scene, z.src.x, z.src.y, z.src.w, z.src.h);
-        if (z.fade.active || shown) {
-            if (z.fade.active) {
-                if (target.ZoomBlt(z.dst.x, z.dst.y, &picture, 0, 0, z.dst.w, z.dst.h, 1024, z.opacity, 0) == 0)
-                    MarkDrawn(target, z.dst.x, z.dst.y, z.dst.w, z.dst.h);
-            } else {
-                target.Blt(z.dst.x, z.dst.y, z.dst.w, z.dst.h, &picture, 0, 0, 0);
-            }
+        if (z.fade.active) {
+            if (target.ZoomBlt(z.dst.x, z.dst.y, &picture, 0, 0, z.dst.w, z.dst.h, 1024, z.opacity, 0) == 0)
+                MarkDrawn(target, z.dst.x, z.dst.y, z.dst.w, z.dst.h);
+        } else {
+            target.Blt(z.dst.x, z.dst.y, z.dst.w, z.dst.h, &picture, 0, 0, 0);
         }
     }
 }

@@ -46,15 +46,23 @@ struct ZoomObject {
     int opacity = 0;
     EffectDescriptor effects;  ///< kept for save data; no command changes it
     int reserved_flag = 0;     ///< kept for save data; no command changes it
-    /// Main image: an 800 x 600 picture with an opaque alpha plane that the view is drawn into.
+    /// Main image: an 800 x 600 picture with an opaque alpha plane that the view is drawn into,
+    /// made by Picture() when the view first draws (a table of views that never shows costs no
+    /// pictures: every reset and every load makes one).
     std::unique_ptr<CObjectSurface> surface;
     MoveRecord src_pos, dst_pos, src_size, dst_size;
     FadeRecord fade;  ///< drives opacity
+
+    /// The main image, made at the first call (when that fails, the view draws nothing).
+    engine::CDirectDrawSurface& Picture();
 
     /// The view as a save holds it.
     void Save(ZoomRecord& out) const;
     /// Takes a loaded save's view; its flags count as 0 or 1.
     void Restore(const ZoomRecord& in);
+
+private:
+    bool m_picture_tried = false;
 };
 
 class ZoomObjects {
