@@ -71,10 +71,13 @@ std::vector<uint8_t> Bytes(const uint8_t* data, std::size_t size) { return {data
 }  // namespace
 
 void FuzzSave(const uint8_t* data, std::size_t size) {
-    Frame frame;
-    {
-        game::CVariableStore vars;
-        game::CGameMain gm(vars);
+    // The game is built once (building its backlog and tables costs far more than a load); each
+    // input starts a new game in it on a fresh clock and task list, as a player does after a game
+    // ended, and ends it. What a new game keeps of the last one (the scene title and the leaf set)
+    // a load replaces whole, so no input depends on the ones before it.
+    static game::CVariableStore vars;
+    static game::CGameMain& gm = *[] {
+        auto* made = new game::CGameMain(vars);  // never deleted: the tasks it was in are gone by then
         game::GameMainHooks hooks;
         // Every script the save may name exists, with a page and a choice in it.
         hooks.read = [](const char* name, int, std::vector<uint8_t>& out) {
@@ -84,21 +87,23 @@ void FuzzSave(const uint8_t* data, std::size_t size) {
             out.assign(text.begin(), text.end());
             return true;
         };
-        gm.SetHooks(hooks);
-        gm.StartGame("main.txt", nullptr);
-        frame.Run(2);
-        if (game::GameState::Read(gm, data, size, "save1.sav")) {
-            VERIFY(gm.GetCurrentWindow() >= 0 && gm.GetCurrentWindow() < game::CGameMain::kWindowCount);
-            VERIFY(Terminated(gm.GetSceneTitle(), 64));
-            VERIFY(gm.GetScript().position() >= 0 && gm.GetScript().position() <= gm.GetScript().size());
-            gm.Click(0);
-            frame.Run(3);
-            // What came in must go out again in the same layout.
-            const std::vector<uint8_t> again = game::GameState::Write(gm, nullptr, std::tm{});
-            VERIFY(game::GameState::Read(gm, again.data(), again.size(), "save1.sav"));
-        }
-        gm.EndGame();
+        made->SetHooks(hooks);
+        return made;
+    }();
+    Frame frame;
+    gm.StartGame("main.txt", nullptr);
+    frame.Run(2);
+    if (game::GameState::Read(gm, data, size, "save1.sav")) {
+        VERIFY(gm.GetCurrentWindow() >= 0 && gm.GetCurrentWindow() < game::CGameMain::kWindowCount);
+        VERIFY(Terminated(gm.GetSceneTitle(), 64));
+        VERIFY(gm.GetScript().position() >= 0 && gm.GetScript().position() <= gm.GetScript().size());
+        gm.Click(0);
+        frame.Run(3);
+        // What came in must go out again in the same layout.
+        const std::vector<uint8_t> again = game::GameState::Write(gm, nullptr, std::tm{});
+        VERIFY(game::GameState::Read(gm, again.data(), again.size(), "save1.sav"));
     }
+    gm.EndGame();
 }
 
 void FuzzOptionFile(const uint8_t* data, std::size_t size) {
