@@ -165,10 +165,13 @@ void FuzzEyeDefinition(const uint8_t* data, std::size_t size) {
     VERIFY(game::EyeDefinition::Parse(bytes.data(), bytes.size(), definition));
     VERIFY(definition.image_file.size() < 260);
     VERIFY(!game::EyeDefinition::Parse(bytes.data(), bytes.size() - 1, definition));
+    // Small pictures of odd sizes, the eye wider than one block of the vector blitters: the
+    // definition's rectangles reach past both edges as often as with large ones, and each of
+    // the hundreds of frames costs few pixels.
     game::EyeAnimation eye;
-    if (eye.GetSurface().Create(47, 33, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
+    if (eye.GetSurface().Create(23, 9, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
     engine::CDirectDrawSurface target;
-    if (target.Create(64, 48, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
+    if (target.Create(31, 13, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
     eye.Start(definition, 3, 5);
     for (int i = 0; i < 300 && eye.IsActive(); ++i) {
         eye.Draw(target, eye.GetX(), eye.GetY());
