@@ -79,8 +79,10 @@ int FuzzLzssDecode(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out(n, 0xA5);
     const size_t written = engine::LzssDecode({data, size}, out);
     if (written > n) std::abort();
-    for (size_t i = written; i < n; ++i)
-        if (out[i] != 0xA5) std::abort();  // bytes not reached keep their contents
+    // Bytes not reached keep their contents (compared at once: a byte-by-byte loop would cost
+    // more than the decoding).
+    static const std::vector<uint8_t> untouched(0x10000, 0xA5);
+    if (written < n && std::memcmp(out.data() + written, untouched.data(), n - written) != 0) std::abort();
 
     for (auto effort : {engine::LzssEffort::Fast, engine::LzssEffort::Best}) {
         const std::vector<uint8_t> packed = engine::LzssEncode({data, size}, effort);

@@ -70,28 +70,34 @@ std::vector<uint8_t> Bytes(const uint8_t* data, std::size_t size) { return {data
 }  // namespace
 
 void FuzzSave(const uint8_t* data, std::size_t size) {
-    Frame frame;
-    {
+    // The game is built once (building its backlog and tables costs far more than a load); each
+    // input starts a new game in it on a fresh clock and task list, as a player does after a game
+    // ended, and ends it. What a new game keeps of the last one (the scene title and the leaf set)
+    // a load replaces whole, so no input depends on the ones before it.
+    static testing_support::FakePlay& play = *[] {
+        auto* made = new testing_support::FakePlay;  // never deleted, as the game it serves
         // Every script the save may name exists, with a page and a choice in it.
-        testing_support::FakePlay play;
-        play.files[game::CVariableStore::kFileName] = kVariables;
-        play.other_files = "[a]x<KW>[b]<SltAdd 1, a, Pick><SltRun>y<KW>\r\n";
-        game::CVariableStore vars;
-        game::CGameMain gm(vars, play.Links());
-        gm.StartGame("main.txt", nullptr);
-        frame.Run(2);
-        if (game::GameState::Read(gm, data, size, "save1.sav")) {
-            VERIFY(gm.GetCurrentWindow() >= 0 && gm.GetCurrentWindow() < game::CGameMain::kWindowCount);
-            VERIFY(Terminated(gm.GetSceneTitle(), 64));
-            VERIFY(gm.GetScript().position() >= 0 && gm.GetScript().position() <= gm.GetScript().size());
-            gm.Click(0);
-            frame.Run(3);
-            // What came in must go out again in the same layout.
-            const std::vector<uint8_t> again = game::GameState::Write(gm, nullptr, std::tm{});
-            VERIFY(game::GameState::Read(gm, again.data(), again.size(), "save1.sav"));
-        }
-        gm.EndGame();
+        made->files[game::CVariableStore::kFileName] = kVariables;
+        made->other_files = "[a]x<KW>[b]<SltAdd 1, a, Pick><SltRun>y<KW>\r\n";
+        return made;
+    }();
+    static game::CVariableStore vars;
+    // Never deleted: the tasks it was in are gone by then.
+    static game::CGameMain& gm = *new game::CGameMain(vars, play.Links());
+    Frame frame;
+    gm.StartGame("main.txt", nullptr);
+    frame.Run(2);
+    if (game::GameState::Read(gm, data, size, "save1.sav")) {
+        VERIFY(gm.GetCurrentWindow() >= 0 && gm.GetCurrentWindow() < game::CGameMain::kWindowCount);
+        VERIFY(Terminated(gm.GetSceneTitle(), 64));
+        VERIFY(gm.GetScript().position() >= 0 && gm.GetScript().position() <= gm.GetScript().size());
+        gm.Click(0);
+        frame.Run(3);
+        // What came in must go out again in the same layout.
+        const std::vector<uint8_t> again = game::GameState::Write(gm, nullptr, std::tm{});
+        VERIFY(game::GameState::Read(gm, again.data(), again.size(), "save1.sav"));
     }
+    gm.EndGame();
 }
 
 void FuzzOptionFile(const uint8_t* data, std::size_t size) {
@@ -153,10 +159,13 @@ void FuzzEyeDefinition(const uint8_t* data, std::size_t size) {
     VERIFY(game::EyeDefinition::Parse(bytes.data(), bytes.size(), definition));
     VERIFY(definition.image_file.size() < 260);
     VERIFY(!game::EyeDefinition::Parse(bytes.data(), bytes.size() - 1, definition));
+    // Small pictures of odd sizes, the eye wider than one block of the vector blitters: the
+    // definition's rectangles reach past both edges as often as with large ones, and each of
+    // the hundreds of frames costs few pixels.
     game::EyeAnimation eye;
-    if (eye.GetSurface().Create(47, 33, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
+    if (eye.GetSurface().Create(23, 9, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
     engine::CDirectDrawSurface target;
-    if (target.Create(64, 48, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
+    if (target.Create(31, 13, engine::kDdsCapsSystemMemory, engine::PixelFormatCode::Rgb565) != 0) return;
     eye.Start(definition, 3, 5);
     for (int i = 0; i < 300 && eye.IsActive(); ++i) {
         eye.Draw(target, eye.GetX(), eye.GetY());

@@ -2,8 +2,11 @@
 // position; the parse is then chosen by cost (9 bits a literal, 17 bits a reference), which
 // for this format is the smallest output those matches allow.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "engine/archive/lzss.h"
 
@@ -27,16 +30,25 @@ struct Match {
 class MatchFinder {
 public:
     MatchFinder(const std::vector<uint8_t>& buf, int max_chain)
-        : m_buf(buf), m_max_chain(max_chain), m_head(kHashSize, kNone), m_prev(kChainMask + 1, kNone) {}
+        : m_buf(buf), m_max_chain(max_chain), m_head(Table(kHashSize)), m_prev(Table(kChainMask + 1)) {}
 
     // Inserts buffer positions up to (not including) `end`.
     void InsertUpTo(size_t end) {
         const size_t limit = m_buf.size() >= 3 ? m_buf.size() - 2 : 0;
         end = std::min(end, limit);
+        // The zeroed window's positions whose three bytes lie inside it all hash the same: one
+        // chain, each position linked to the one before it, made at once.
+        constexpr size_t kZeroRun = kLzssWindowSize - 2;
+        static_assert(kZeroRun <= kChainMask + 1);
+        if (m_next_insert == 0 && end >= kZeroRun) {
+            for (size_t p = 1; p < kZeroRun; ++p) m_prev[p] = static_cast<int32_t>(p);  // p - 1, stored + 1
+            m_head[Hash(0)] = static_cast<int32_t>(kZeroRun);
+            m_next_insert = kZeroRun;
+        }
         for (; m_next_insert < end; ++m_next_insert) {
             uint32_t h = Hash(m_next_insert);
             m_prev[m_next_insert & kChainMask] = m_head[h];
-            m_head[h] = static_cast<int32_t>(m_next_insert);
+            m_head[h] = static_cast<int32_t>(m_next_insert + 1);
         }
     }
 
@@ -46,9 +58,9 @@ public:
         Match best;
         if (max_len < kLzssMinMatch || at + 2 >= m_buf.size()) return best;
         const uint8_t* cur = m_buf.data() + at;
-        int32_t cand = m_head[Hash(at)];
+        int32_t cand = m_head[Hash(at)] - 1;
         // The chain head may be `at` itself when it was inserted already.
-        if (cand == static_cast<int32_t>(at)) cand = m_prev[at & kChainMask];
+        if (cand == static_cast<int32_t>(at)) cand = m_prev[at & kChainMask] - 1;
         for (int chain = m_max_chain; cand != kNone && chain > 0; --chain) {
             const size_t distance = at - static_cast<size_t>(cand);
             if (distance > kLzssWindowSize || distance == 0) break;
@@ -62,7 +74,7 @@ public:
                     if (len == max_len) break;
                 }
             }
-            int32_t next = m_prev[cand & kChainMask];
+            int32_t next = m_prev[cand & kChainMask] - 1;
             if (next >= cand) break;  // a slot reused by a newer position: the chain ends
             cand = next;
         }
@@ -76,10 +88,20 @@ private:
         return (v * 2654435761u) >> (32 - kHashBits);
     }
 
+    // The tables hold positions + 1, 0 for none, so that they start as zeroed memory: calloc
+    // takes fresh pages from the system without writing them, where a fill would touch all 160 KB
+    // for each member however small it is.
+    using Positions = std::unique_ptr<int32_t[], decltype(&std::free)>;
+    static Positions Table(size_t count) {
+        Positions table(static_cast<int32_t*>(std::calloc(count, sizeof(int32_t))), &std::free);
+        if (!table) throw std::bad_alloc();
+        return table;
+    }
+
     const std::vector<uint8_t>& m_buf;
     int m_max_chain;
-    std::vector<int32_t> m_head;
-    std::vector<int32_t> m_prev;
+    Positions m_head;
+    Positions m_prev;
     size_t m_next_insert = 0;
 };
 

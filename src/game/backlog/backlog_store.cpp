@@ -2,7 +2,10 @@
 #include "game/backlog/backlog_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "base/log.h"
 #include "game/message/message_text.h"
@@ -37,17 +40,27 @@ bool BacklogStore::VoiceRecord::Empty() const {
     return true;
 }
 
-BacklogStore::BacklogStore() : m_slots(std::make_unique<Slots>()) { Reset(); }
+void BacklogStore::FreeSlots::operator()(Slots* slots) const { std::free(slots); }
+
+// Plain records, all zero when empty: calloc takes the 2 MB as zeroed pages from the system,
+// unwritten until the backlog fills them, where a value-initialised new clears them all.
+BacklogStore::BacklogStore() : m_slots(static_cast<Slots*>(std::calloc(1, sizeof(Slots)))) {
+    static_assert(std::is_trivially_copyable_v<Slots> && std::is_trivially_destructible_v<Slots>);
+    if (!m_slots) throw std::bad_alloc();
+}
 
 BacklogStore::~BacklogStore() = default;
 
 void BacklogStore::Reset() {
-    std::memset(static_cast<void*>(m_slots.get()), 0, sizeof(Slots));
+    // Every reset and every load resets the store: the 2 MB are cleared only when written since.
+    if (m_written) std::memset(static_cast<void*>(m_slots.get()), 0, sizeof(Slots));
+    m_written = false;
     m_count = 0;
     m_write = 0;
 }
 
 void BacklogStore::RecordPage(const MessagePage& page, const CMessageText& text) {
+    m_written = true;
     MessagePage& copy = m_slots->pages[m_write];
     copy = page;
     // The backlog shows every page the same way, whatever its window did: left-aligned,
@@ -72,6 +85,7 @@ void BacklogStore::RecordPage(const MessagePage& page, const CMessageText& text)
 
 void BacklogStore::SetVoiceName(int slot, const char* cp932_file) {
     if (slot < 0 || slot >= kVoiceSlots || cp932_file == nullptr) return;
+    m_written = true;
     CopyName(m_slots->voices[m_write].names[slot], cp932_file);
 }
 

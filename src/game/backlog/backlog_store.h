@@ -64,7 +64,11 @@ public:
 
 private:
     struct Slots;
-    std::unique_ptr<Slots> m_slots;  // 2 MB: kept off the owner's stack and object
+    struct FreeSlots {
+        void operator()(Slots* slots) const;
+    };
+    std::unique_ptr<Slots, FreeSlots> m_slots;  // 2 MB: kept off the owner's stack and object
+    bool m_written = false;                     // a slot or voice record may be other than zero
     int m_count = 0;
     int m_write = 0;
 };

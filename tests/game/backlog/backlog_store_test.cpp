@@ -63,6 +63,27 @@ TEST(BacklogStore, KeepsTheLast99PagesOldestFirstEachWithItsOwnVoices) {
     EXPECT_EQ(store->GetVoiceName(0), "");
 }
 
+TEST(BacklogStore, AResetEmptiesWhatWasWrittenEvenAfterAnEmptyReset) {
+    Text t;
+    auto store = std::make_unique<BacklogStore>();
+    store->Reset();  // nothing written yet
+    store->SetVoiceName(0, "old");
+    store->RecordPage(*SpeakerPage("a"), t.text);
+    store->SetVoiceName(1, "old too");
+    store->Reset();
+    store->Reset();
+    EXPECT_EQ(store->GetVoiceName(1), "");
+    store->RecordPage(*SpeakerPage("b"), t.text);
+    ASSERT_EQ(store->BacklogCount(), 1);
+    EXPECT_STREQ(store->Page(0).speaker, "b");
+    EXPECT_TRUE(store->Voices(0).Empty());
+    // A voice name alone counts as written too.
+    store->SetVoiceName(2, "v");
+    store->Reset();
+    store->RecordPage(*SpeakerPage("c"), t.text);
+    EXPECT_TRUE(store->Voices(0).Empty());
+}
+
 TEST(BacklogStore, KeptPagesAreHorizontalLeftAlignedAtSize18) {
     Text t;
     auto page = std::make_unique<MessagePage>();

@@ -223,6 +223,28 @@ TEST(ZoomObjects, ShowsTheSourceRectangleStretchedAtTheDestination) {
     }
 }
 
+TEST(ZoomObjects, AViewMakesItsOpaquePictureWhenItFirstDraws) {
+    Resources res(PixelFormatCode::Argb8888);
+    game::Scene scene;
+    auto& zooms = scene.Zooms();
+    zooms.Create(3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(zooms.At(i)->surface->GetMainImage().HasSurface());
+    auto picture = MakeTarget(8, 8, PixelFormatCode::Argb8888, kRed);
+    auto target = MakeTarget(8, 8, PixelFormatCode::Argb8888, kBlack);
+    zooms.SetSrc(1, 0, 0, 8, 8);
+    zooms.SetDst(1, 0, 0, 4, 4);
+    zooms.SetVisible(1, true);
+    scene.DrawOverlays(*picture, *target);
+    engine::CDirectDrawSurface& made = zooms.At(1)->surface->GetMainImage();
+    ASSERT_TRUE(made.HasSurface());
+    EXPECT_EQ(made.GetWidth(), 800);
+    EXPECT_EQ(made.GetHeight(), 600);
+    EXPECT_EQ(made.GetAlphaPlane().GetRow(599)[799], 255);
+    EXPECT_FALSE(zooms.At(0)->surface->GetMainImage().HasSurface());
+    EXPECT_FALSE(zooms.At(2)->surface->GetMainImage().HasSurface());
+    EXPECT_EQ(Get(*target, 3, 3), 0xFF0000u);
+}
+
 TEST(ZoomObjects, DrawsBeforeItStepsItsMovements) {
     Resources res(PixelFormatCode::Argb8888);
     game::Scene scene;
