@@ -119,10 +119,10 @@ TEST(SdlScaledWindow, TheNextRunGetsTheModeAndSizeTheWindowWasLeftAt) {
     }
 }
 
-// The picture as the window shows it in the integer and sharp modes, read back from SDL's
+// The picture as the window shows it in each scaling mode, read back from SDL's
 // software renderer under the dummy driver. The frame is small and odd-sized, with single-pixel
 // detail (a checkerboard, one-pixel lines) that tells nearest from smooth sampling, and a ramp.
-TEST(SdlScaledWindow, TheScaledFrameInTheIntegerAndSharpModesMatchesItsGolden) {
+TEST(SdlScaledWindow, TheScaledFrameInEachModeMatchesItsGolden) {
     constexpr int kW = 96, kH = 72;
     std::vector<uint8_t> pixels(kW * kH * 4);
     for (int y = 0; y < kH; ++y)
@@ -140,9 +140,10 @@ TEST(SdlScaledWindow, TheScaledFrameInTheIntegerAndSharpModesMatchesItsGolden) {
         const char* golden;
     };
     // Integer: three times (288 x 216) with bars all round; sharp: three times, then smoothly
-    // to the window's width (300 x 225).
+    // to the window's width (300 x 225); smooth: straight to the window's width, smoothly.
     for (const Case& c : {Case{ScaleMode::Integer, 300, 230, "scaled_integer_300x230.png"},
-                          Case{ScaleMode::Sharp, 300, 230, "scaled_sharp_300x230.png"}}) {
+                          Case{ScaleMode::Sharp, 300, 230, "scaled_sharp_300x230.png"},
+                          Case{ScaleMode::Smooth, 300, 230, "scaled_smooth_300x230.png"}}) {
         SCOPED_TRACE(c.golden);
         Options options;
         options.scale = c.mode;
