@@ -29,17 +29,7 @@ namespace fs = std::filesystem;
 // pictures are seen, all kept in "sys/option.dat", and its pages are read.
 fs::path PlayedDemo(const std::string& name) {
     const fs::path dir = CopyOfDemo(name);
-    ProgramRun route;
-    route.args = {LumoProgram().string(),
-                  "--headless",
-                  "--input",
-                  (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(),
-                  "--frames",
-                  "4000",
-                  dir.string()};
-    route.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
-    route.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
-    const ProgramResult r = RunProgram(route);
+    const ProgramResult r = PlayRoute(dir, "promise.txt", 4000);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir / "sys" / "option.dat"));
     return dir;

@@ -154,17 +154,7 @@ TEST(TitleFlow, TheExtrasOpenOnlyOnceARouteHasEnded) {
     EXPECT_EQ(before.err.find("gallery opened"), std::string::npos) << before.err;
 
     // One route played from the title to its ending sets the global "g_extra" in "option.dat".
-    ProgramRun route;
-    route.args = {LumoProgram().string(),
-                  "--headless",
-                  "--input",
-                  (SourceDir() / "tests" / "e2e" / "playthrough" / "promise.txt").string(),
-                  "--frames",
-                  "4000",
-                  dir.string()};
-    route.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
-    route.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
-    ASSERT_EQ(RunProgram(route).exit_code, 0);
+    ASSERT_EQ(PlayRoute(dir, "promise.txt", 4000).exit_code, 0);
 
     const ProgramResult after = RunTitle(dir, kToAlbum, 330);
     ASSERT_EQ(after.exit_code, 0) << after.err;

@@ -115,4 +115,18 @@ ProgramResult RunProgram(const ProgramRun& run) {
     return p.Wait(run.timeout);
 }
 
+ProgramResult PlayRoute(const std::filesystem::path& dir, const std::string& route, int frames) {
+    ProgramRun run;
+    run.args = {LumoProgram().string(),
+                "--headless",
+                "--input",
+                (SourceDir() / "tests" / "e2e" / "playthrough" / route).string(),
+                "--frames",
+                std::to_string(frames),
+                dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEO_DRIVER"};
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}};
+    return RunProgram(run);
+}
+
 }  // namespace testing_support

@@ -46,4 +46,8 @@ private:
 /// The lumo program of the build tree.
 std::filesystem::path LumoProgram();
 
+/// A headless run of the game in `dir` from its title, with the recorded route `route` (a file
+/// of tests/e2e/playthrough, e.g. "promise.txt") as its input, for `frames` frames.
+ProgramResult PlayRoute(const std::filesystem::path& dir, const std::string& route, int frames);
+
 }  // namespace testing_support
