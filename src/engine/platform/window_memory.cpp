@@ -11,12 +11,17 @@
 
 namespace platform {
 
-std::filesystem::path WindowMemoryFile() {
+std::filesystem::path UserConfigFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/') return std::filesystem::path(config) / "lumo" / "window.conf";
+    if (config && *config == '/') return config;
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".config" / "lumo" / "window.conf";
+    if (home && *home) return std::filesystem::path(home) / ".config";
     return {};
+}
+
+std::filesystem::path WindowMemoryFile() {
+    const std::filesystem::path config = UserConfigFolder();
+    return config.empty() ? config : config / "lumo" / "window.conf";
 }
 
 WindowMemory LoadWindowMemory(const std::filesystem::path& file) {

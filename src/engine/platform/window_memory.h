@@ -16,8 +16,11 @@ struct WindowMemory {
 /// Window sizes outside these are not taken from the file.
 inline constexpr int kMinWindowSide = 200, kMaxWindowSide = 16384;
 
-/// "$XDG_CONFIG_HOME/lumo/window.conf", or "$HOME/.config/lumo/window.conf" without it; empty
-/// when neither variable is set.
+/// The user's settings folder: "$XDG_CONFIG_HOME" (when it is an absolute path), else
+/// "$HOME/.config"; empty when neither variable serves.
+std::filesystem::path UserConfigFolder();
+
+/// "lumo/window.conf" in the user's settings folder; empty without one.
 std::filesystem::path WindowMemoryFile();
 
 /// Reads the file: lines "scale MODE" and "size WIDTH HEIGHT"; anything else, and a missing or

@@ -2,13 +2,13 @@
 #include "game/app/player_keys.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "base/log.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/png_writer.h"
+#include "engine/platform/window_memory.h"
 
 namespace game {
 
@@ -53,18 +53,12 @@ std::filesystem::path ScreenshotFolder(const std::filesystem::path& player_folde
     if (pictures && *pictures) return std::filesystem::path(pictures) / "lumo";
     const char* home_env = std::getenv("HOME");
     const std::filesystem::path home = home_env && *home_env ? home_env : "";
-    const char* config_env = std::getenv("XDG_CONFIG_HOME");
-    const std::filesystem::path config =
-        config_env && *config_env ? std::filesystem::path(config_env) : (home.empty() ? "" : home / ".config");
-    if (!config.empty()) {
-        std::error_code ec;
-        const std::filesystem::path file = config / "user-dirs.dirs";
-        // A small text file; anything larger or not a regular file is not the desktop's.
-        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < 65536 && !ec) {
-            std::ifstream in(file, std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (const auto folder = PicturesFolderFromUserDirs(text, home)) return *folder / "lumo";
-        }
+    const std::filesystem::path config = platform::UserConfigFolder();
+    std::vector<uint8_t> text;
+    // A small text file; anything larger or not a regular file is not the desktop's.
+    if (!config.empty() && ReadRegularFile(config / "user-dirs.dirs", 65536, text) == FileError::None) {
+        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        if (const auto folder = PicturesFolderFromUserDirs(view, home)) return *folder / "lumo";
     }
     return player_folder / "save";
 }
