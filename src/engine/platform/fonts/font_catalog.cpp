@@ -5,6 +5,7 @@
 #include "engine/platform/fonts/font_catalog.h"
 
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,7 +129,18 @@ FcConfig* Config() {
 void FontCatalog::BeginLoading() {
     Fontconfig& fc = Instance();
     if (fc.early.joinable()) return;
-    fc.early = std::thread([&fc] { fc.get(); });
+    fc.early = std::thread([&fc] {
+        // fontconfig reads the numbers of its files in the thread's locale. The program's is
+        // "C", but SDL sets the process's locale to the user's for a moment while it opens the
+        // display, which may fall in the middle of the reading: this thread keeps "C" throughout.
+        locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (c) uselocale(c);
+        fc.get();
+        if (c) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(c);
+        }
+    });
 }
 
 std::string_view WindowsFaceSubstitute(std::string_view cp932_name) {
