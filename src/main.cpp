@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "engine/platform/cp932.h"
+#include "engine/platform/fonts/fonts.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "game/app/command_line.h"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
                      cl.game_dir.c_str(), expected.c_str(), cl.game_dir.c_str(), expected.c_str());
         return static_cast<int>(ExitCode::NoGame);
     }
+    // The font configuration is read while the display and the sound device open.
+    platform::PrepareSystemFonts();
     const char* wanted = cl.options.headless ? "headless" : "sdl";
     std::unique_ptr<platform::Backend> backend;
     for (const auto& entry : kBackends)

@@ -1,8 +1,10 @@
 // The sample game's scene movie, run headless: it loops behind the message window in the album
 // scene, a quick save made while it plays brings it back with a quick load in the next run, and
-// "movie.ini" holding "off" keeps every movie from playing.
+// "movie.ini" holding "off" keeps every movie from playing. The movie libraries are loaded by the
+// first movie, not by the start of the program, and a machine without them skips the movies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +67,60 @@ TEST(SceneMovie, MovieIniOffKeepsTheLogoFromPlaying) {
     const ProgramResult r = RunGame(dir, "", 120);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find("movie\\logo.mpg: 800x600"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("title opened"), std::string::npos) << r.err;
+}
+
+// Counts the lines of `text` holding `what`.
+int LinesWith(const std::string& text, const std::string& what) {
+    std::istringstream lines(text);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) n += line.find(what) != std::string::npos;
+    return n;
+}
+
+TEST(SceneMovie, TheMovieLibrariesAreLoadedByTheFirstMovie) {
+    // The program itself names none of them: loading a hundred codec libraries would stand
+    // before the first picture of every start.
+    if (FILE* p = popen(("readelf -d '" + LumoProgram().string() + "' 2>/dev/null").c_str(), "r")) {
+        std::string dynamic;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) dynamic.append(buf, n);
+        if (pclose(p) == 0) {
+            EXPECT_NE(dynamic.find("NEEDED"), std::string::npos) << dynamic;
+            for (const char* lib : {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample"})
+                EXPECT_EQ(dynamic.find(lib), std::string::npos) << lib << "\n" << dynamic;
+        }
+    }
+    // Without a movie they are never loaded; the logo loads them just before it plays.
+    const fs::path off = CopyOfDemo("movie_libraries_off");
+    std::ofstream(off / "movie.ini") << "off\n";
+    const ProgramResult quiet = RunGame(off, "", 120);
+    ASSERT_EQ(quiet.exit_code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("movie libraries loaded"), std::string::npos) << quiet.err;
+
+    const ProgramResult r = RunGame(CopyOfDemo("movie_libraries"), "", 120);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::size_t loaded = r.err.find("movie libraries loaded");
+    ASSERT_NE(loaded, std::string::npos) << r.err;
+    EXPECT_EQ(LinesWith(r.err, "movie libraries loaded"), 1) << r.err;
+    EXPECT_NE(r.err.find("movie\\logo.mpg: 800x600", loaded), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("title opened"), std::string::npos) << r.err;
+}
+
+TEST(SceneMovie, WithoutTheMovieLibrariesTheLogoIsSkippedWithOneLine) {
+    const fs::path dir = CopyOfDemo("movie_libraries_missing");
+    std::ofstream(dir / "input.txt") << "";
+    ProgramRun run;
+    run.args = {LumoProgram().string(), "--headless", "--input", (dir / "input.txt").string(), "--frames", "120",
+                dir.string()};
+    run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const fs::path nowhere = dir / "no-ffmpeg-here";
+    run.set_env = {{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"LUMO_FFMPEG_DIR", nowhere.string()}};
+    const ProgramResult r = RunProgram(run);
+    EXPECT_EQ(r.err.find("movie\\logo.mpg: 800x600"), std::string::npos) << r.err;
+    EXPECT_EQ(LinesWith(r.err, "cannot load " + (nowhere / "libavutil.so.").string()), 1) << r.err;
+    EXPECT_EQ(LinesWith(r.err, "logo.mpg: cannot load"), 1) << r.err;
+    // The game goes on to its title as after any movie that cannot be played.
     EXPECT_NE(r.err.find("title opened"), std::string::npos) << r.err;
 }
 

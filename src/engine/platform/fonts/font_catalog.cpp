@@ -5,9 +5,12 @@
 #include "engine/platform/fonts/font_catalog.h"
 
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "base/log.h"
@@ -90,23 +93,55 @@ struct ListedFont {
 };
 
 // The process's own fontconfig configuration, destroyed at exit, so that fontconfig's
-// memory is given back (its implicit default configuration never is).
+// memory is given back (its implicit default configuration never is). Reading it (some fifty
+// configuration files and the caches) may begin on a thread of its own while the window
+// opens; whoever needs it first waits for that.
 struct Fontconfig {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::once_flag once;
+    FcConfig* config = nullptr;
+    std::thread early;
+
+    FcConfig* get() {
+        std::call_once(once, [this] { config = FcInitLoadConfigAndFonts(); });
+        return config;
+    }
     ~Fontconfig() {
+        if (early.joinable()) early.join();
         if (config) FcConfigDestroy(config);
     }
 };
 
-FcConfig* Config() {
+Fontconfig& Instance() {
     static Fontconfig fc;
+    return fc;
+}
+
+FcConfig* Config() {
+    FcConfig* config = Instance().get();
     static bool reported = false;
-    if (!fc.config && !reported) LOG_ERROR("fonts", "fontconfig could not be initialised; no fonts");
+    if (!config && !reported) LOG_ERROR("fonts", "fontconfig could not be initialised; no fonts");
     reported = true;
-    return fc.config;
+    return config;
 }
 
 }  // namespace
+
+void FontCatalog::BeginLoading() {
+    Fontconfig& fc = Instance();
+    if (fc.early.joinable()) return;
+    fc.early = std::thread([&fc] {
+        // fontconfig reads the numbers of its files in the thread's locale. The program's is
+        // "C", but SDL sets the process's locale to the user's for a moment while it opens the
+        // display, which may fall in the middle of the reading: this thread keeps "C" throughout.
+        locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (c) uselocale(c);
+        fc.get();
+        if (c) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(c);
+        }
+    });
+}
 
 std::string_view WindowsFaceSubstitute(std::string_view cp932_name) {
     const auto& names = SubstituteNamesCp932();

@@ -37,6 +37,9 @@ public:
     /// Scans the installed scalable faces that cover Japanese. With fontconfig unusable the
     /// catalogue is empty (logged).
     static FontCatalog Scan();
+    /// Begins reading fontconfig's configuration on a thread of its own, so that the first
+    /// Scan (or match) waits less or not at all. Main thread only; later calls do nothing.
+    static void BeginLoading();
 
     /// Face names in CP932 in a stable order: first the Windows names whose stand-in is
     /// installed, in the order of the substitution table, then every installed Japanese

@@ -58,4 +58,9 @@ public:
 /// installed the lists are empty and every glyph is null (logged once).
 std::unique_ptr<Fonts> CreateSystemFonts();
 
+/// Begins reading the system's font configuration on a thread of its own, so that it overlaps
+/// the opening of the window instead of standing before the first picture. Optional: the
+/// fonts are the same with or without it. Main thread only.
+void PrepareSystemFonts();
+
 }  // namespace platform

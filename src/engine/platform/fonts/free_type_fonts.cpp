@@ -191,6 +191,8 @@ std::unique_ptr<Fonts> CreateSystemFonts() {
     return std::make_unique<NoFonts>();
 }
 
+void PrepareSystemFonts() { FontCatalog::BeginLoading(); }
+
 std::unique_ptr<FreeTypeFonts> FreeTypeFonts::Create() {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) {

@@ -8,16 +8,8 @@
 #include <cstring>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mathematics.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "base/log.h"
+#include "engine/platform/movie/ffmpeg_library.h"
 
 namespace platform {
 namespace {
@@ -42,9 +34,9 @@ AVPixelFormat ToAv(PixelFormat f) {
     return AV_PIX_FMT_BGR0;
 }
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegApi& av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av.av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -59,8 +51,8 @@ void ForwardAvLog(void*, int level, const char* format, va_list args) {
     LOG_DEBUG(kChannel, "ffmpeg: %s", line);
 }
 
-void FreeQueue(std::deque<AVPacket*>& queue) {
-    for (AVPacket* p : queue) av_packet_free(&p);
+void FreeQueue(const FfmpegApi& av, std::deque<AVPacket*>& queue) {
+    for (AVPacket* p : queue) av.av_packet_free(&p);
     queue.clear();
 }
 
@@ -94,68 +86,77 @@ int64_t FfmpegMovieStream::SeekMemory(void* opaque, int64_t offset, int whence) 
 
 std::unique_ptr<FfmpegMovieStream> FfmpegMovieStream::Open(const std::string& path, std::vector<uint8_t> bytes,
                                                            Source source, MovieError& error, std::string& message) {
-    static std::once_flag log_hook;
-    std::call_once(log_hook, [] { av_log_set_callback(&ForwardAvLog); });
-    std::unique_ptr<FfmpegMovieStream> s(new FfmpegMovieStream);
-    s->m_name = path;
     const bool in_memory = source == Source::Memory;
-    AVDictionary* options = nullptr;
-    // A container may name further files to open (playlists, references); only local files
-    // may ever be reached from a movie.
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int r;
-    if (in_memory) {
-        s->m_bytes = std::move(bytes);
-        if (s->m_bytes.empty()) {
-            error = MovieError::FormatInvalid;
-            message = "empty movie data";
-            av_dict_free(&options);
-            return nullptr;
-        }
-        auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-        s->m_io = avio_alloc_context(buffer, kIoBufferSize, 0, s.get(), &ReadMemory, nullptr, &SeekMemory);
-        if (!s->m_io) av_free(buffer);
-        s->m_format = avformat_alloc_context();
-        if (!s->m_io || !s->m_format) {
-            error = MovieError::FormatInvalid;
-            message = "out of memory";
-            av_dict_free(&options);
-            return nullptr;
-        }
-        s->m_format->pb = s->m_io;
-        s->m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        r = avformat_open_input(&s->m_format, nullptr, nullptr, &options);
-    } else {
+    // What can be refused without FFmpeg is refused before its libraries are loaded.
+    if (in_memory && bytes.empty()) {
+        error = MovieError::FormatInvalid;
+        message = "empty movie data";
+        return nullptr;
+    }
+    if (!in_memory) {
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
             std::fclose(f);
         } else {
             error = MovieError::FileNotFound;
             message = std::strerror(errno);
-            av_dict_free(&options);
             return nullptr;
         }
-        r = avformat_open_input(&s->m_format, path.c_str(), nullptr, &options);
     }
-    av_dict_free(&options);
+    std::string load_error;
+    const FfmpegApi* av = LoadFfmpeg(load_error);
+    if (!av) {
+        error = MovieError::DecoderMissing;
+        message = load_error;
+        return nullptr;
+    }
+    static std::once_flag log_hook;
+    std::call_once(log_hook, [av] { av->av_log_set_callback(&ForwardAvLog); });
+    std::unique_ptr<FfmpegMovieStream> s(new FfmpegMovieStream);
+    s->m_av = av;
+    s->m_name = path;
+    AVDictionary* options = nullptr;
+    // A container may name further files to open (playlists, references); only local files
+    // may ever be reached from a movie.
+    av->av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int r;
+    if (in_memory) {
+        s->m_bytes = std::move(bytes);
+        auto* buffer = static_cast<uint8_t*>(av->av_malloc(kIoBufferSize));
+        s->m_io = av->avio_alloc_context(buffer, kIoBufferSize, 0, s.get(), &ReadMemory, nullptr, &SeekMemory);
+        if (!s->m_io) av->av_free(buffer);
+        s->m_format = av->avformat_alloc_context();
+        if (!s->m_io || !s->m_format) {
+            error = MovieError::FormatInvalid;
+            message = "out of memory";
+            av->av_dict_free(&options);
+            return nullptr;
+        }
+        s->m_format->pb = s->m_io;
+        s->m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        r = av->avformat_open_input(&s->m_format, nullptr, nullptr, &options);
+    } else {
+        r = av->avformat_open_input(&s->m_format, path.c_str(), nullptr, &options);
+    }
+    av->av_dict_free(&options);
     if (r < 0) {
         error = MovieError::FormatInvalid;
-        message = "cannot read the container: " + AvError(r);
+        message = "cannot read the container: " + AvError(*av, r);
         return nullptr;
     }
     // Probing decodes a picture or two; a damaged header claiming a giant picture must be
     // refused by the decoders before they allocate it, not after.
     std::vector<AVDictionary*> probe_options(s->m_format->nb_streams, nullptr);
-    for (AVDictionary*& o : probe_options) av_dict_set_int(&o, "max_pixels", kMaxPixels, 0);
-    r = avformat_find_stream_info(s->m_format, probe_options.data());
-    for (AVDictionary*& o : probe_options) av_dict_free(&o);
+    for (AVDictionary*& o : probe_options) av->av_dict_set_int(&o, "max_pixels", kMaxPixels, 0);
+    r = av->avformat_find_stream_info(s->m_format, probe_options.data());
+    for (AVDictionary*& o : probe_options) av->av_dict_free(&o);
     if (r < 0) {
         error = MovieError::FormatInvalid;
-        message = "no stream information: " + AvError(r);
+        message = "no stream information: " + AvError(*av, r);
         return nullptr;
     }
     if (!s->open_video(error, message)) return nullptr;
     s->open_audio();
-    s->m_frame = av_frame_alloc();
+    s->m_frame = av->av_frame_alloc();
     if (!s->m_frame) {
         error = MovieError::DecoderMissing;
         message = "out of memory";
@@ -168,10 +169,10 @@ std::unique_ptr<FfmpegMovieStream> FfmpegMovieStream::Open(const std::string& pa
 
 bool FfmpegMovieStream::open_video(MovieError& error, std::string& message) {
     const AVCodec* codec = nullptr;
-    int index = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int index = m_av->av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index < 0) {
         error = index == AVERROR_DECODER_NOT_FOUND ? MovieError::DecoderMissing : MovieError::VideoMissing;
-        message = "no video stream: " + AvError(index);
+        message = "no video stream: " + AvError(*m_av, index);
         return false;
     }
     AVStream* stream = m_format->streams[index];
@@ -182,9 +183,9 @@ bool FfmpegMovieStream::open_video(MovieError& error, std::string& message) {
         message = "video size out of range: " + std::to_string(par->width) + "x" + std::to_string(par->height);
         return false;
     }
-    m_video = avcodec_alloc_context3(codec);
+    m_video = m_av->avcodec_alloc_context3(codec);
     if (m_video) m_video->max_pixels = kMaxPixels;
-    if (!m_video || avcodec_parameters_to_context(m_video, par) < 0 || avcodec_open2(m_video, codec, nullptr) < 0) {
+    if (!m_video || m_av->avcodec_parameters_to_context(m_video, par) < 0 || m_av->avcodec_open2(m_video, codec, nullptr) < 0) {
         error = MovieError::DecoderMissing;
         message = std::string("cannot open the video decoder ") + codec->name;
         return false;
@@ -197,36 +198,36 @@ bool FfmpegMovieStream::open_video(MovieError& error, std::string& message) {
     // A rate past 1000 per second is a damaged header; the pictures' own times still count.
     if (rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > 1000.0) rate = AVRational{30, 1};
     m_frame_rate = av_q2d(rate);
-    m_frame_step = std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream->time_base));
+    m_frame_step = std::max<int64_t>(1, m_av->av_rescale_q(1, av_inv_q(rate), stream->time_base));
     return true;
 }
 
 void FfmpegMovieStream::open_audio() {
     const AVCodec* codec = nullptr;
-    int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_video_index, &codec, 0);
+    int index = m_av->av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_video_index, &codec, 0);
     if (index < 0) return;  // a silent movie
     const AVCodecParameters* par = m_format->streams[index]->codecpar;
-    m_audio = avcodec_alloc_context3(codec);
-    if (!m_audio || avcodec_parameters_to_context(m_audio, par) < 0 || avcodec_open2(m_audio, codec, nullptr) < 0 ||
+    m_audio = m_av->avcodec_alloc_context3(codec);
+    if (!m_audio || m_av->avcodec_parameters_to_context(m_audio, par) < 0 || m_av->avcodec_open2(m_audio, codec, nullptr) < 0 ||
         m_audio->sample_rate <= 0 || m_audio->sample_rate > 384000 || m_audio->ch_layout.nb_channels <= 0) {
         LOG_WARN(kChannel, "%s: sound stream unusable, the movie plays silent", m_name.c_str());
-        avcodec_free_context(&m_audio);
+        m_av->avcodec_free_context(&m_audio);
         return;
     }
     if (m_audio->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         int n = m_audio->ch_layout.nb_channels;
-        av_channel_layout_uninit(&m_audio->ch_layout);
-        av_channel_layout_default(&m_audio->ch_layout, n);
+        m_av->av_channel_layout_uninit(&m_audio->ch_layout);
+        m_av->av_channel_layout_default(&m_audio->ch_layout, n);
     }
     const int channels = m_audio->ch_layout.nb_channels == 1 ? 1 : 2;
     AVChannelLayout out_layout;
-    av_channel_layout_default(&out_layout, channels);
-    int r = swr_alloc_set_opts2(&m_swr, &out_layout, AV_SAMPLE_FMT_S16, m_audio->sample_rate, &m_audio->ch_layout,
+    m_av->av_channel_layout_default(&out_layout, channels);
+    int r = m_av->swr_alloc_set_opts2(&m_swr, &out_layout, AV_SAMPLE_FMT_S16, m_audio->sample_rate, &m_audio->ch_layout,
                                 m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr);
-    if (r < 0 || swr_init(m_swr) < 0) {
+    if (r < 0 || m_av->swr_init(m_swr) < 0) {
         LOG_WARN(kChannel, "%s: no sound conversion, the movie plays silent", m_name.c_str());
-        swr_free(&m_swr);
-        avcodec_free_context(&m_audio);
+        m_av->swr_free(&m_swr);
+        m_av->avcodec_free_context(&m_audio);
         return;
     }
     m_audio_index = index;
@@ -238,21 +239,21 @@ void FfmpegMovieStream::open_audio() {
 
 FfmpegMovieStream::~FfmpegMovieStream() {
     clear_queues();
-    sws_freeContext(m_sws);
-    swr_free(&m_swr);
-    avcodec_free_context(&m_video);
-    avcodec_free_context(&m_audio);
-    av_frame_free(&m_frame);
-    avformat_close_input(&m_format);
+    m_av->sws_freeContext(m_sws);
+    m_av->swr_free(&m_swr);
+    m_av->avcodec_free_context(&m_video);
+    m_av->avcodec_free_context(&m_audio);
+    m_av->av_frame_free(&m_frame);
+    m_av->avformat_close_input(&m_format);
     if (m_io) {
-        av_freep(&m_io->buffer);
-        avio_context_free(&m_io);
+        m_av->av_freep(&m_io->buffer);
+        m_av->avio_context_free(&m_io);
     }
 }
 
 void FfmpegMovieStream::clear_queues() {
-    FreeQueue(m_video_packets);
-    FreeQueue(m_audio_packets);
+    FreeQueue(*m_av, m_video_packets);
+    FreeQueue(*m_av, m_audio_packets);
 }
 
 AVPacket* FfmpegMovieStream::take_packet(int index) {
@@ -263,13 +264,13 @@ AVPacket* FfmpegMovieStream::take_packet(int index) {
         return p;
     }
     while (!m_demux_ended) {
-        AVPacket* p = av_packet_alloc();
+        AVPacket* p = m_av->av_packet_alloc();
         if (!p) return nullptr;
-        int r = av_read_frame(m_format, p);
+        int r = m_av->av_read_frame(m_format, p);
         if (r < 0) {
-            av_packet_free(&p);
+            m_av->av_packet_free(&p);
             m_demux_ended = true;
-            if (r != AVERROR_EOF) LOG_DEBUG(kChannel, "%s: reading stopped: %s", m_name.c_str(), AvError(r).c_str());
+            if (r != AVERROR_EOF) LOG_DEBUG(kChannel, "%s: reading stopped: %s", m_name.c_str(), AvError(*m_av, r).c_str());
             break;
         }
         if (p->stream_index == index) return p;
@@ -277,11 +278,11 @@ AVPacket* FfmpegMovieStream::take_packet(int index) {
         if (p->stream_index == m_video_index) other = &m_video_packets;
         if (p->stream_index == m_audio_index && m_audio) other = &m_audio_packets;
         if (!other) {
-            av_packet_free(&p);
+            m_av->av_packet_free(&p);
             continue;
         }
         if (other->size() >= kMaxQueuedPackets) {
-            av_packet_free(&other->front());
+            m_av->av_packet_free(&other->front());
             other->pop_front();
         }
         other->push_back(p);
@@ -291,21 +292,21 @@ AVPacket* FfmpegMovieStream::take_packet(int index) {
 
 bool FfmpegMovieStream::decode_video_frame() {
     while (!m_video_ended) {
-        int r = avcodec_receive_frame(m_video, m_frame);
+        int r = m_av->avcodec_receive_frame(m_video, m_frame);
         if (r == 0) return true;
         if (r != AVERROR(EAGAIN) || m_video_flushed) {
             if (r != AVERROR_EOF)
-                LOG_WARN(kChannel, "%s: video decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
+                LOG_WARN(kChannel, "%s: video decoding stopped: %s", m_name.c_str(), AvError(*m_av, r).c_str());
             m_video_ended = true;
             break;
         }
         AVPacket* p = take_packet(m_video_index);
         if (!p) m_video_flushed = true;
-        r = avcodec_send_packet(m_video, p);
-        av_packet_free(&p);
+        r = m_av->avcodec_send_packet(m_video, p);
+        m_av->av_packet_free(&p);
         // A damaged packet costs its picture only; the decoder picks up at the next one.
         if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF)
-            LOG_DEBUG(kChannel, "%s: video packet skipped: %s", m_name.c_str(), AvError(r).c_str());
+            LOG_DEBUG(kChannel, "%s: video packet skipped: %s", m_name.c_str(), AvError(*m_av, r).c_str());
     }
     return false;
 }
@@ -316,20 +317,20 @@ bool FfmpegMovieStream::write_frame(const FrameTarget& target) {
     const AVPixelFormat format = ToAv(target.format);
     // A picture whose size differs from the stream's (a damaged header) is scaled to the stream's
     // size, so the caller's buffer is never written past what it was promised.
-    m_sws = sws_getCachedContext(m_sws, fw, fh, static_cast<AVPixelFormat>(m_frame->format), m_width, m_height, format,
+    m_sws = m_av->sws_getCachedContext(m_sws, fw, fh, static_cast<AVPixelFormat>(m_frame->format), m_width, m_height, format,
                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws) return false;
     const int bpp = BytesPerPixel(target.format);
     if (target.width >= m_width && target.height >= m_height) {
         uint8_t* dst[4] = {target.pixels, nullptr, nullptr, nullptr};
         int pitch[4] = {target.pitch, 0, 0, 0};
-        return sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, fh, dst, pitch) > 0;
+        return m_av->sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, fh, dst, pitch) > 0;
     }
     const size_t row = static_cast<size_t>(m_width) * bpp;
     m_scratch.resize(row * m_height + 16);  // swscale may write a few bytes past the last pixel
     uint8_t* dst[4] = {m_scratch.data(), nullptr, nullptr, nullptr};
     int pitch[4] = {static_cast<int>(row), 0, 0, 0};
-    if (sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, fh, dst, pitch) <= 0) return false;
+    if (m_av->sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, fh, dst, pitch) <= 0) return false;
     const int rows = std::min(target.height, m_height);
     const size_t bytes = static_cast<size_t>(std::min(target.width, m_width)) * bpp;
     for (int y = 0; y < rows; ++y)
@@ -347,7 +348,7 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
     while (decode_video_frame()) {
         const bool ok = write_frame(target);
         int64_t pts = m_frame->best_effort_timestamp;
-        av_frame_unref(m_frame);
+        m_av->av_frame_unref(m_frame);
         if (!ok) continue;  // a picture that cannot be converted is dropped
         // The last picture a decoder gives up when flushed may carry no time of its own (or a
         // copy of the one before); it then follows its predecessor by one frame.
@@ -357,7 +358,7 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
         if (pts == AV_NOPTS_VALUE) pts = m_video_start;
         m_last_pts = pts;
         const AVRational base = m_format->streams[m_video_index]->time_base;
-        m_time_ms = std::max<int64_t>(0, av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
+        m_time_ms = std::max<int64_t>(0, m_av->av_rescale_q(pts - m_video_start, base, AVRational{1, 1000}));
         return FrameResult::Delivered;
     }
     return FrameResult::End;
@@ -365,7 +366,7 @@ FrameResult FfmpegMovieStream::next_frame(const FrameTarget& target) {
 
 bool FfmpegMovieStream::decode_audio_frame() {
     while (!m_audio_ended) {
-        int r = avcodec_receive_frame(m_audio, m_frame);
+        int r = m_av->avcodec_receive_frame(m_audio, m_frame);
         if (r == 0) {
             // A frame in another format than the converter's (a stream that turns mono midway)
             // would make it read planes the frame does not have.
@@ -373,34 +374,34 @@ bool FfmpegMovieStream::decode_audio_frame() {
                                  m_frame->ch_layout.nb_channels == m_swr_channels;
             int produced = 0;
             if (matches && m_frame->nb_samples > 0) {
-                const int room = swr_get_out_samples(m_swr, m_frame->nb_samples);
+                const int room = m_av->swr_get_out_samples(m_swr, m_frame->nb_samples);
                 if (room > 0) {
                     const size_t at = m_pcm.size();
                     m_pcm.resize(at + static_cast<size_t>(room) * m_audio_channels);
                     auto* out = reinterpret_cast<uint8_t*>(m_pcm.data() + at);
-                    produced = swr_convert(m_swr, &out, room, const_cast<const uint8_t**>(m_frame->extended_data),
+                    produced = m_av->swr_convert(m_swr, &out, room, const_cast<const uint8_t**>(m_frame->extended_data),
                                            m_frame->nb_samples);
                     m_pcm.resize(at + static_cast<size_t>(std::max(produced, 0)) * m_audio_channels);
                 }
             } else if (!matches) {
                 LOG_DEBUG(kChannel, "%s: sound frame of another format skipped", m_name.c_str());
             }
-            av_frame_unref(m_frame);
+            m_av->av_frame_unref(m_frame);
             if (produced > 0) return true;
             continue;
         }
         if (r != AVERROR(EAGAIN) || m_audio_flushed) {
             if (r != AVERROR_EOF)
-                LOG_WARN(kChannel, "%s: sound decoding stopped: %s", m_name.c_str(), AvError(r).c_str());
+                LOG_WARN(kChannel, "%s: sound decoding stopped: %s", m_name.c_str(), AvError(*m_av, r).c_str());
             m_audio_ended = true;
             break;
         }
         AVPacket* p = take_packet(m_audio_index);
         if (!p) m_audio_flushed = true;
-        r = avcodec_send_packet(m_audio, p);
-        av_packet_free(&p);
+        r = m_av->avcodec_send_packet(m_audio, p);
+        m_av->av_packet_free(&p);
         if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF)
-            LOG_DEBUG(kChannel, "%s: sound packet skipped: %s", m_name.c_str(), AvError(r).c_str());
+            LOG_DEBUG(kChannel, "%s: sound packet skipped: %s", m_name.c_str(), AvError(*m_av, r).c_str());
     }
     return false;
 }
@@ -426,19 +427,19 @@ size_t FfmpegMovieStream::read_audio(int16_t* out, size_t max_frames) {
 }
 
 bool FfmpegMovieStream::seek_to_start() {
-    int r = av_seek_frame(m_format, m_video_index, m_video_start, AVSEEK_FLAG_BACKWARD);
-    if (r < 0) r = av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BYTE);
+    int r = m_av->av_seek_frame(m_format, m_video_index, m_video_start, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) r = m_av->av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BYTE);
     if (r < 0) {
-        LOG_WARN(kChannel, "%s: cannot seek to the start: %s", m_name.c_str(), AvError(r).c_str());
+        LOG_WARN(kChannel, "%s: cannot seek to the start: %s", m_name.c_str(), AvError(*m_av, r).c_str());
         return false;
     }
     clear_queues();
-    avcodec_flush_buffers(m_video);
+    m_av->avcodec_flush_buffers(m_video);
     m_demux_ended = m_video_flushed = m_video_ended = false;
     if (m_audio) {
-        avcodec_flush_buffers(m_audio);
-        swr_close(m_swr);
-        swr_init(m_swr);
+        m_av->avcodec_flush_buffers(m_audio);
+        m_av->swr_close(m_swr);
+        m_av->swr_init(m_swr);
         m_audio_flushed = m_audio_ended = false;
     }
     m_pcm.clear();

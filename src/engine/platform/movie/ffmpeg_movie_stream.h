@@ -18,6 +18,8 @@ struct SwsContext;
 
 namespace platform {
 
+struct FfmpegApi;
+
 class FfmpegMovieStream final : public MovieStream {
 public:
     enum class Source { File, Memory };
@@ -54,6 +56,7 @@ private:
     bool write_frame(const FrameTarget& target);
     void clear_queues();
 
+    const FfmpegApi* m_av = nullptr;  // FFmpeg's functions, loaded before any stream is made
     std::string m_name;
     std::vector<uint8_t> m_bytes;
     int64_t m_position = 0;  // read position in m_bytes

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// FFmpeg's libraries, loaded by soname on the first movie.
+#include "engine/platform/movie/ffmpeg_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "base/log.h"
+
+namespace platform {
+namespace {
+
+#define LUMO_STRINGIFY_(x) #x
+#define LUMO_STRINGIFY(x) LUMO_STRINGIFY_(x)
+
+// The sonames follow the major versions of the headers: a library of another major version has
+// another interface, so it must not be taken for the one the program was built against.
+// Each library is loaded after those it stands on, so that a folder given by the environment
+// provides all five and the loader does not look for the others elsewhere.
+enum Library { avutil, swresample, swscale, avcodec, avformat, kLibraries };
+constexpr const char* kSonames[kLibraries] = {
+    "libavutil.so." LUMO_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswresample.so." LUMO_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+    "libswscale.so." LUMO_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." LUMO_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." LUMO_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+
+bool Open(const std::string& dir, const char* soname, void*& handle, std::string& error) {
+    const std::string path = dir.empty() ? std::string(soname) : dir + "/" + soname;
+    // Never closed: the movie streams and FFmpeg's own threads use them until the process ends.
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) return true;
+    // The loader's message usually begins with the path itself.
+    const char* reason = dlerror();
+    std::string why = reason ? reason : "";
+    if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+    error = "cannot load " + path + ": " + (why.empty() ? "unknown reason" : why);
+    return false;
+}
+
+template <typename F>
+bool Find(void* handle, const char* soname, const char* name, F& function, std::string& error) {
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    if (function) return true;
+    error = std::string(soname) + " has no function " + name;
+    return false;
+}
+
+}  // namespace
+
+bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& error) {
+    void* handles[kLibraries] = {};
+    for (int i = 0; i < kLibraries; ++i)
+        if (!Open(dir, kSonames[i], handles[i], error)) return false;
+#define LUMO_FFMPEG_FIND(lib, name) \
+    if (!Find(handles[lib], kSonames[lib], #name, api.name, error)) return false;
+    LUMO_FFMPEG_FUNCTIONS(LUMO_FFMPEG_FIND)
+#undef LUMO_FFMPEG_FIND
+    LOG_INFO("movie", "movie libraries loaded: %s %s %s %s %s", kSonames[avformat], kSonames[avcodec],
+             kSonames[swscale], kSonames[swresample], kSonames[avutil]);
+    return true;
+}
+
+const FfmpegApi* LoadFfmpeg(std::string& error) {
+    static FfmpegApi api;
+    static std::string failure;
+    static bool loaded = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* dir = std::getenv(kFfmpegDirVariable);
+        loaded = LoadFfmpegLibraries(dir ? dir : "", api, failure);
+    });
+    if (loaded) return &api;
+    error = failure;
+    return nullptr;
+}
+
+}  // namespace platform
