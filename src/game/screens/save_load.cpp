@@ -90,9 +90,10 @@ void CSaveLoad::Close() {
 }
 
 void CSaveLoad::Release() {
-    for (engine::CDirectDrawSurface& s : m_pictures) s.Release();
-    for (engine::CDirectDrawSurface* s : {&m_frame, &m_parts, &m_thumbnail, &m_background, &m_work, &m_from})
+    for (engine::CDirectDrawSurface* s :
+         {&m_small, &m_picture, &m_frame, &m_parts, &m_thumbnail, &m_background, &m_work, &m_from})
         s->Release();
+    m_picture_slot = -1;
     m_layer.Release();
 }
 
