@@ -118,6 +118,8 @@ private:
 
     // Pages and pictures (save_load_page.cpp).
     bool LoadPictures(engine::PixelFormatCode code);
+    /// Makes the two screens a fade goes between; they are kept only while one runs.
+    bool MakeFadePictures(engine::PixelFormatCode code);
     void BuildPage();
     /// A row of a button (a tab other than the mode's, delete, back, a page, a slot's delete).
     bool IsButtonRow(int row) const;
@@ -161,8 +163,8 @@ private:
     engine::CDirectDrawSurface m_parts;       // "load_parts.bmp"
     engine::CDirectDrawSurface m_thumbnail;   // one save's 128 x 96 picture, scaled from
     engine::CDirectDrawSurface m_background;  // what lies under the screen
-    engine::CDirectDrawSurface m_work;        // the screen a fade goes to
-    engine::CDirectDrawSurface m_from;        // the screen a fade comes from
+    engine::CDirectDrawSurface m_work;        // the screen a fade goes to, while it runs
+    engine::CDirectDrawSurface m_from;        // the screen a fade comes from, while it runs
 };
 
 }  // namespace game

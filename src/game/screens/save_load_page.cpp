@@ -68,15 +68,17 @@ bool CSaveLoad::LoadPictures(engine::PixelFormatCode code) {
     // Missing pictures are logged by the resource layer; the screen shows without them.
     LoadMenuPicture(m_parts, "load_parts.bmp", code);
     m_layer.Load(code);
-    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) &&
-              CreateMenuSurface(m_work, kScreenW, kScreenH, code) &&
-              CreateMenuSurface(m_from, kScreenW, kScreenH, code) &&
+    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) && MakeFadePictures(code) &&
               CreateMenuSurface(m_thumbnail, SaveSlotHeader::kThumbnailWidth, SaveSlotHeader::kThumbnailHeight, code);
     ok = CreateMenuSurface(m_picture, kPictureW, kPictureH, code) && ok;
     ok = CreateMenuSurface(m_small, kSmallW, kSmallH * kSlotsPerPage, code) && ok;
     m_picture_slot = -1;
     if (!ok) LOG_WARN("screens", "the save screen's surfaces cannot be made");
     return ok;
+}
+
+bool CSaveLoad::MakeFadePictures(engine::PixelFormatCode code) {
+    return CreateMenuSurface(m_work, kScreenW, kScreenH, code) && CreateMenuSurface(m_from, kScreenW, kScreenH, code);
 }
 
 void CSaveLoad::BuildPage() {
