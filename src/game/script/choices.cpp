@@ -202,6 +202,20 @@ void Choices::DeleteRegion(int region) {
     m_regions[region] = MaskRegion{};
 }
 
+void Choices::ReleaseMaskPictures() {
+    for (auto& over : m_over) over.Release();
+    m_hit_mask.Release();
+}
+
+void Choices::ReloadMaskPictures() {
+    for (int i = 0; i < kRegions; ++i)
+        if (m_regions[i].over_file[0] != '\0' && !m_over[i].HasSurface() &&
+            !LoadOpaquePicture(m_over[i], m_regions[i].over_file))
+            m_over[i].Release();
+    if (m_hit_name[0] != '\0' && !m_hit_mask.IsCreated() && m_hit_mask.Read(m_hit_name, engine::kImageSlot) != 0)
+        m_hit_mask.Release();
+}
+
 void Choices::AddRegion(int region, const char* file, const char* label, int r, int g, int b) {
     if (!ValidRegion(region)) return;
     DeleteRegion(region);
@@ -348,6 +362,8 @@ void Choices::Save(ChoicesRecord& out, bool active, bool mask_active) const {
 bool Choices::Restore(const ChoicesRecord& in) {
     const bool active = Restore(in.block);
     RestoreRegions(in.regions, in.hit_name.c_str());
+    // The names are checked as the commands check them; the pictures wait for a mask choice.
+    if (in.mask_active == 0) ReleaseMaskPictures();
     SetSpecial(in.special != 0);
     return active;
 }

@@ -146,6 +146,12 @@ public:
     void SetOverImage(int region, const char* file);
     /// Clears one region (picture, name, colour, target, position), or all ten for -1.
     void DeleteRegion(int region);
+    /// The mask choice has ended: frees the hit picture and the over pictures, which only a
+    /// running mask choice reads. Their names stay, and with them what a save records.
+    void ReleaseMaskPictures();
+    /// A mask choice starts: loads again, from their names, the pictures ReleaseMaskPictures
+    /// freed.
+    void ReloadMaskPictures();
     /// Clears the region, then sets its key colour (each value modulo 256) and its target.
     void AddRegion(int region, const char* file, const char* label, int r, int g, int b);
     const MaskRegion& Region(int region) const { return m_regions[region]; }

@@ -155,6 +155,12 @@ void CGameMain::PickMaskRegion() {
     if (!JumpKeepingScript(r.file, r.label)) return;
     LOG_INFO("script", "mask region taken: %d", region);
     m_mask_choice_active = false;
+    m_choices.ReleaseMaskPictures();
+}
+
+void CGameMain::StartMaskChoice() {
+    m_mask_choice_active = true;
+    m_choices.ReloadMaskPictures();
 }
 
 void CGameMain::DrawMaskChoice(engine::CDirectDrawSurface& target) {

@@ -345,6 +345,50 @@ TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
     }
 }
 
+TEST_F(ChoicesTest, AMaskChoiceRunAgainOrLoadedShowsItsOverPictureAndTakesHits) {
+    // The pictures of a mask choice go when it ends and come back by name when a later
+    // SltMaskRun (with no new SltMaskOverSet) or a loaded save needs them.
+    std::vector<uint32_t> hit(40 * 30, 0xFF0000);
+    pictures.files["hit.bmp"] = message_testing::Bmp(40, 30, hit);
+    pictures.files["over.bmp"] = message_testing::SolidBmp(40, 30, 0xFF00FF);
+    Start(
+        "<SltMaskHitSet hit.bmp><SltMaskAdd 3, red, 255, 0, 0><SltMaskOverSet 3, over.bmp><SltMaskRun>"
+        "[red]赤<KW><WinClear><SltMaskRun>");
+    Frame();
+    ASSERT_TRUE(gm.IsMaskChoiceActive());
+    MoveMouse(5, 5);
+    gm.Click(0);
+    Frames(2);
+    ASSERT_FALSE(gm.IsMaskChoiceActive());
+    ASSERT_EQ(Text(0), "赤");
+    ASSERT_EQ(gm.SaveGame("saveq.sav"), 1);  // between the two runs
+
+    const auto run_again = [this] {
+        Frames(5);
+        gm.Click(0);  // past the page: the second run
+        Frames(2);
+        ASSERT_TRUE(gm.IsMaskChoiceActive());
+        MoveMouse(10, 10);
+        Frame();
+        EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
+        gm.Click(0);
+        Frames(2);
+        EXPECT_FALSE(gm.IsMaskChoiceActive()) << "the hit picture took the click";
+        EXPECT_EQ(Text(0), "赤");
+    };
+    {
+        SCOPED_TRACE("run again");
+        run_again();
+    }
+    {
+        SCOPED_TRACE("loaded between the runs");
+        ASSERT_EQ(gm.LoadGame("saveq.sav"), 1);
+        EXPECT_STREQ(gm.GetChoices().Region(3).over_file, "over.bmp");
+        EXPECT_STREQ(gm.GetChoices().HitMaskName(), "hit.bmp");
+        run_again();
+    }
+}
+
 TEST_F(ChoicesTest, ARunWithoutEntriesGoesOnAndTextIsCutToItsField) {
     Start(
         "<SltAdd 0, x, 選ぶ><SltDel><SltRun>続き<KW>"
