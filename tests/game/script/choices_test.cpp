@@ -309,6 +309,29 @@ TEST_F(ChoicesTest, TheSpecialListHoversA576By40RectangleAndShowsTheBarOfEachLoo
     EXPECT_EQ(Text(0), "A");
 }
 
+TEST_F(ChoicesTest, EverySpecialListShowsItsBarsThoughTheyGoBetweenLists) {
+    std::vector<uint32_t> bars(760 * 228, 0xFF0000);
+    std::fill(bars.begin() + 760 * 76, bars.begin() + 760 * 152, 0x00FF00);
+    std::fill(bars.begin() + 760 * 152, bars.end(), 0x0000FF);
+    pictures.files["command.bmp"] = message_testing::Bmp(760, 228, bars);
+    Start("<WinOn><SltAdd 0, a, 一つ目><SltRun 特殊>[a]<SltAdd 0, b, 二つ目><SltRun 特殊>[b]B<KW>");
+    for (int list = 0; list < 2; ++list) {
+        SCOPED_TRACE(list);
+        Frame();
+        ASSERT_TRUE(gm.IsChoiceActive());
+        MoveMouse(300, 500);  // over no slot
+        Frame();
+        EXPECT_EQ(Pixel(700, 130), 0x0000FFu);
+        MoveMouse(300, 130);
+        Frame();
+        EXPECT_EQ(Pixel(700, 130), 0x00FF00u);
+        gm.Click(0);
+        Frames(2);
+    }
+    EXPECT_EQ(Text(0), "B");
+    EXPECT_FALSE(gm.GetChoices().CommandPicture().HasSurface()) << "kept after the last list";
+}
+
 TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
     // The hit picture: 40 x 30, red on the left half, green on the right (no region).
     std::vector<uint32_t> hit(40 * 30, 0xFF0000);
