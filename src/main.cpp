@@ -1,6 +1,9 @@
 // Process entry: reads the command line, picks the backend, builds the application object and
 // runs it.
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -53,6 +56,12 @@ uint32_t TracedFrame() { return g_traced_backend->frames_shown(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Every block from 128 KiB up (decoded images, file bytes, sound) is mapped on its own and
+    // goes back to the system when freed. By default the heap raises that limit each time such
+    // a block is freed, and then keeps the freed pages of one screen's pictures for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Log lines name files in the game's Shift-JIS; stderr shows them as UTF-8.
     base::SetLogTextConverter([](std::string_view text) { return platform::Cp932ToUtf8(text); });
     std::vector<std::string> args(argv, argv + argc);

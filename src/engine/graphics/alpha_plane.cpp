@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/dib.h"
+#include "engine/graphics/pixel_memory.h"
 #include "engine/graphics/rect_clip.h"
 
 namespace engine {
@@ -34,16 +35,18 @@ int CAlphaPlane::Create(int width, int height) {
     if (width <= 0 || height <= 0) return 2;
     const long long bytes = static_cast<long long>(width) * (static_cast<long long>(height) + 2) + 8;
     if (bytes > kMaxPlaneBytes) return 2;
-    void* raw = std::calloc(static_cast<size_t>(bytes) + 8, 1);
+    const size_t raw_bytes = static_cast<size_t>(bytes) + 8;
+    void* raw = AllocatePixelMemory(raw_bytes);
     auto** rows = static_cast<uint8_t**>(std::malloc(sizeof(uint8_t*) * static_cast<size_t>(height)));
     if (raw == nullptr || rows == nullptr) {
-        std::free(raw);
+        FreePixelMemory(raw, raw_bytes);
         std::free(rows);
         return 2;
     }
     m_pRaw = raw;
-    // Rounded down to a multiple of 8, plus 8: the data starts aligned inside the block.
-    m_pData = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(raw) & ~uintptr_t{7}) + 8);
+    m_nRawBytes = raw_bytes;
+    // The block is aligned; the data starts 8 bytes in, leaving slack before it.
+    m_pData = static_cast<uint8_t*>(raw) + 8;
     m_ppRows = rows;
     m_nWidth = width;
     m_nHeight = height;
@@ -61,9 +64,10 @@ int CAlphaPlane::CreateFromRows(int width, int height, const uint8_t* source) {
 }
 
 void CAlphaPlane::Destroy() {
-    std::free(m_pRaw);
+    FreePixelMemory(m_pRaw, m_nRawBytes);
     std::free(m_ppRows);
     m_pRaw = nullptr;
+    m_nRawBytes = 0;
     m_pData = nullptr;
     m_ppRows = nullptr;
     m_nWidth = 0;

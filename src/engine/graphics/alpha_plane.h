@@ -64,6 +64,7 @@ private:
     // Blitters read 8-byte blocks past the last row and one column past the last pixel, so
     // the block keeps two spare rows, and its data starts 8-byte aligned with slack before it.
     void* m_pRaw = nullptr;
+    size_t m_nRawBytes = 0;
     uint8_t* m_pData = nullptr;
     uint8_t** m_ppRows = nullptr;
     int m_nHeight = 0;

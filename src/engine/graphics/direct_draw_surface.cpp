@@ -11,6 +11,7 @@
 #include "engine/graphics/dd_result.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/pixel_conversion.h"
+#include "engine/graphics/pixel_memory.h"
 #include "engine/graphics/surface_registry.h"
 
 namespace engine {
@@ -19,7 +20,6 @@ namespace {
 // Rows start 16-byte aligned so vector loads of a row stay within one cache line pair,
 // and a surface keeps far from sizes that overflow.
 constexpr int kPitchAlign = 16;
-constexpr size_t kBaseAlign = 64;
 constexpr long long kMaxSurfaceBytes = 1LL << 30;
 constexpr int kMaxSide = 1 << 16;
 
@@ -53,11 +53,10 @@ int CDirectDrawSurface::CreatePixels(int width, int height, uint32_t memory_type
     // a little slack after them covers a block that starts in the last spare row.
     const long long bytes = pitch * (height + 2LL) + kPitchAlign;
     if (bytes > kMaxSurfaceBytes) return kDdErrOutOfMemory;
-    const size_t rounded = (static_cast<size_t>(bytes) + kBaseAlign - 1) / kBaseAlign * kBaseAlign;
-    auto* memory = static_cast<uint8_t*>(std::aligned_alloc(kBaseAlign, rounded));
+    auto* memory = static_cast<uint8_t*>(AllocatePixelMemory(static_cast<size_t>(bytes)));
     if (memory == nullptr) return kDdErrOutOfMemory;
-    std::memset(memory, 0, rounded);
     m_pOwnedMemory = memory;
+    m_nOwnedBytes = static_cast<size_t>(bytes);
     m_pSurfaceMemory = memory;
     m_Desc.width = width;
     m_Desc.height = height;
@@ -70,8 +69,9 @@ int CDirectDrawSurface::CreatePixels(int width, int height, uint32_t memory_type
 }
 
 void CDirectDrawSurface::FreePixels() {
-    std::free(m_pOwnedMemory);
+    FreePixelMemory(m_pOwnedMemory, m_nOwnedBytes);
     m_pOwnedMemory = nullptr;
+    m_nOwnedBytes = 0;
     m_pSurfaceMemory = nullptr;
     m_Desc = {};
 }

@@ -196,6 +196,7 @@ private:
 
     uint8_t* m_pSurfaceMemory = nullptr;  // row 0; null when there is no surface
     uint8_t* m_pOwnedMemory = nullptr;    // what we allocated (null for attached memory)
+    size_t m_nOwnedBytes = 0;             // the size asked for it
     std::string m_strSourceFile;
     uint32_t m_nMemoryType = kDdsCapsSystemMemory;
     SurfaceDesc m_Desc;

@@ -145,9 +145,21 @@ void CGameApp::LoadReadFlags() {
 void CGameApp::StartPanicScreen() {
     // The game names no picture for the panic screen; a game that brings "panic.bmp" gets one,
     // and without it panic mode still mutes the sound and disguises the quit question.
-    if (m_locator.ResourceExists(kPanicPicture, kSlotImage))
-        m_panic_picture.LoadImage(kPanicPicture, engine::kDdsCapsSystemMemory, m_draw.GetPixelFormatCode(), kSlotImage);
-    m_runtime.StartPanic(&m_panic_picture);
+    // It is read at start-up, where a damaged one is reported, and then kept only while panic
+    // mode shows it: a screen-sized picture that most plays never show.
+    const auto load = [this] {
+        if (m_panic_picture.LoadImage(kPanicPicture, engine::kDdsCapsSystemMemory, m_draw.GetPixelFormatCode(),
+                                      kSlotImage) == 0)
+            return true;
+        m_panic_picture.Release();
+        return false;
+    };
+    m_panic_loads = m_locator.ResourceExists(kPanicPicture, kSlotImage) && load();
+    m_panic_picture.Release();
+    m_runtime.StartPanic(&m_panic_picture, [this, load](bool needed) {
+        if (!needed) m_panic_picture.Release();
+        else if (m_panic_loads && !m_panic_picture.HasSurface()) load();
+    });
 }
 
 std::filesystem::path CGameApp::PlayerPath(std::string_view cp932_name) {

@@ -179,7 +179,8 @@ private:
     // The five archive readers, held by the locator.
     ResourceLocator m_locator;
     static constexpr const char* kPanicPicture = "panic.bmp";
-    engine::CDirectDrawSurface m_panic_picture;  // 800 x 600, what panic mode shows
+    engine::CDirectDrawSurface m_panic_picture;  // 800 x 600, what panic mode shows, while it does
+    bool m_panic_loads = false;                  // the picture loaded at start-up
 
     platform::NamedLock m_instance_lock;  // held from the start-up check until shutdown
     int m_quit_requested = 0;

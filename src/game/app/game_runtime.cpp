@@ -217,11 +217,17 @@ void GameRuntime::RunCommand(PlayerCommand command) {
     }
 }
 
-void GameRuntime::StartPanic(engine::CDirectDrawSurface* picture) { m_panic.Start(m_host.BackBuffer(), picture); }
+void GameRuntime::StartPanic(engine::CDirectDrawSurface* picture, std::function<void(bool)> picture_needed) {
+    m_panic_picture_needed = std::move(picture_needed);
+    m_panic.Start(m_host.BackBuffer(), picture);
+}
 
 void GameRuntime::TogglePanic() {
-    m_panic.SetActive(!m_panic.IsActive());
-    m_game.SetPanicMode(m_panic.IsActive());
+    const bool on = !m_panic.IsActive();
+    if (on && m_panic_picture_needed) m_panic_picture_needed(true);
+    m_panic.SetActive(on);
+    m_game.SetPanicMode(on);
+    if (!on && m_panic_picture_needed) m_panic_picture_needed(false);
 }
 
 void GameRuntime::LeavePlay(bool to_gallery) {

@@ -5,6 +5,7 @@
 // runtime's own parts. The application holds one; tests hold one over a headless task list, so
 // both run the same wiring.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "game/app/menu_host.h"
@@ -65,8 +66,9 @@ public:
     DebugViewers& Viewers() { return m_viewers; }
 
     /// Starts the panic screen for the rest of the program, over the host's back buffer, with
-    /// its picture (not owned; null or empty paints nothing).
-    void StartPanic(engine::CDirectDrawSurface* picture);
+    /// its picture (not owned; null or empty paints nothing). `picture_needed`, when given, is
+    /// told that panic mode turns on (true: have the picture ready) or off (false: it may go).
+    void StartPanic(engine::CDirectDrawSurface* picture, std::function<void(bool)> picture_needed = {});
     /// The panic command: panic mode on or off, the picture and the muted sound with it.
     void TogglePanic();
 
@@ -131,6 +133,7 @@ private:
     CHistory m_history{m_game.GetBacklog(), m_text};
     bool m_paused_for_backlog[2] = {};  // the message display and the button bar it paused
     CPanicManager m_panic;
+    std::function<void(bool)> m_panic_picture_needed;
     CMovieDxShow m_movie;
     RuntimeMenuHost m_menu_host{*this};
     CSaveLoad m_save_load{m_menu_host, m_yes_no};

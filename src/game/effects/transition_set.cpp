@@ -59,6 +59,12 @@ bool TransitionSet::LoadMask(const std::string& file) {
     return true;
 }
 
+void TransitionSet::ReleaseWorkPictures() {
+    m_mask.Destroy();
+    m_strip.Release();
+    m_work.Release();
+}
+
 engine::CDirectDrawSurface* TransitionSet::Work() {
     const engine::PixelFormatCode code = m_destination->GetPixelFormatCode();
     if (m_work.HasSurface() && m_work.GetPixelFormatCode() != code) m_work.Release();
@@ -74,6 +80,12 @@ int TransitionSet::StartUpdate(const UpdateRequest& r, engine::CDirectDrawSurfac
         LOG_WARN("effects", "no screen to draw transitions on");
         return 0;
     }
+    // What a kind loads or makes for itself is needed only while it runs.
+    if (completion)
+        completion = [this, done = std::move(completion)] {
+            ReleaseWorkPictures();
+            done();
+        };
     const std::string& t = r.type;
     if (SameKeyword(t, "Cross")) return m_cross.Start(r.time, dst, from, to, std::nullopt, std::move(completion));
     if (SameKeyword(t, "MaskCross") || SameKeyword(t, "MaskCrossR")) {

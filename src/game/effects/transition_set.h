@@ -82,6 +82,8 @@ private:
     /// The screen-size work surface of the blind, the noise and the water, in the
     /// destination's format; made on first use.
     engine::CDirectDrawSurface* Work();
+    /// Frees the mask, the pattern strip and the work surface once a transition has ended.
+    void ReleaseWorkPictures();
 
     engine::CDirectDrawSurface* m_destination = nullptr;
     engine::CAlphaPlane m_mask;

@@ -2,6 +2,7 @@
 #include "game/message/scrolled_backdrop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
@@ -24,20 +25,39 @@ bool LoadOpaquePicture(engine::CDirectDrawSurface& surface, const std::string& f
 bool ScrolledBackdrop::Load(const std::string& frame, const std::string& mask, Band band) {
     Release();
     m_band = band;
-    LoadOpaquePicture(m_move, "move.bmp");
+    engine::CDirectDrawSurface move;
+    LoadOpaquePicture(move, "move.bmp");
     if (m_mask.LoadMask(mask, engine::kImageSlot) != 0) m_mask.Destroy();
-    if (!m_mask.IsEmpty() && m_move.HasSurface()) {
-        const int w = std::min(m_mask.GetWidth(), m_move.GetWidth());
-        const int h = std::min(m_mask.GetHeight(), m_move.GetHeight());
-        m_work.Create(w, h, engine::kDdsCapsSystemMemory, m_move.GetPixelFormatCode());
+    m_move_width = move.HasSurface() ? move.GetWidth() : 0;
+    if (!m_mask.IsEmpty() && move.HasSurface()) {
+        const int w = std::min(m_mask.GetWidth(), move.GetWidth());
+        const int h = std::min(m_mask.GetHeight(), move.GetHeight());
+        m_work.Create(w, h, engine::kDdsCapsSystemMemory, move.GetPixelFormatCode());
         m_work.SetHasAlpha(1);
+        KeepBand(move, m_band == Band::Bottom ? move.GetHeight() - h : 0, h);
     }
     return LoadOpaquePicture(m_frame, frame);
+}
+
+void ScrolledBackdrop::KeepBand(engine::CDirectDrawSurface& move, int top, int rows) {
+    // Only the band behind the mask ever shows: the backdrop is as wide as the picture (it
+    // scrolls across it) but no taller than the mask. The rest of the picture, several times
+    // the band, is not kept.
+    const int width = move.GetWidth();
+    if (m_move.Create(width, rows, engine::kDdsCapsSystemMemory, move.GetPixelFormatCode()) != 0) return;
+    const size_t row_bytes = static_cast<size_t>(std::min(m_move.GetPitch(), move.GetPitch()));
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(m_move.GetRowAddress(y), move.GetRowAddress(top + y), row_bytes);
+        std::memcpy(m_move.GetAlphaPlane().GetRow(y), move.GetAlphaPlane().GetRow(top + y),
+                    static_cast<size_t>(width));
+    }
+    m_move.SetHasAlpha(move.GetHasAlpha());
 }
 
 void ScrolledBackdrop::Release() {
     m_frame.Release();
     m_move.Release();
+    m_move_width = 0;
     m_mask.Destroy();
     m_work.Release();
     m_scroll = 0;
@@ -53,9 +73,8 @@ void ScrolledBackdrop::Draw(engine::CDirectDrawSurface& target, int x, int y, in
     layer_alpha = std::clamp(layer_alpha, 0, 255);
     if (alpha > 0 && m_work.HasSurface() && layer_alpha > 0) {
         const int w = m_work.GetWidth(), h = m_work.GetHeight();
-        const int sy = m_band == Band::Bottom ? m_move.GetHeight() - h : 0;
         const int sx = std::min(m_scroll, m_move.GetWidth() - w);
-        m_work.Blt(0, 0, w, h, &m_move, sx, sy, 0);
+        m_work.Blt(0, 0, w, h, &m_move, sx, 0, 0);
         engine::CAlphaPlane& plane = m_work.GetAlphaPlane();
         for (int j = 0; j < h; ++j) {
             const uint8_t* in = m_mask.GetRow(j);
@@ -67,8 +86,8 @@ void ScrolledBackdrop::Draw(engine::CDirectDrawSurface& target, int x, int y, in
     if (alpha > 0 && m_frame.HasSurface()) {
         target.BitBltAlpha(x, y, m_frame.GetWidth(), m_frame.GetHeight(), &m_frame, 0, 0, alpha);
     }
-    if (animate && m_move.HasSurface()) {
-        const int wrap = std::max(1, m_move.GetWidth() - 800);
+    if (animate && m_move_width > 0) {
+        const int wrap = std::max(1, m_move_width - 800);
         m_scroll = (m_scroll + 1) % wrap;
     }
 }

@@ -30,11 +30,15 @@ public:
     engine::CDirectDrawSurface& GetFrame() { return m_frame; }
 
 private:
+    /// Keeps `rows` rows of `move` from row `top` as the backdrop.
+    void KeepBand(engine::CDirectDrawSurface& move, int top, int rows);
+
     engine::CDirectDrawSurface m_frame;
-    engine::CDirectDrawSurface m_move;
+    engine::CDirectDrawSurface m_move;  // the band of "move.bmp" behind the mask
     engine::CAlphaPlane m_mask;
     engine::CDirectDrawSurface m_work;  // the masked band of this frame
     Band m_band = Band::Bottom;
+    int m_move_width = 0;  // of the whole picture, which the scroll wraps at
     int m_scroll = 0;
 };
 

@@ -90,9 +90,10 @@ void CSaveLoad::Close() {
 }
 
 void CSaveLoad::Release() {
-    for (engine::CDirectDrawSurface& s : m_pictures) s.Release();
-    for (engine::CDirectDrawSurface* s : {&m_frame, &m_parts, &m_thumbnail, &m_background, &m_work, &m_from})
+    for (engine::CDirectDrawSurface* s :
+         {&m_small, &m_picture, &m_frame, &m_parts, &m_thumbnail, &m_background, &m_work, &m_from})
         s->Release();
+    m_picture_slot = -1;
     m_layer.Release();
 }
 
@@ -199,13 +200,18 @@ void CSaveLoad::Frame() {
         m_host.PauseScreens(true);
         break;
     case kRunning:
+        // The fade in has ended: its pictures are made again for the fade out.
+        if (!m_fade.IsRunning()) {
+            m_work.Release();
+            m_from.Release();
+        }
         if (back) DrawScreen(*back, true);
         m_click = 0;
         break;
     case kClosing:
         m_host.SetWeatherAnimating(true);
         m_state = kClosed;
-        if (OwnerIsGame() && back) {
+        if (OwnerIsGame() && back && MakeFadePictures(engine::FormatToMatch(back))) {
             m_from.Blt(0, 0, m_from.GetWidth(), m_from.GetHeight(), back, 0, 0, 0);
             m_host.DrawGameScreen(m_work);
             m_fade.Run(*this, back, m_from, m_work);

@@ -101,7 +101,6 @@ public:
     const MenuRow& GetRow(int row) const { return m_rows[static_cast<size_t>(row)]; }
     /// The tabs, buttons, pages and slots a click reacts to, while the screen runs.
     void AddClickPoints(ClickPoints& out) const;
-    engine::CDirectDrawSurface& GetSlotPicture(int index) { return m_pictures[static_cast<size_t>(index)]; }
 
     int OnWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
@@ -119,9 +118,12 @@ private:
 
     // Pages and pictures (save_load_page.cpp).
     bool LoadPictures(engine::PixelFormatCode code);
+    /// Makes the two screens a fade goes between; they are kept only while one runs.
+    bool MakeFadePictures(engine::PixelFormatCode code);
     void BuildPage();
     /// A row of a button (a tab other than the mode's, delete, back, a page, a slot's delete).
     bool IsButtonRow(int row) const;
+    /// Draws slot `index` of the page into the slot picture and keeps its small thumbnail.
     void BuildSlot(int index);
     void DrawSlotText(engine::CDirectDrawSurface& picture, int index, const SaveSlotHeader& header);
     void DrawPart(engine::CDirectDrawSurface& target, const MenuRow& row, int look, int x, int y);
@@ -151,13 +153,18 @@ private:
 
     std::vector<MenuRow> m_rows;
     std::array<std::optional<SaveSlotHeader>, kSlotsPerPage> m_slots;
-    std::array<engine::CDirectDrawSurface, kSlotsPerPage> m_pictures;
+    // Only the small thumbnails of the page show for every slot; the rest of a slot picture
+    // shows for the selected slot alone, so one picture is kept whole, drawn again from its
+    // header when another slot is selected.
+    engine::CDirectDrawSurface m_small;    // the page's small thumbnails, one below the other
+    engine::CDirectDrawSurface m_picture;  // the picture of slot m_picture_slot
+    int m_picture_slot = -1;
     engine::CDirectDrawSurface m_frame;       // "save.bmp" or "load.bmp"
     engine::CDirectDrawSurface m_parts;       // "load_parts.bmp"
     engine::CDirectDrawSurface m_thumbnail;   // one save's 128 x 96 picture, scaled from
     engine::CDirectDrawSurface m_background;  // what lies under the screen
-    engine::CDirectDrawSurface m_work;        // the screen a fade goes to
-    engine::CDirectDrawSurface m_from;        // the screen a fade comes from
+    engine::CDirectDrawSurface m_work;        // the screen a fade goes to, while it runs
+    engine::CDirectDrawSurface m_from;        // the screen a fade comes from, while it runs
 };
 
 }  // namespace game

@@ -68,27 +68,34 @@ bool CSaveLoad::LoadPictures(engine::PixelFormatCode code) {
     // Missing pictures are logged by the resource layer; the screen shows without them.
     LoadMenuPicture(m_parts, "load_parts.bmp", code);
     m_layer.Load(code);
-    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) &&
-              CreateMenuSurface(m_work, kScreenW, kScreenH, code) &&
-              CreateMenuSurface(m_from, kScreenW, kScreenH, code) &&
+    bool ok = CreateMenuSurface(m_background, kScreenW, kScreenH, code) && MakeFadePictures(code) &&
               CreateMenuSurface(m_thumbnail, SaveSlotHeader::kThumbnailWidth, SaveSlotHeader::kThumbnailHeight, code);
-    for (engine::CDirectDrawSurface& p : m_pictures) ok = CreateMenuSurface(p, kPictureW, kPictureH, code) && ok;
+    ok = CreateMenuSurface(m_picture, kPictureW, kPictureH, code) && ok;
+    ok = CreateMenuSurface(m_small, kSmallW, kSmallH * kSlotsPerPage, code) && ok;
+    m_picture_slot = -1;
     if (!ok) LOG_WARN("screens", "the save screen's surfaces cannot be made");
     return ok;
+}
+
+bool CSaveLoad::MakeFadePictures(engine::PixelFormatCode code) {
+    return CreateMenuSurface(m_work, kScreenW, kScreenH, code) && CreateMenuSurface(m_from, kScreenW, kScreenH, code);
 }
 
 void CSaveLoad::BuildPage() {
     const engine::PixelFormatCode code =
         m_background.HasSurface() ? m_background.GetPixelFormatCode() : engine::PixelFormatCode::Argb8888;
     LoadMenuPicture(m_frame, m_mode == kLoadMode ? "load.bmp" : "save.bmp", code);
-    for (int i = 0; i < kSlotsPerPage; ++i) {
+    for (int i = 0; i < kSlotsPerPage; ++i)
         m_slots[static_cast<size_t>(i)] = ReadSaveSlotFile(m_host.SaveToRead(SlotFileName(SlotNumber(i))));
-        BuildSlot(i);
-    }
+    // The selected slot last, so that its picture is the one kept.
+    for (int i = 0; i < kSlotsPerPage; ++i)
+        if (i != m_selected) BuildSlot(i);
+    if (m_selected >= 0 && m_selected < kSlotsPerPage) BuildSlot(m_selected);
 }
 
 void CSaveLoad::BuildSlot(int index) {
-    engine::CDirectDrawSurface& p = m_pictures[static_cast<size_t>(index)];
+    engine::CDirectDrawSurface& p = m_picture;
+    m_picture_slot = -1;
     if (!p.HasSurface()) return;
     p.Fill(0, 0, 0);
     p.GetAlphaPlane().Fill(0);
@@ -121,6 +128,11 @@ void CSaveLoad::BuildSlot(int index) {
     if (m_parts.HasSurface() && large.width > 0 && large.height > 0)
         p.GetAlphaPlane().Copy(kLargeX, 0, large.width, large.height, m_parts.GetAlphaPlane(), large.source_x[0],
                                large.source_y[0], 0);
+    m_picture_slot = index;
+    if (m_small.HasSurface()) {
+        m_small.Blt(0, index * kSmallH, kSmallW, kSmallH, &p, kSmallX, 0, 0);
+        m_small.GetAlphaPlane().Copy(0, index * kSmallH, kSmallW, kSmallH, p.GetAlphaPlane(), kSmallX, 0, 0);
+    }
 }
 
 void CSaveLoad::DrawSlotText(engine::CDirectDrawSurface& p, int index, const SaveSlotHeader& header) {
@@ -211,12 +223,12 @@ void CSaveLoad::DrawSlots(engine::CDirectDrawSurface& target, bool click) {
     const bool last_page = options[kOptLastSavePage] == m_page;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const MenuRow& r = m_rows[static_cast<size_t>(kRowFirstSlot + i)];
-        engine::CDirectDrawSurface& p = m_pictures[static_cast<size_t>(i)];
-        if (p.HasSurface()) {
-            target.InnerAlphaBlt(r.x, r.y, kSmallW, kSmallH, &p, kSmallX, 0);
-            if (i == m_selected) {
-                target.InnerAlphaBlt(kLargeScreenX, kLargeScreenY, kLargeW, kLargeH, &p, kLargeX, 0);
-                target.InnerAlphaBlt(kTextScreenX, kTextScreenY, kTextW, kTextH, &p, kTextX, 0);
+        if (m_small.HasSurface()) target.InnerAlphaBlt(r.x, r.y, kSmallW, kSmallH, &m_small, 0, i * kSmallH);
+        if (i == m_selected) {
+            if (m_picture_slot != i) BuildSlot(i);
+            if (m_picture_slot == i) {
+                target.InnerAlphaBlt(kLargeScreenX, kLargeScreenY, kLargeW, kLargeH, &m_picture, kLargeX, 0);
+                target.InnerAlphaBlt(kTextScreenX, kTextScreenY, kTextW, kTextH, &m_picture, kTextX, 0);
             }
         }
         if (!m_parts.HasSurface()) continue;

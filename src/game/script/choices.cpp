@@ -59,15 +59,24 @@ void Choices::Reset() {
 }
 
 void Choices::LoadPictures() {
-    LoadOpaquePicture(m_command, "command.bmp");
+    // Read now, so that a missing picture is reported when the game starts; kept only while
+    // a special list shows them.
+    m_command_loads = LoadCommandPicture();
+    m_cloud_loads = BuildCloudPicture();
+    ReleaseSpecialPictures();
+}
+
+bool Choices::LoadCommandPicture() { return LoadOpaquePicture(m_command, "command.bmp"); }
+
+bool Choices::BuildCloudPicture() {
     m_cloud.Release();
     // The clouds are white, seen through the grey mask at three quarters of its strength.
     engine::CAlphaPlane mask;
-    if (mask.LoadMask(CloudMaskName(), engine::kImageSlot) != 0) return;
+    if (mask.LoadMask(CloudMaskName(), engine::kImageSlot) != 0) return false;
     const int w = mask.GetWidth(), h = mask.GetHeight();
     if (m_cloud.Create(w, h, engine::kDdsCapsSystemMemory, engine::SurfaceRegistry::GetPixelFormatCode()) != 0) {
         m_cloud.Release();
-        return;
+        return false;
     }
     m_cloud.Fill(255, 255, 255);
     engine::CAlphaPlane& plane = m_cloud.GetAlphaPlane();
@@ -77,13 +86,19 @@ void Choices::LoadPictures() {
         for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>(in[x] * kCloudAlpha / 255);
     }
     m_cloud.SetHasAlpha(1);
+    return true;
+}
+
+void Choices::ReleaseSpecialPictures() {
+    m_command.Release();
+    m_cloud.Release();
 }
 
 void Choices::Release() {
     for (auto& over : m_over) over.Release();
     m_hit_mask.Release();
-    m_command.Release();
-    m_cloud.Release();
+    ReleaseSpecialPictures();
+    m_command_loads = m_cloud_loads = false;
 }
 
 // --- text choices -----------------------------------------------------------------------
@@ -202,6 +217,20 @@ void Choices::DeleteRegion(int region) {
     m_regions[region] = MaskRegion{};
 }
 
+void Choices::ReleaseMaskPictures() {
+    for (auto& over : m_over) over.Release();
+    m_hit_mask.Release();
+}
+
+void Choices::ReloadMaskPictures() {
+    for (int i = 0; i < kRegions; ++i)
+        if (m_regions[i].over_file[0] != '\0' && !m_over[i].HasSurface() &&
+            !LoadOpaquePicture(m_over[i], m_regions[i].over_file))
+            m_over[i].Release();
+    if (m_hit_name[0] != '\0' && !m_hit_mask.IsCreated() && m_hit_mask.Read(m_hit_name, engine::kImageSlot) != 0)
+        m_hit_mask.Release();
+}
+
 void Choices::AddRegion(int region, const char* file, const char* label, int r, int g, int b) {
     if (!ValidRegion(region)) return;
     DeleteRegion(region);
@@ -278,6 +307,8 @@ void Choices::AddSpecialPoints(ClickPoints& out) const {
 }
 
 void Choices::DrawSpecial(engine::CDirectDrawSurface& target, CMessageText& text, int alpha, bool held) {
+    if (m_command_loads && !m_command.HasSurface()) LoadCommandPicture();
+    if (m_cloud_loads && !m_cloud.HasSurface()) BuildCloudPicture();
     for (int i = 0; i < kSlots; ++i) {
         const ChoiceEntry& e = m_entries[i];
         if (!e.used) continue;
@@ -348,6 +379,8 @@ void Choices::Save(ChoicesRecord& out, bool active, bool mask_active) const {
 bool Choices::Restore(const ChoicesRecord& in) {
     const bool active = Restore(in.block);
     RestoreRegions(in.regions, in.hit_name.c_str());
+    // The names are checked as the commands check them; the pictures wait for a mask choice.
+    if (in.mask_active == 0) ReleaseMaskPictures();
     SetSpecial(in.special != 0);
     return active;
 }

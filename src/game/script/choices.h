@@ -101,8 +101,11 @@ public:
     /// hovered -1, the special and resume flags off.
     void Reset();
     /// Loads "command.bmp" (the special list's bars) and builds the cloud strips from
-    /// "選択肢雲マスク.bmp". A missing picture leaves its part undrawn.
+    /// "選択肢雲マスク.bmp". A missing picture leaves its part undrawn. The pictures that load
+    /// are then let go and made again when a special list is drawn.
     void LoadPictures();
+    /// A choice has ended: frees the special list's pictures until the next one is drawn.
+    void ReleaseSpecialPictures();
     /// Frees every picture (the end of a game).
     void Release();
 
@@ -146,6 +149,12 @@ public:
     void SetOverImage(int region, const char* file);
     /// Clears one region (picture, name, colour, target, position), or all ten for -1.
     void DeleteRegion(int region);
+    /// The mask choice has ended: frees the hit picture and the over pictures, which only a
+    /// running mask choice reads. Their names stay, and with them what a save records.
+    void ReleaseMaskPictures();
+    /// A mask choice starts: loads again, from their names, the pictures ReleaseMaskPictures
+    /// freed.
+    void ReloadMaskPictures();
     /// Clears the region, then sets its key colour (each value modulo 256) and its target.
     void AddRegion(int region, const char* file, const char* label, int r, int g, int b);
     const MaskRegion& Region(int region) const { return m_regions[region]; }
@@ -191,8 +200,12 @@ private:
     engine::CDirectDrawSurface m_over[kRegions];
     engine::CDIB m_hit_mask;
     char m_hit_name[32] = {};
-    engine::CDirectDrawSurface m_command;  // "command.bmp"
-    engine::CDirectDrawSurface m_cloud;    // white through the cloud mask
+    bool LoadCommandPicture();
+    bool BuildCloudPicture();
+
+    engine::CDirectDrawSurface m_command;                 // "command.bmp", while a special list shows
+    engine::CDirectDrawSurface m_cloud;                   // white through the cloud mask, likewise
+    bool m_command_loads = false, m_cloud_loads = false;  // they loaded when the game started
     int m_hovered = -1;
     bool m_special = false;
     bool m_resume_skip = false;

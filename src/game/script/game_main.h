@@ -392,7 +392,7 @@ private:
     bool ComposeNewScene() override;
     bool MayHandOver() const override { return IsRunning(); }
     void RunTransition(const UpdateRequest& request) override;
-    void StartMaskChoice() override { m_mask_choice_active = true; }
+    void StartMaskChoice() override;
     engine::CDirectDrawSurface* MovieSurface() override;
     bool IsMoviePlaying() const override { return m_movie_playing; }
     void SetMoviePlaying(bool playing) override { m_movie_playing = playing; }

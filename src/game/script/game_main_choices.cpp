@@ -103,6 +103,7 @@ void CGameMain::PickChoice() {
     if (!JumpKeepingScript(e.file, e.label)) return;
     LOG_INFO("script", "choice taken: %d %s", slot, platform::Cp932ToUtf8(e.text).c_str());
     m_choice_active = false;
+    m_choices.ReleaseSpecialPictures();
     m_window_text[m_current_window] = false;
     if (m_links.pages) m_links.pages->ClearPage(m_current_window);
     if (m_messages) {
@@ -155,6 +156,12 @@ void CGameMain::PickMaskRegion() {
     if (!JumpKeepingScript(r.file, r.label)) return;
     LOG_INFO("script", "mask region taken: %d", region);
     m_mask_choice_active = false;
+    m_choices.ReleaseMaskPictures();
+}
+
+void CGameMain::StartMaskChoice() {
+    m_mask_choice_active = true;
+    m_choices.ReloadMaskPictures();
 }
 
 void CGameMain::DrawMaskChoice(engine::CDirectDrawSurface& target) {

@@ -2,6 +2,7 @@
 // the stretching copy, dirty rectangles and the registry, in each of the four formats.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,42 @@ TEST(DirectDrawSurface, DibModeSurfaceIsTheDecodedImage) {
     EXPECT_EQ(s.GetSourceFileName(), "d.bmp");
     EXPECT_EQ(s.Lock(), s.GetBits());
     EXPECT_EQ(s.Fill(1, 2, 3), 3);  // the pixel operations need a surface
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Pictures of a screen's size take their memory differently from small ones; whichever way,
+// a surface made again where a written one was released is blank, spare rows and alpha too.
+TEST(DirectDrawSurface, IsBlankWhenMadeAgainAfterAWrittenOneWasReleased) {
+    struct Size {
+        int w, h;
+    };
+    constexpr Size kSizes[] = {{47, 33}, {160, 100}, {800, 600}, {1600, 600}};
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        for (int round = 0; round < 3; ++round) {
+            CDirectDrawSurface s;
+            ASSERT_EQ(s.Create(size.w, size.h, kDdsCapsSystemMemory, PixelFormatCode::Argb8888), 0);
+            const uint8_t* pixels = s.Lock();
+            const size_t bytes = static_cast<size_t>(s.GetPitch()) * (size.h + 2);
+            size_t nonzero = 0;
+            for (size_t i = 0; i < bytes; ++i) nonzero += pixels[i] != 0;
+            const uint8_t* alpha = s.GetAlphaPlane().GetData();
+            for (size_t i = 0; i < static_cast<size_t>(size.w) * (size.h + 2); ++i) nonzero += alpha[i] != 0;
+            EXPECT_EQ(nonzero, 0u) << "round " << round;
+            std::memset(s.Lock(), 0xA5, bytes);
+            s.GetAlphaPlane().Fill(0x5A);
+            s.Release();
+            EXPECT_FALSE(s.HasSurface());
+            ASSERT_EQ(s.Create(size.w, size.h, kDdsCapsSystemMemory, PixelFormatCode::Argb8888), 0);
+            EXPECT_EQ(s.Lock()[bytes / 2], 0) << "round " << round;
+            EXPECT_EQ(s.GetAlphaPlane().GetRow(size.h - 1)[size.w - 1], 0) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

@@ -152,5 +152,32 @@ TEST_F(TransitionSetTest, AMaskOfAnotherSizeChangesLastOutsideItself) {
     EXPECT_EQ(Px(*dst, 7, 4), 0u);
 }
 
+TEST_F(TransitionSetTest, ATransitionAfterOneOfItsKindHasEndedLoadsWhatItNeedsAgain) {
+    // Each ended transition gives back its mask and work surface; the next one of the kind
+    // shows the same steps (the noise, random, only gets to its end again).
+    const UpdateRequest requests[] = {Req("MaskCross", 1000, "wipe.bmp"), Req("NoiseC", 1000)};
+    for (const UpdateRequest& r : requests) {
+        SCOPED_TRACE(r.type);
+        const bool same_steps = r.type != "NoiseC";
+        std::vector<uint32_t> midway;
+        for (int run = 0; run < 2; ++run) {
+            m_done = 0;
+            ASSERT_EQ(Update(r), 1);
+            Frame();
+            Advance(300);
+            Frame();
+            midway.push_back(Px(*dst, 100, 300));
+            midway.push_back(Px(*dst, 700, 300));
+            RunToEnd(5000);
+            ASSERT_EQ(m_done, 1);
+            EXPECT_EQ(Px(*dst, 100, 300), 0xFFFFFFu);
+        }
+        if (!same_steps) continue;
+        EXPECT_EQ(std::vector<uint32_t>(midway.begin(), midway.begin() + 2),
+                  std::vector<uint32_t>(midway.begin() + 2, midway.end()));
+        EXPECT_NE(midway[0], midway[1]) << "the mask's two halves change at different times";
+    }
+}
+
 }  // namespace
 }  // namespace effects_test

@@ -93,6 +93,42 @@ protected:
         }
     }
 
+    // Page 4 holds slots 45-59: 45, 47 and 49 saved, 47 the last save and selected.
+    void PutPageFourSaves() {
+        host.options[19] = 3;
+        host.options[20] = 2;
+        TestSave room{"ハルの部屋", "【ハル】\r\n「おはよう。今日は少し早く起きたんだ」"};
+        room.thumbnail = Thumbnail("bg_room.bmp");
+        room.hour = 8;
+        room.minute = 5;
+        TestSave gate{"夕暮れの校門", "【アキ】\r\n「また明日ね。\r\n　約束、忘れないでよ」"};
+        gate.thumbnail = Thumbnail("bg_gate.bmp");
+        gate.hour = 18;
+        gate.minute = 42;
+        TestSave sky{"門の前", "門の向こうに、夕日が沈んでいく。"};
+        sky.thumbnail = Thumbnail("bg_gate_front.bmp");
+        host.PutSave(45, room);
+        host.PutSave(47, gate);
+        host.PutSave(49, sky);
+    }
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        Send(platform::WM_LBUTTONDOWN, 0, static_cast<platform::LPARAM>(y << 16 | x));
+        Send(platform::WM_LBUTTONUP, 0, static_cast<platform::LPARAM>(y << 16 | x));
+        Run(20);  // past the time of a double click
+    }
+    std::vector<uint8_t> BackPixels() {
+        const size_t row = static_cast<size_t>(m_back.GetWidth()) * (code == PixelFormatCode::Rgb565 ? 2 : 4);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < m_back.GetHeight(); ++y)
+            out.insert(out.end(), m_back.GetRowAddress(y), m_back.GetRowAddress(y) + row);
+        return out;
+    }
+    void ClickRow(int row) {
+        const game::MenuRow& r = save_load->GetRow(row);
+        Click(r.x + r.width / 2, r.y + r.height / 2);
+    }
+
     PixelFormatCode code{};
     std::unique_ptr<platform::Fonts> fonts;
     game::CTextRenderer renderer;
@@ -104,28 +140,46 @@ protected:
 };
 
 TEST_P(MenuGoldenTest, SaveScreenOnPageFour) {
-    // Page 4 holds slots 45-59: 45, 47 and 49 saved, 47 the last save and selected.
-    host.options[19] = 3;
-    host.options[20] = 2;
-    TestSave room{"ハルの部屋", "【ハル】\r\n「おはよう。今日は少し早く起きたんだ」"};
-    room.thumbnail = Thumbnail("bg_room.bmp");
-    room.hour = 8;
-    room.minute = 5;
-    TestSave gate{"夕暮れの校門", "【アキ】\r\n「また明日ね。\r\n　約束、忘れないでよ」"};
-    gate.thumbnail = Thumbnail("bg_gate.bmp");
-    gate.hour = 18;
-    gate.minute = 42;
-    TestSave sky{"門の前", "門の向こうに、夕日が沈んでいく。"};
-    sky.thumbnail = Thumbnail("bg_gate_front.bmp");
-    host.PutSave(45, room);
-    host.PutSave(47, gate);
-    host.PutSave(49, sky);
+    PutPageFourSaves();
     save_load = std::make_unique<game::CSaveLoad>(host, dialog);
     MoveTo(52 + 3 * 146 + 40, 100 + 30);  // over slot 48: the hover fill
     ASSERT_EQ(save_load->Open(game::CSaveLoad::kSaveMode, &host.game_main, {}), 1);
     Run(24);
     ASSERT_EQ(save_load->GetState(), game::CSaveLoad::kRunning);
     EXPECT_TRUE(Matches("save_page4_" + Suffix() + ".png"));
+}
+
+TEST_P(MenuGoldenTest, SaveScreenShowsTheSamePageAfterOtherSelectionsPagesAndOnReopening) {
+    // The large thumbnail and the text of the selected slot are drawn again for each
+    // selection: choosing other slots and pages and coming back, or closing and opening again,
+    // must show the very pixels of the first opening.
+    PutPageFourSaves();
+    host.options[39] = 0;  // the scrolling layer stands still
+    save_load = std::make_unique<game::CSaveLoad>(host, dialog);
+    const int hover_x = 52 + 3 * 146 + 40, hover_y = 100 + 30;
+    MoveTo(hover_x, hover_y);
+    ASSERT_EQ(save_load->Open(game::CSaveLoad::kSaveMode, &host.game_main, {}), 1);
+    Run(24);
+    ASSERT_EQ(save_load->GetState(), game::CSaveLoad::kRunning);
+    const std::vector<uint8_t> first = BackPixels();
+    Click(52 + 48, 100 + 35);  // slot 45
+    ASSERT_EQ(save_load->GetSelected(), 0);
+    Click(52 + 4 * 146 + 48, 100 + 35);  // slot 49
+    ClickRow(game::CSaveLoad::kRowFirstPage + 4);
+    ASSERT_EQ(save_load->GetPage(), 4);
+    ClickRow(game::CSaveLoad::kRowFirstPage + 3);
+    Click(52 + 2 * 146 + 48, 100 + 35);  // slot 47 again
+    ASSERT_EQ(save_load->GetSelected(), 2);
+    MoveTo(hover_x, hover_y);
+    Run(2);
+    EXPECT_TRUE(BackPixels() == first) << "after other selections and pages";
+
+    Send(platform::WM_RBUTTONUP);
+    for (int i = 0; i < 40 && save_load->IsShowing(); ++i) Run(1);
+    ASSERT_FALSE(save_load->IsShowing());
+    ASSERT_EQ(save_load->Open(game::CSaveLoad::kSaveMode, &host.game_main, {}), 1);
+    Run(24);
+    EXPECT_TRUE(BackPixels() == first) << "opened a second time";
 }
 
 TEST_P(MenuGoldenTest, OptionsScreenWithLitBars) {

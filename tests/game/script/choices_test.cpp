@@ -309,6 +309,29 @@ TEST_F(ChoicesTest, TheSpecialListHoversA576By40RectangleAndShowsTheBarOfEachLoo
     EXPECT_EQ(Text(0), "A");
 }
 
+TEST_F(ChoicesTest, EverySpecialListShowsItsBarsThoughTheyGoBetweenLists) {
+    std::vector<uint32_t> bars(760 * 228, 0xFF0000);
+    std::fill(bars.begin() + 760 * 76, bars.begin() + 760 * 152, 0x00FF00);
+    std::fill(bars.begin() + 760 * 152, bars.end(), 0x0000FF);
+    pictures.files["command.bmp"] = message_testing::Bmp(760, 228, bars);
+    Start("<WinOn><SltAdd 0, a, 一つ目><SltRun 特殊>[a]<SltAdd 0, b, 二つ目><SltRun 特殊>[b]B<KW>");
+    for (int list = 0; list < 2; ++list) {
+        SCOPED_TRACE(list);
+        Frame();
+        ASSERT_TRUE(gm.IsChoiceActive());
+        MoveMouse(300, 500);  // over no slot
+        Frame();
+        EXPECT_EQ(Pixel(700, 130), 0x0000FFu);
+        MoveMouse(300, 130);
+        Frame();
+        EXPECT_EQ(Pixel(700, 130), 0x00FF00u);
+        gm.Click(0);
+        Frames(2);
+    }
+    EXPECT_EQ(Text(0), "B");
+    EXPECT_FALSE(gm.GetChoices().CommandPicture().HasSurface()) << "kept after the last list";
+}
+
 TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
     // The hit picture: 40 x 30, red on the left half, green on the right (no region).
     std::vector<uint32_t> hit(40 * 30, 0xFF0000);
@@ -342,6 +365,50 @@ TEST_F(ChoicesTest, MaskRegionsAreFoundByTheHitPictureAndBlackAlsoOutsideIt) {
         Frames(2);
         EXPECT_EQ(gm.IsMaskChoiceActive(), c.text[0] == '\0');
         EXPECT_EQ(Text(0), c.text);
+    }
+}
+
+TEST_F(ChoicesTest, AMaskChoiceRunAgainOrLoadedShowsItsOverPictureAndTakesHits) {
+    // The pictures of a mask choice go when it ends and come back by name when a later
+    // SltMaskRun (with no new SltMaskOverSet) or a loaded save needs them.
+    std::vector<uint32_t> hit(40 * 30, 0xFF0000);
+    pictures.files["hit.bmp"] = message_testing::Bmp(40, 30, hit);
+    pictures.files["over.bmp"] = message_testing::SolidBmp(40, 30, 0xFF00FF);
+    Start(
+        "<SltMaskHitSet hit.bmp><SltMaskAdd 3, red, 255, 0, 0><SltMaskOverSet 3, over.bmp><SltMaskRun>"
+        "[red]赤<KW><WinClear><SltMaskRun>");
+    Frame();
+    ASSERT_TRUE(gm.IsMaskChoiceActive());
+    MoveMouse(5, 5);
+    gm.Click(0);
+    Frames(2);
+    ASSERT_FALSE(gm.IsMaskChoiceActive());
+    ASSERT_EQ(Text(0), "赤");
+    ASSERT_EQ(gm.SaveGame("saveq.sav"), 1);  // between the two runs
+
+    const auto run_again = [this] {
+        Frames(5);
+        gm.Click(0);  // past the page: the second run
+        Frames(2);
+        ASSERT_TRUE(gm.IsMaskChoiceActive());
+        MoveMouse(10, 10);
+        Frame();
+        EXPECT_EQ(Pixel(10, 10), 0xFF00FFu);
+        gm.Click(0);
+        Frames(2);
+        EXPECT_FALSE(gm.IsMaskChoiceActive()) << "the hit picture took the click";
+        EXPECT_EQ(Text(0), "赤");
+    };
+    {
+        SCOPED_TRACE("run again");
+        run_again();
+    }
+    {
+        SCOPED_TRACE("loaded between the runs");
+        ASSERT_EQ(gm.LoadGame("saveq.sav"), 1);
+        EXPECT_STREQ(gm.GetChoices().Region(3).over_file, "over.bmp");
+        EXPECT_STREQ(gm.GetChoices().HitMaskName(), "hit.bmp");
+        run_again();
     }
 }
 
