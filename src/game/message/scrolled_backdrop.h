@@ -33,7 +33,8 @@ private:
     engine::CDirectDrawSurface m_frame;
     engine::CDirectDrawSurface m_move;
     engine::CAlphaPlane m_mask;
-    engine::CDirectDrawSurface m_work;  // the masked band of this frame
+    engine::CDirectDrawSurface m_work;  // its alpha plane: the mask at the layer's opacity
+    int m_plane_alpha = -1;             // the opacity that plane was made for; -1 none yet
     Band m_band = Band::Bottom;
     int m_scroll = 0;
 };
