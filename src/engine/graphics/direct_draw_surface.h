@@ -142,6 +142,13 @@ public:
     int InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy);
     /// As InnerAlphaBlt with every alpha byte first scaled by `opacity` (0..255).
     int BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int opacity);
+    /// As BitBltAlpha with the alpha bytes taken from `plane` instead of the source's own:
+    /// plane byte (i, j) goes with source pixel (sx + i, sy + j). The rectangle is cut to the
+    /// source and the plane (sx and sy at least 0, else 3), then clipped to this surface. The
+    /// same as copying the source rectangle into a surface of its own with `plane` as its
+    /// alpha and blending that with BitBltAlpha, without the copy.
+    int BitBltAlphaPlane(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                         const CAlphaPlane& plane, int opacity);
     /// As Blt; a negative w mirrors: destination pixel i takes source pixel |w| - 1 - i
     /// (mode 2 then blends colour and alpha mirrored with the 16-bit weight a + 1).
     int BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);

@@ -2,6 +2,7 @@
 #include "engine/platform/shown_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -11,11 +12,48 @@ Rect Clipped(const Rect& r, int width, int height) {
     return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
 }
 
-// The first and one past the last byte at which the spans differ; the spans are known to differ.
+// The byte of a word that holds the lowest or the highest set bit of `diff`, counted from the
+// word's first byte in memory.
+int FirstByte(uint64_t diff) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(diff) / 8;
+    else return std::countl_zero(diff) / 8;
+}
+int LastByte(uint64_t diff) {
+    if constexpr (std::endian::native == std::endian::little) return (63 - std::countl_zero(diff)) / 8;
+    else return (63 - std::countr_zero(diff)) / 8;
+}
+
+uint64_t Word(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The first and one past the last byte at which the spans differ; the spans are known to
+// differ. Eight bytes at a time: a row of a moving picture differs in most of its length.
 void Differing(const uint8_t* a, const uint8_t* b, size_t n, size_t& first, size_t& end) {
-    first = static_cast<size_t>(std::mismatch(a, a + n, b).first - a);
+    first = 0;
+    for (;; first += 8) {
+        if (first + 8 > n) {
+            while (a[first] == b[first]) ++first;
+            break;
+        }
+        if (const uint64_t diff = Word(a + first) ^ Word(b + first)) {
+            first += static_cast<size_t>(FirstByte(diff));
+            break;
+        }
+    }
     end = n;
-    while (end > first && a[end - 1] == b[end - 1]) --end;
+    for (;; end -= 8) {
+        if (end < first + 8) {
+            while (a[end - 1] == b[end - 1]) --end;
+            break;
+        }
+        if (const uint64_t diff = Word(a + end - 8) ^ Word(b + end - 8)) {
+            end = end - 8 + static_cast<size_t>(LastByte(diff)) + 1;
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ bool ScrolledBackdrop::Load(const std::string& frame, const std::string& mask, B
         m_work.Create(w, h, engine::kDdsCapsSystemMemory, move.GetPixelFormatCode());
         m_work.SetHasAlpha(1);
         KeepBand(move, m_band == Band::Bottom ? move.GetHeight() - h : 0, h);
+        m_plane_alpha = -1;
     }
     return LoadOpaquePicture(m_frame, frame);
 }
@@ -60,6 +61,7 @@ void ScrolledBackdrop::Release() {
     m_move_width = 0;
     m_mask.Destroy();
     m_work.Release();
+    m_plane_alpha = -1;
     m_scroll = 0;
 }
 
@@ -74,14 +76,18 @@ void ScrolledBackdrop::Draw(engine::CDirectDrawSurface& target, int x, int y, in
     if (alpha > 0 && m_work.HasSurface() && layer_alpha > 0) {
         const int w = m_work.GetWidth(), h = m_work.GetHeight();
         const int sx = std::min(m_scroll, m_move.GetWidth() - w);
-        m_work.Blt(0, 0, w, h, &m_move, sx, 0, 0);
+        // The mask at the layer's opacity changes only with that opacity, and the band is
+        // blended straight from the backdrop through it.
         engine::CAlphaPlane& plane = m_work.GetAlphaPlane();
-        for (int j = 0; j < h; ++j) {
-            const uint8_t* in = m_mask.GetRow(j);
-            uint8_t* out = plane.GetRow(j);
-            for (int i = 0; i < w; ++i) out[i] = static_cast<uint8_t>(in[i] * layer_alpha / 255);
+        if (layer_alpha != m_plane_alpha) {
+            for (int j = 0; j < h; ++j) {
+                const uint8_t* in = m_mask.GetRow(j);
+                uint8_t* out = plane.GetRow(j);
+                for (int i = 0; i < w; ++i) out[i] = static_cast<uint8_t>(in[i] * layer_alpha / 255);
+            }
+            m_plane_alpha = layer_alpha;
         }
-        target.BitBltAlpha(x, y, w, h, &m_work, 0, 0, alpha);
+        target.BitBltAlphaPlane(x, y, w, h, &m_move, sx, 0, plane, alpha);
     }
     if (alpha > 0 && m_frame.HasSurface()) {
         target.BitBltAlpha(x, y, m_frame.GetWidth(), m_frame.GetHeight(), &m_frame, 0, 0, alpha);

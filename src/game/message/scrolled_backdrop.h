@@ -36,7 +36,8 @@ private:
     engine::CDirectDrawSurface m_frame;
     engine::CDirectDrawSurface m_move;  // the band of "move.bmp" behind the mask
     engine::CAlphaPlane m_mask;
-    engine::CDirectDrawSurface m_work;  // the masked band of this frame
+    engine::CDirectDrawSurface m_work;  // its alpha plane: the mask at the layer's opacity
+    int m_plane_alpha = -1;             // the opacity that plane was made for; -1 none yet
     Band m_band = Band::Bottom;
     int m_move_width = 0;  // of the whole picture, which the scroll wraps at
     int m_scroll = 0;

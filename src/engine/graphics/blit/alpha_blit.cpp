@@ -1,5 +1,7 @@
 // The alpha blend (with and without opacity), the cross-fade and the mask blend, row by
 // row over the level's row kernels.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/graphics/blit/blend_rows.h"
@@ -25,6 +27,11 @@ void BlendRowWide(const RowOps& ops, uint8_t* out, const uint8_t* s, const uint8
     ops.blend_bytes(out, s, d, rep.data(), 3 * n);
 }
 
+// The one alpha byte of a row that has no other, or -1.
+int UniformAlpha(const uint8_t* a, int n) {
+    return n > 0 && std::memcmp(a, a + 1, static_cast<size_t>(n) - 1) == 0 ? a[0] : -1;
+}
+
 }  // namespace
 
 void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int opacity,
@@ -35,7 +42,14 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
         const int O = opacity < 0 ? -1 : opacity + (opacity > 0);
         for (int j = 0; j < c.h; ++j) {
             uint16_t* d = Px16(dst, c.dx, c.dy + j);
-            const Weight16 w{alpha.Row(c.sy + j) + c.sx, O, 0};
+            Weight16 w{alpha.Row(c.sy + j) + c.sx, O, 0};
+            // One alpha byte throughout is one weight for the row. Weight 0 leaves 565 pixels
+            // as they were (555 ones still lose their unused top bit).
+            if (const int u = UniformAlpha(w.alpha, c.w); u >= 0) {
+                const Weight16 first = w;
+                w = Weight16{nullptr, -1, Weight16At(first, 0)};
+                if (w.constant == 0 && is565) continue;
+            }
             ops.blend16(d, Px16(src, c.sx, c.sy + j), d, w, c.w, is565);
         }
         return;
@@ -43,14 +57,26 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
     const int bpp = dst.Bpp();
     std::vector<uint8_t> weights(opacity >= 0 ? c.w : 0);
     std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w + 1 : 0);
+    const int O = opacity + (opacity > 0);
     for (int j = 0; j < c.h; ++j) {
         const uint8_t* a = alpha.Row(c.sy + j) + c.sx;
+        uint8_t* d = Px(dst, c.dx, c.dy + j);
+        const uint8_t* s = Px(src, c.sx, c.sy + j);
+        // A row of one weight throughout (an opaque picture, a layer at one opacity, the clear
+        // rows around a shape) needs no per-pixel weights: on every level weight 0 keeps the
+        // row and 255 copies it, and any other weight gives, block for block and in the tail,
+        // what the constant-weight kernel gives.
+        if (const int u = UniformAlpha(a, c.w); u >= 0) {
+            const int weight = opacity < 0 ? u : std::min(255, (O * (u + (u > 0))) >> 8);
+            if (weight == 255) std::memcpy(d, s, static_cast<size_t>(c.w) * bpp);
+            else if (weight > 0) ops.blend_const(d, s, d, weight, c.w * bpp);
+            continue;
+        }
         if (opacity >= 0) {
-            ops.opacity_weights(weights.data(), a, c.w, opacity + (opacity > 0));
+            ops.opacity_weights(weights.data(), a, c.w, O);
             a = weights.data();
         }
-        uint8_t* d = Px(dst, c.dx, c.dy + j);
-        BlendRowWide(ops, d, Px(src, c.sx, c.sy + j), d, a, c.w, bpp, rep);
+        BlendRowWide(ops, d, s, d, a, c.w, bpp, rep);
     }
 }
 

@@ -45,8 +45,10 @@ struct BilinearJob {
 bool BilinearBlend(const PixelView& dst, const PlaneView& dst_alpha, const PixelView& src, const PlaneView& src_alpha,
                    const BilinearJob& job, SimdLevel level);
 
-/// The rectangle (already clipped) blended towards (red, green, blue) with strength a.
-void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green, int blue);
+/// The rectangle (already clipped) blended towards (red, green, blue) with strength a. The
+/// result does not depend on `level` (CodeLevel chooses the loop).
+void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green, int blue,
+                      SimdLevel level);
 /// Light blend d + floor(s x (M - d) / (M + 1)) per channel, key-coloured pixels skipped.
 void AddPixels(const PixelView& dst, const PixelView& src, const ClippedCopy& c);
 /// The whole source scaled to (x, y, w, h) (not yet clipped) by nearest pixel and added with

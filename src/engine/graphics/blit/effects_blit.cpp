@@ -1,5 +1,7 @@
 // Colour effects of single surfaces: colour blend, light blend, saturating stretched add,
 // lines, noise and the grey view of a plane.
+#include <emmintrin.h>
+
 #include <cstdlib>
 
 #include "engine/graphics/blit/blit_kernels.h"
@@ -12,6 +14,32 @@ namespace {
 uint32_t g_noise_state = 1;
 
 bool Is16(PixelFormat f) { return f == PixelFormat::Rgb565 || f == PixelFormat::Rgb555; }
+
+// The colour blend of 24- and 32-bit bytes, T2[A][v] + k, in 16-bit lanes: T2[A][v] is
+// v - floor(v A / 255), and floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for every x up to
+// 255 x 255. `pattern` holds the addend k of 48 bytes running (3 and 4 both divide 48); the
+// sum never passes 255. \returns the bytes done, a multiple of 48.
+int ColorBytesSse2(uint8_t* p, int nbytes, int A, const uint8_t* pattern) {
+    const __m128i z = _mm_setzero_si128(), a = _mm_set1_epi16(static_cast<short>(A)), one = _mm_set1_epi16(1);
+    __m128i k[3];
+    for (int r = 0; r < 3; ++r) k[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16 * r));
+    auto half = [&](__m128i v, __m128i kv) {
+        const __m128i x = _mm_mullo_epi16(v, a);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(_mm_sub_epi16(v, q), kv);
+    };
+    int i = 0;
+    for (; i + 48 <= nbytes; i += 48) {
+        for (int r = 0; r < 3; ++r) {
+            __m128i* q = reinterpret_cast<__m128i*>(p + i + 16 * r);
+            const __m128i v = _mm_loadu_si128(q);
+            const __m128i lo = half(_mm_unpacklo_epi8(v, z), _mm_unpacklo_epi8(k[r], z));
+            const __m128i hi = half(_mm_unpackhi_epi8(v, z), _mm_unpackhi_epi8(k[r], z));
+            _mm_storeu_si128(q, _mm_packus_epi16(lo, hi));
+        }
+    }
+    return i;
+}
 
 // Light blend of one pixel: every channel d + floor(s x (M - d) / (M + 1)); in 8888 the
 // fourth byte too.
@@ -57,7 +85,8 @@ uint32_t AddSaturate(PixelFormat f, uint32_t s, uint32_t d) {
 uint32_t NoiseState() { return g_noise_state; }
 void SetNoiseState(uint32_t state) { g_noise_state = state; }
 
-void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green, int blue) {
+void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red, int green, int blue,
+                      SimdLevel level) {
     const int bpp = dst.Bpp();
     red = Clamp(red, 0, 255), green = Clamp(green, 0, 255), blue = Clamp(blue, 0, 255);
     if (Is16(dst.format)) {
@@ -83,9 +112,14 @@ void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red
     const uint8_t* t2 = T2[A];
     // Bytes blue, green, red, and in 8888 the fourth byte, which is pulled towards A itself.
     const int k[4] = {T1[A][blue], T1[A][green], T1[A][red], T1[A][A]};
+    const bool vector = CodeLevel(level) != SimdLevel::Plain;
+    uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i) pattern[i] = static_cast<uint8_t>(k[i % bpp]);
+    const int nbytes = r.w * bpp;
     for (int j = 0; j < r.h; ++j) {
         uint8_t* p = dst.Row(r.dy + j) + r.dx * bpp;
-        for (int i = 0; i < r.w * bpp; i += bpp)
+        const int done = vector ? ColorBytesSse2(p, nbytes, A, pattern) : 0;
+        for (int i = done; i < nbytes; i += bpp)
             for (int b = 0; b < bpp; ++b) p[i + b] = static_cast<uint8_t>(t2[p[i + b]] + k[b]);
     }
 }

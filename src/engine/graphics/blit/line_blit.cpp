@@ -46,33 +46,49 @@ bool ClipSegment(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1, int w, int 
     return false;
 }
 
-uint32_t LightenBy(PixelFormat f, uint32_t p, int v) {
-    switch (f) {
-    case PixelFormat::Rgb555: {
+// One pixel moved towards white by v / 256, in place.
+template <PixelFormat F>
+inline void Lighten(uint8_t* p, int v) {
+    if constexpr (F == PixelFormat::Rgb555) {
         // Every channel moves towards white (31) by v / 256.
+        const uint32_t px = LoadPixel(p, 2);
         uint32_t out = 0;
         for (int shift = 0; shift <= 10; shift += 5) {
-            const uint32_t c = (p >> shift) & 31;
+            const uint32_t c = (px >> shift) & 31;
             out |= ((c * (256 - v) + 31 * v) >> 8) << shift;
         }
-        return out;
-    }
-    case PixelFormat::Rgb565: {
+        StorePixel(p, 2, out);
+    } else if constexpr (F == PixelFormat::Rgb565) {
         // Saturating add of the grey (v >> 3, v >> 2, v >> 3).
-        const uint32_t r = std::min<uint32_t>(31, (p >> 11) + (v >> 3));
-        const uint32_t g = std::min<uint32_t>(63, ((p >> 5) & 63) + (v >> 2));
-        const uint32_t b = std::min<uint32_t>(31, (p & 31) + (v >> 3));
-        return r << 11 | g << 5 | b;
+        const uint32_t px = LoadPixel(p, 2);
+        const uint32_t r = std::min<uint32_t>(31, (px >> 11) + (v >> 3));
+        const uint32_t g = std::min<uint32_t>(63, ((px >> 5) & 63) + (v >> 2));
+        const uint32_t b = std::min<uint32_t>(31, (px & 31) + (v >> 3));
+        StorePixel(p, 2, r << 11 | g << 5 | b);
+    } else {
+        // Each byte (the top one of 8888 too) becomes T2[v][byte] + v.
+        constexpr int kBytes = F == PixelFormat::Rgb888 ? 3 : 4;
+        const uint8_t* t2 = T2[v];
+        for (int k = 0; k < kBytes; ++k) p[k] = static_cast<uint8_t>(t2[p[k]] + v);
     }
-    case PixelFormat::Rgb888:
-    case PixelFormat::Argb8888: {
-        const int bytes = f == PixelFormat::Rgb888 ? 3 : 4;
-        uint32_t out = 0;
-        for (int k = 0; k < bytes; ++k) out |= static_cast<uint32_t>(T2[v][(p >> (8 * k)) & 0xFF] + v) << (8 * k);
-        return out;
+}
+
+// Bresenham from (x, y) to (ex, ey), both inside dst, end points included.
+template <PixelFormat F>
+void LineSteps(const PixelView& dst, const PlaneView& test, int x, int y, int ex, int ey, int v) {
+    constexpr int kBpp = F == PixelFormat::Rgb888 ? 3 : F == PixelFormat::Argb8888 ? 4 : 2;
+    const int dx = std::abs(ex - x), dy = -std::abs(ey - y);
+    const int stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
+    const bool tested = !test.Empty();
+    int err = dx + dy;
+    for (;;) {
+        const bool free = !tested || x >= test.width || y >= test.height || test.Row(y)[x] == 0;
+        if (free) Lighten<F>(dst.Row(y) + x * kBpp, v);
+        if (x == ex && y == ey) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += stepx;
+        if (e2 <= dx) err += dx, y += stepy;
     }
-    }
-    return p;
 }
 
 }  // namespace
@@ -82,22 +98,13 @@ void LinePixels(const PixelView& dst, const PlaneView& test, int x0, int y0, int
     if (dst.width <= 0 || dst.height <= 0) return;
     if (!ClipSegment(ax, ay, bx, by, dst.width, dst.height)) return;
     const int v = Clamp(strength, 0, 255);
-    const int bpp = dst.Bpp();
-    int x = static_cast<int>(ax), y = static_cast<int>(ay);
+    const int x = static_cast<int>(ax), y = static_cast<int>(ay);
     const int ex = static_cast<int>(bx), ey = static_cast<int>(by);
-    const int dx = std::abs(ex - x), dy = -std::abs(ey - y);
-    const int stepx = x < ex ? 1 : -1, stepy = y < ey ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        const bool free = test.Empty() || x >= test.width || y >= test.height || test.Row(y)[x] == 0;
-        if (free) {
-            uint8_t* p = dst.Row(y) + x * bpp;
-            StorePixel(p, bpp, LightenBy(dst.format, LoadPixel(p, bpp), v));
-        }
-        if (x == ex && y == ey) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += stepx;
-        if (e2 <= dx) err += dx, y += stepy;
+    switch (dst.format) {
+    case PixelFormat::Rgb565: LineSteps<PixelFormat::Rgb565>(dst, test, x, y, ex, ey, v); break;
+    case PixelFormat::Rgb555: LineSteps<PixelFormat::Rgb555>(dst, test, x, y, ex, ey, v); break;
+    case PixelFormat::Rgb888: LineSteps<PixelFormat::Rgb888>(dst, test, x, y, ex, ey, v); break;
+    case PixelFormat::Argb8888: LineSteps<PixelFormat::Argb8888>(dst, test, x, y, ex, ey, v); break;
     }
 }
 

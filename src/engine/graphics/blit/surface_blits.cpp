@@ -66,6 +66,26 @@ int CDirectDrawSurface::BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurfa
     return 0;
 }
 
+int CDirectDrawSurface::BitBltAlphaPlane(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                                         const CAlphaPlane& plane, int opacity) {
+    PixelView dst, src;
+    if (const int rc = blit::PrepareTwo(*this, source, "BitBltAlpha", blit::kBitBltAlphaFormatMessage, dst, src))
+        return rc;
+    if (source == this) return 4;
+    const PlaneView weights = blit::PlaneOf(&plane);
+    if (weights.Empty() || sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) return 3;
+    // The source rectangle as a surface of its own, of the plane's size at most.
+    PixelView part = src;
+    part.bits = src.Row(sy) + static_cast<intptr_t>(sx) * src.Bpp();
+    part.width = std::min(src.width - sx, weights.width);
+    part.height = std::min(src.height - sy, weights.height);
+    const ClippedCopy c = ClipCopy(x, y, w, h, dst.width, dst.height, 0, 0, part.width, part.height);
+    if (c.empty()) return 3;
+    opacity = std::clamp(opacity, 0, 255);
+    if (opacity > 0) blit::AlphaBlend(dst, part, weights, c, opacity, blit::CurrentLevel());
+    return 0;
+}
+
 int CDirectDrawSurface::BltMirror(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode) {
     if (w >= 0) return Blt(x, y, w, h, source, sx, sy, mode);
     PixelView dst, src;

@@ -16,7 +16,7 @@ int CDirectDrawSurface::ColorBlendRect(int x, int y, int w, int h, int a, int re
     if (const int rc = blit::PrepareOne(*this, "ColorBlend", nullptr, dst)) return rc;
     const ClippedCopy r = ClipRect(x, y, w, h, dst.width, dst.height);
     if (r.empty()) return 3;
-    blit::ColorBlendPixels(dst, r, a, red, green, blue);
+    blit::ColorBlendPixels(dst, r, a, red, green, blue, blit::CurrentLevel());
     return 0;
 }
 

@@ -142,6 +142,85 @@ TEST(InnerAlphaBlt, MatchesTheFormulaOnRandomSurfaces) {
     }
 }
 
+TEST(InnerAlphaBlt, RowsOfOneAlphaMatchTheFormula) {
+    // Rows holding a single alpha byte (opaque and clear pictures, a layer at one opacity)
+    // between rows of mixed ones; 38 and 37 pixels wide, so that 888 and 8888 rows end in
+    // part blocks and an odd pixel, and 555 pixels carry their unused top bit into weight 0.
+    const int opacities[] = {-1, 1, 77, 200, 255};
+    const int alphas[] = {0, 1, 127, 128, 254, 255};
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            for (int opacity : opacities) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " opacity " + std::to_string(opacity));
+                std::mt19937 rng(static_cast<unsigned>(static_cast<int>(f) * 17 + opacity));
+                auto src = MakeSurface(41, 29, f);
+                FillRandom(*src, rng);
+                FillRuns(src->GetAlphaPlane(), rng);
+                for (int y = 0; y < 29; ++y) {
+                    if (y % 7 == 6) continue;  // a mixed row
+                    const int a = y % 7 == 5 ? static_cast<int>(rng() % 256) : alphas[y % 7];
+                    std::fill_n(src->GetAlphaPlane().GetRow(y), 41, static_cast<uint8_t>(a));
+                }
+                for (int sx : {3, 4}) {
+                    auto dst = MakeSurface(47, 33, f);
+                    FillRandom(*dst, rng);
+                    const int w = 41 - sx;
+                    const auto want = Expected(*dst, *src, 9 - sx, 5, w, 27, sx, 2, opacity, path.simd);
+                    const int rc = opacity < 0 ? dst->InnerAlphaBlt(9 - sx, 5, 45, 40, src.get(), sx, 2)
+                                               : dst->BitBltAlpha(9 - sx, 5, 45, 40, src.get(), sx, 2, opacity);
+                    ASSERT_EQ(rc, 0);
+                    ExpectPixels(*dst, want);
+                }
+            }
+        }
+    }
+}
+
+TEST(BitBltAlphaPlane, IsACopyThroughThePlaneThenABitBltAlpha) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            std::mt19937 rng(static_cast<unsigned>(f) + 5);
+            for (int round = 0; round < 30; ++round) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " round " + std::to_string(round));
+                auto uniform = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+                auto dst = MakeSurface(uniform(1, 60), uniform(1, 30), f);
+                auto src = MakeSurface(uniform(1, 70), uniform(1, 30), f);
+                FillRandom(*dst, rng);
+                FillRandom(*src, rng);
+                CAlphaPlane plane;
+                ASSERT_EQ(plane.Create(uniform(1, 50), uniform(1, 25)), 0);
+                FillRuns(plane, rng);
+                const int sx = uniform(0, src->GetWidth() - 1), sy = uniform(0, src->GetHeight() - 1);
+                const int x = uniform(-20, 50), y = uniform(-10, 25), w = uniform(1, 60), h = uniform(1, 30);
+                const int opacity = round % 5 == 0 ? 255 : uniform(0, 255);
+                // The reference: the part of the source the plane covers, as a picture of its own.
+                const int pw = std::min(src->GetWidth() - sx, plane.GetWidth());
+                const int ph = std::min(src->GetHeight() - sy, plane.GetHeight());
+                auto part = MakeSurface(pw, ph, f);
+                ASSERT_EQ(part->Blt(0, 0, pw, ph, src.get(), sx, sy, 0), 0);
+                for (int j = 0; j < ph; ++j)
+                    std::copy_n(plane.GetRow(j), pw, part->GetAlphaPlane().GetRow(j));
+                auto want = MakeSurface(dst->GetWidth(), dst->GetHeight(), f);
+                ASSERT_EQ(want->Blt(0, 0, dst->GetWidth(), dst->GetHeight(), dst.get(), 0, 0, 0), 0);
+                const int want_rc = want->BitBltAlpha(x, y, w, h, part.get(), 0, 0, opacity);
+                EXPECT_EQ(dst->BitBltAlphaPlane(x, y, w, h, src.get(), sx, sy, plane, opacity), want_rc);
+                ExpectPixels(*dst, Pixels(*want));
+            }
+        }
+    }
+    auto dst = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    auto src = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    CAlphaPlane plane, none;
+    ASSERT_EQ(plane.Create(8, 8), 0);
+    EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, src.get(), -1, 0, plane, 128), 3);
+    EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, src.get(), 16, 0, plane, 128), 3);
+    EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, src.get(), 0, 0, none, 128), 3);
+    EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, dst.get(), 0, 0, plane, 128), 4);
+    EXPECT_FALSE(dst->IsDirty());
+}
+
 TEST(InnerAlphaBlt, ResultCodes) {
     auto dst = MakeSurface(16, 16, PixelFormatCode::Rgb565);
     auto src = MakeSurface(16, 16, PixelFormatCode::Rgb565);

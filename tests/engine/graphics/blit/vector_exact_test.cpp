@@ -146,6 +146,19 @@ TEST(VectorCode, BlendsMatchTheTables) {
     });
 }
 
+TEST(VectorCode, ColorBlendMatchesTheTables) {
+    ForEveryPath(40, [](std::mt19937& rng, PixelFormatCode f, SimdLevel level) {
+        auto dst = RandomSurface(rng, f, 120, 12);
+        // Rows long and short against the 48-byte blocks, strengths at both ends.
+        const int a = rng() % 4 == 0 ? 255 * Uniform(rng, 0, 1) : Uniform(rng, 0, 300);
+        const int red = Uniform(rng, 0, 255), green = Uniform(rng, 0, 255), blue = Uniform(rng, 0, 255);
+        const int x = Uniform(rng, -10, 60), y = Uniform(rng, -3, 8), w = Uniform(rng, 1, 130), h = Uniform(rng, 1, 14);
+        ExpectSame(*dst, level,
+                   [&](CDirectDrawSurface& d) { return d.ColorBlendRect(x, y, w, h, a, red, green, blue); });
+        ExpectSame(*dst, level, [&](CDirectDrawSurface& d) { return d.ColorBlend(a, red, green, blue); });
+    });
+}
+
 TEST(VectorCode, BilinearScalersMatchThePixelLoop) {
     ForEveryPath(60, [](std::mt19937& rng, PixelFormatCode f, SimdLevel level) {
         auto dst = RandomSurface(rng, f, 120, 50), src = RandomSurface(rng, f, 70, 40);
