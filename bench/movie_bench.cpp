@@ -52,6 +52,7 @@ void DecodeAndConvert(benchmark::State& state, platform::PixelFormat format) {
         state.SkipWithError("no MPEG-1 encoder");
         return;
     }
+    platform::KeepMovieLibrariesLoaded();  // not their loading at every open
     const int bpp = platform::BytesPerPixel(format);
     std::vector<uint8_t> pixels(static_cast<size_t>(800) * bpp * 602);
     const platform::FrameTarget target{pixels.data(), 800 * bpp, 800, 600, format};

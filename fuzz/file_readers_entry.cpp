@@ -224,6 +224,9 @@ void FuzzEventCgList(const uint8_t* data, std::size_t size) {
 }
 
 void FuzzMovieStream(const uint8_t* data, std::size_t size) {
+    // Loading the libraries for every input would be most of the work.
+    static const bool kept = platform::KeepMovieLibrariesLoaded();
+    (void)kept;
     platform::MovieOpenResult opened = platform::OpenMovieMemory(Bytes(data, size));
     if (!opened) return;
     platform::MovieStream& movie = *opened.stream;

@@ -51,6 +51,12 @@ TEST(SceneMovie, ALoopingMovieSavedWithTheGameComesBackWithIt) {
     ASSERT_EQ(saved.exit_code, 0) << saved.err;
     EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240"), std::string::npos) << saved.err;
     ASSERT_NE(saved.err.find("saved saveq.sav"), std::string::npos) << saved.err;
+    // The logo's libraries are given back when it stops and loaded again for the scene's movie.
+    const std::size_t unloaded = saved.err.find("movie libraries unloaded", saved.err.find("logo.mpg: stopped"));
+    ASSERT_NE(unloaded, std::string::npos) << saved.err;
+    const std::size_t again = saved.err.find("movie libraries loaded", unloaded);
+    ASSERT_NE(again, std::string::npos) << saved.err;
+    EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240", again), std::string::npos) << saved.err;
 
     // The next start, at the first page: F5 and yes bring the album back, movie playing.
     const ProgramResult loaded = RunGame(dir, "480 key F5\n495 key Left\n500 key Return\n", 600, {"--new-game"});

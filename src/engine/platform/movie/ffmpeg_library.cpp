@@ -4,7 +4,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 #include "base/log.h"
@@ -30,7 +32,6 @@ constexpr const char* kSonames[kLibraries] = {
 
 bool Open(const std::string& dir, const char* soname, void*& handle, std::string& error) {
     const std::string path = dir.empty() ? std::string(soname) : dir + "/" + soname;
-    // Never closed: the movie streams and FFmpeg's own threads use them until the process ends.
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle) return true;
     // The loader's message usually begins with the path itself.
@@ -49,33 +50,66 @@ bool Find(void* handle, const char* soname, const char* name, F& function, std::
     return false;
 }
 
-}  // namespace
-
-bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& error) {
-    void* handles[kLibraries] = {};
-    for (int i = 0; i < kLibraries; ++i)
-        if (!Open(dir, kSonames[i], handles[i], error)) return false;
-#define LUMO_FFMPEG_FIND(lib, name) \
-    if (!Find(handles[lib], kSonames[lib], #name, api.name, error)) return false;
+// Loads the five libraries into `handles`; on a failure those already opened are closed again.
+bool OpenLibraries(const std::string& dir, void* (&handles)[kLibraries], FfmpegApi& api, std::string& error) {
+    bool ok = true;
+    for (int i = 0; ok && i < kLibraries; ++i) ok = Open(dir, kSonames[i], handles[i], error);
+#define LUMO_FFMPEG_FIND(lib, name) ok = ok && Find(handles[lib], kSonames[lib], #name, api.name, error);
     LUMO_FFMPEG_FUNCTIONS(LUMO_FFMPEG_FIND)
 #undef LUMO_FFMPEG_FIND
+    if (!ok) {
+        for (int i = kLibraries - 1; i >= 0; --i)
+            if (handles[i]) dlclose(handles[i]);
+        api = FfmpegApi{};
+        return false;
+    }
     LOG_INFO("movie", "movie libraries loaded: %s %s %s %s %s", kSonames[avformat], kSonames[avcodec],
              kSonames[swscale], kSonames[swresample], kSonames[avutil]);
     return true;
 }
 
-const FfmpegApi* LoadFfmpeg(std::string& error) {
-    static FfmpegApi api;
-    static std::string failure;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
+struct Shared {
+    std::mutex lock;
+    int users = 0;
+    void* handles[kLibraries] = {};
+    FfmpegApi api;
+};
+
+Shared& TheLibraries() {
+    static Shared shared;
+    return shared;
+}
+
+}  // namespace
+
+bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& error) {
+    void* handles[kLibraries] = {};
+    return OpenLibraries(dir, handles, api, error);
+}
+
+const FfmpegApi* AcquireFfmpeg(std::string& error) {
+    Shared& s = TheLibraries();
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (s.users == 0) {
         const char* dir = std::getenv(kFfmpegDirVariable);
-        loaded = LoadFfmpegLibraries(dir ? dir : "", api, failure);
-    });
-    if (loaded) return &api;
-    error = failure;
-    return nullptr;
+        void* handles[kLibraries] = {};
+        if (!OpenLibraries(dir ? dir : "", handles, s.api, error)) return nullptr;
+        std::copy(std::begin(handles), std::end(handles), s.handles);
+    }
+    ++s.users;
+    return &s.api;
+}
+
+void ReleaseFfmpeg() {
+    Shared& s = TheLibraries();
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (s.users == 0 || --s.users > 0) return;
+    s.api = FfmpegApi{};
+    for (int i = kLibraries - 1; i >= 0; --i) {
+        dlclose(s.handles[i]);
+        s.handles[i] = nullptr;
+    }
+    LOG_INFO("movie", "movie libraries unloaded");
 }
 
 }  // namespace platform

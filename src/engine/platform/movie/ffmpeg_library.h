@@ -72,15 +72,19 @@ struct FfmpegApi {
 /// system's search path (an FFmpeg of its own beside the game, or a test's missing one).
 constexpr const char* kFfmpegDirVariable = "LUMO_FFMPEG_DIR";
 
-/// Loads the five libraries from `dir` (empty: the system's search path) and fills `api`, every
-/// time it is called; false with `error` naming the library or function that is missing. The
-/// libraries stay loaded either way.
+/// Loads the five libraries from `dir` (empty: the system's search path) and fills `api`; false
+/// with `error` naming the library or function that is missing. The libraries stay loaded for
+/// as long as the process runs.
 bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& error);
 
-/// Loads the five libraries by the sonames of the headers the program was built with
-/// (libavformat.so.59 and so on) and looks up the functions, on the first call only; later calls
-/// give the same answer. Null when a library or a function is missing; `error` then says which,
-/// in one line. The folder is `LUMO_FFMPEG_DIR` when that is set. Safe to call from several threads.
-const FfmpegApi* LoadFfmpeg(std::string& error);
+/// Counts one more user of the libraries, loading them by the sonames of the headers the
+/// program was built with (libavformat.so.59 and so on) when none is loaded. Null when a
+/// library or a function is missing; `error` then says which, in one line, and nothing is
+/// counted. The folder is `LUMO_FFMPEG_DIR` when that is set. Safe to call from several threads.
+const FfmpegApi* AcquireFfmpeg(std::string& error);
+
+/// One user fewer. The last unloads the libraries: a hundred codec libraries hold some 20 MB,
+/// which go back to the system between movies; the next movie loads them again.
+void ReleaseFfmpeg();
 
 }  // namespace platform

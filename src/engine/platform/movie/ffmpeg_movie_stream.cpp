@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "base/log.h"
 #include "engine/platform/movie/ffmpeg_library.h"
@@ -103,16 +102,16 @@ std::unique_ptr<FfmpegMovieStream> FfmpegMovieStream::Open(const std::string& pa
         }
     }
     std::string load_error;
-    const FfmpegApi* av = LoadFfmpeg(load_error);
+    const FfmpegApi* av = AcquireFfmpeg(load_error);
     if (!av) {
         error = MovieError::DecoderMissing;
         message = load_error;
         return nullptr;
     }
-    static std::once_flag log_hook;
-    std::call_once(log_hook, [av] { av->av_log_set_callback(&ForwardAvLog); });
+    // Each loading of the libraries starts with FFmpeg's own log callback.
+    av->av_log_set_callback(&ForwardAvLog);
     std::unique_ptr<FfmpegMovieStream> s(new FfmpegMovieStream);
-    s->m_av = av;
+    s->m_av = av;  // released with the stream, also when the opening fails below
     s->m_name = path;
     AVDictionary* options = nullptr;
     // A container may name further files to open (playlists, references); only local files
@@ -249,6 +248,7 @@ FfmpegMovieStream::~FfmpegMovieStream() {
         m_av->av_freep(&m_io->buffer);
         m_av->avio_context_free(&m_io);
     }
+    ReleaseFfmpeg();
 }
 
 void FfmpegMovieStream::clear_queues() {
@@ -462,6 +462,16 @@ MovieOpenResult OpenMovieMemory(std::vector<uint8_t> bytes) {
                                             result.error, result.message);
     if (!result.stream) LOG_WARN(kChannel, "movie in memory: %s", result.message.c_str());
     return result;
+}
+
+bool KeepMovieLibrariesLoaded() {
+    static const bool kept = [] {
+        std::string error;
+        if (AcquireFfmpeg(error)) return true;
+        LOG_WARN(kChannel, "%s", error.c_str());
+        return false;
+    }();
+    return kept;
 }
 
 }  // namespace platform

@@ -80,5 +80,9 @@ struct MovieOpenResult {
 MovieOpenResult OpenMovieFile(const std::string& path);
 /// Opens a movie held in memory; the stream keeps the bytes for as long as it lives.
 MovieOpenResult OpenMovieMemory(std::vector<uint8_t> bytes);
+/// The decoding libraries are loaded with the first open stream and unloaded with the last
+/// one closed. A tool that opens many movies one after another keeps them loaded for good with
+/// this (false when they cannot be loaded; logged).
+bool KeepMovieLibrariesLoaded();
 
 }  // namespace platform
