@@ -91,6 +91,7 @@ void RunInterpreterInput(const uint8_t* data, std::size_t size) {
     engine::SetClock(nullptr);
     // What this input brought and what the interpreter told go with it, so that a run leaves no
     // memory behind it (the fuzzer takes a run that does for a leak and scans the heap).
+    gm.GetScript().Clear();
     play.other_files.reset();
     play.ClearRecords();
 }
