@@ -98,6 +98,10 @@ void FuzzSave(const uint8_t* data, std::size_t size) {
         VERIFY(game::GameState::Read(gm, again.data(), again.size(), "save1.sav"));
     }
     gm.EndGame();
+    // What the game told its neighbours goes with the input: kept, it would grow run after run,
+    // and every run that added to it would look like a leak to the fuzzer, which then runs the
+    // input again and scans the whole heap.
+    play.ClearRecords();
 }
 
 void FuzzOptionFile(const uint8_t* data, std::size_t size) {

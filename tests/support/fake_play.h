@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/script/game_main_links.h"
@@ -77,6 +78,24 @@ public:
     int save_screens = 0;
     int titles = 0, galleries = 0;  ///< ends of play to the title screen and to the gallery
     std::vector<std::string> saves_asked, loads_asked;
+
+    /// Forgets what the interpreter told, storage and all, for a fake that serves run after run
+    /// (what a run recorded is freed in that run, so that no run leaves memory behind it).
+    void ClearRecords() {
+        auto forget = [](auto& list) { std::remove_reference_t<decltype(list)>().swap(list); };
+        forget(shown);
+        forget(speakers);
+        forget(errors);
+        forget(boxes);
+        forget(skip_looks);
+        forget(auto_looks);
+        forget(icons);
+        forget(captions);
+        forget(saves_asked);
+        forget(loads_asked);
+        frame_rate = -1;
+        voice_stops = pages_marked = read_flag_writes = menu_closes = save_screens = titles = galleries = 0;
+    }
 
     // --- the program ----------------------------------------------------------------------
     game::ResourceReadFn Reader() override {

@@ -25,6 +25,7 @@ void ScriptContext::Clear() {
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     m_labels.clear();
+    m_labels.shrink_to_fit();
     CScriptParser::ClearReturns(m_returns);
     m_position = 0;
 }
