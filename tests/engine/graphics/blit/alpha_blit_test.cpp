@@ -142,6 +142,41 @@ TEST(InnerAlphaBlt, MatchesTheFormulaOnRandomSurfaces) {
     }
 }
 
+// A frame's plane: long clear and opaque stretches (longer than a register of weights, and
+// placed across its edges) between soft edges, on rows that are never of one alpha.
+TEST(InnerAlphaBlt, LongClearAndOpaqueStretchesMatchTheFormula) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            for (int opacity : {-1, 150, 255}) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " opacity " + std::to_string(opacity));
+                std::mt19937 rng(static_cast<unsigned>(static_cast<int>(f) * 7 + opacity));
+                auto dst = MakeSurface(203, 9, f);
+                auto src = MakeSurface(203, 9, f);
+                FillRandom(*dst, rng);
+                FillRandom(*src, rng);
+                CAlphaPlane& plane = src->GetAlphaPlane();
+                for (int y = 0; y < 9; ++y) {
+                    uint8_t* row = plane.GetRow(y);
+                    for (int x = 0; x < 203;) {
+                        const int len = 1 + static_cast<int>(rng() % 90);
+                        const int kind = x == 0 ? y % 3 : static_cast<int>(rng() % 3);
+                        for (int k = 0; k < len && x < 203; ++k, ++x)
+                            row[x] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(1 + rng() % 254);
+                    }
+                    row[202] = row[0] == 0 ? 255 : 0;  // never one alpha throughout
+                }
+                // The blend starts at source column 3, so the stretches fall across registers.
+                const auto want = Expected(*dst, *src, 1, 0, 200, 9, 3, 0, opacity, path.simd);
+                const int rc = opacity < 0 ? dst->InnerAlphaBlt(1, 0, 200, 9, src.get(), 3, 0)
+                                           : dst->BitBltAlpha(1, 0, 200, 9, src.get(), 3, 0, opacity);
+                ASSERT_EQ(rc, 0);
+                ExpectPixels(*dst, want);
+            }
+        }
+    }
+}
+
 TEST(InnerAlphaBlt, RowsOfOneAlphaMatchTheFormula) {
     // Rows holding a single alpha byte (opaque and clear pictures, a layer at one opacity)
     // between rows of mixed ones; 38 and 37 pixels wide, so that 888 and 8888 rows end in
