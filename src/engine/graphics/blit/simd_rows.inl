@@ -51,22 +51,6 @@ template <class V>
 void SimdBlendPx4(uint8_t* out, const uint8_t* s, const uint8_t* d, const uint8_t* w, int npix) {
     constexpr int kPix = V::kBytes / 4;
     int i = 0;
-    // A register of weights covers four blocks. Where all of them are 0 (the clear parts of a
-    // frame) or all 255 (its opaque parts), each block would keep d or copy s on its own.
-    for (; i + V::kBytes <= npix; i += V::kBytes) {
-        const typename V::R wv = V::Load(w + i);
-        if (V::Mask8(V::Eq8(wv, V::Zero())) == V::kFull) {
-            if (out != d)
-                for (int k = 0; k < 4 * V::kBytes; k += V::kBytes) V::Store(out + 4 * i + k, V::Load(d + 4 * i + k));
-            continue;
-        }
-        if (V::Mask8(V::Eq8(wv, V::Ones())) == V::kFull) {
-            for (int k = 0; k < 4 * V::kBytes; k += V::kBytes) V::Store(out + 4 * i + k, V::Load(s + 4 * i + k));
-            continue;
-        }
-        for (int k = i; k < i + V::kBytes; k += kPix)
-            BlendBlockRulesV<V>(out + 4 * k, s + 4 * k, d + 4 * k, V::Expand4(w + k));
-    }
     for (; i + kPix <= npix; i += kPix) BlendBlockRulesV<V>(out + 4 * i, s + 4 * i, d + 4 * i, V::Expand4(w + i));
     // The last pixels: whole 8-byte blocks (pixel pairs), then an odd pixel by the tables.
     uint8_t rep[V::kBytes];
