@@ -142,6 +142,14 @@ public:
     int InnerAlphaBlt(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy);
     /// As InnerAlphaBlt with every alpha byte first scaled by `opacity` (0..255).
     int BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int opacity);
+    /// As Blt of the same rectangle of `under` (mode 0) followed by BitBltAlpha, in one pass:
+    /// the destination pixels are written once, from `under`'s pixels at the same places
+    /// blended with the source. The rectangle is clipped to this surface, to `under` and to
+    /// the source; like BitBltAlpha it adds nothing to the dirty rectangle. Returns 0, or the
+    /// result of the first check that fails (3 also for an empty rectangle); on a failure
+    /// nothing is written.
+    int BitBltAlphaOver(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy, int opacity,
+                        CDirectDrawSurface* under);
     /// As BitBltAlpha with the alpha bytes taken from `plane` instead of the source's own:
     /// plane byte (i, j) goes with source pixel (sx + i, sy + j). The rectangle is cut to the
     /// source and the plane (sx and sy at least 0, else 3), then clipped to this surface. The

@@ -77,8 +77,7 @@ void CModeGallery::DrawRow(engine::CDirectDrawSurface& target, engine::CDirectDr
 
 void CModeGallery::DrawList(engine::CDirectDrawSurface& target, bool animate) {
     if (!target.HasSurface()) return;
-    if (m_background.HasSurface()) target.Blt(0, 0, kScreenW, kScreenH, &m_background, 0, 0, 0);
-    m_layer.Draw(target, animate && m_host.IsMenuAnimated());
+    m_layer.DrawOver(target, m_background, animate && m_host.IsMenuAnimated());
     if (m_frame.HasSurface()) target.InnerAlphaBlt(0, 0, m_frame.GetWidth(), m_frame.GetHeight(), &m_frame, 0, 0);
 
     struct Controls {

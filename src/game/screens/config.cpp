@@ -221,8 +221,7 @@ int CConfig::LookOf(int row) const {
 
 void CConfig::DrawScreen(engine::CDirectDrawSurface& target, bool animate) {
     if (!target.HasSurface()) return;
-    if (m_background.HasSurface()) target.Blt(0, 0, kScreenW, kScreenH, &m_background, 0, 0, 0);
-    m_layer.Draw(target, animate && m_working[kOptAnimation] == 1);
+    m_layer.DrawOver(target, m_background, animate && m_working[kOptAnimation] == 1);
     if (m_frame.HasSurface()) target.InnerAlphaBlt(0, 0, m_frame.GetWidth(), m_frame.GetHeight(), &m_frame, 0, 0);
     if (m_parts.HasSurface()) {
         for (int row = 1; row <= kRowCount; ++row) {

@@ -177,8 +177,7 @@ void CSaveLoad::DrawScreen(engine::CDirectDrawSurface& target, bool react) {
     if (!target.HasSurface()) return;
     // While a question shows, the screen only draws: the answer is the dialog's.
     const bool click = react && m_click && !DialogShowing();
-    if (m_background.HasSurface()) target.Blt(0, 0, kScreenW, kScreenH, &m_background, 0, 0, 0);
-    m_layer.Draw(target, react && m_host.Options()[kOptAnimation] == 1);
+    m_layer.DrawOver(target, m_background, react && m_host.Options()[kOptAnimation] == 1);
     if (m_frame.HasSurface()) target.InnerAlphaBlt(0, 0, m_frame.GetWidth(), m_frame.GetHeight(), &m_frame, 0, 0);
 
     DrawRow(target, kRowDelete, HoverLook(kRowDelete));

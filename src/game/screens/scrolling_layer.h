@@ -19,6 +19,13 @@ public:
     /// Draws the layer over `target` at the current offset; with `animate` the offset then
     /// moves on by one, back to 0 once it exceeds the picture's width.
     void Draw(engine::CDirectDrawSurface& target, bool animate);
+    /// The menu screen's background and the layer: as copying `under` (the screen-size
+    /// background, left out when it has no pixels) over `target` (no larger than the screen)
+    /// and then Draw, writing each pixel once. Takes that longer way itself when the layer
+    /// does not cover the target in one pass (missing, of another width than kLayerWidth or
+    /// shorter than the target) or when `under` is smaller than the target or of another
+    /// format.
+    void DrawOver(engine::CDirectDrawSurface& target, engine::CDirectDrawSurface& under, bool animate);
 
     int GetOffset() const { return m_offset; }
     void SetOffset(int offset) { m_offset = offset; }

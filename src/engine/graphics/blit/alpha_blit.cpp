@@ -35,32 +35,39 @@ int UniformAlpha(const uint8_t* a, int n) {
 }  // namespace
 
 void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int opacity,
-                SimdLevel level) {
+                SimdLevel level, const PixelView* under) {
     const RowOps& ops = RowOpsFor(level);
+    const PixelView& below = under ? *under : dst;
+    const int bpp = dst.Bpp();
+    const size_t row_bytes = static_cast<size_t>(c.w) * bpp;
     if (Is16(dst.format)) {
         const bool is565 = dst.format == PixelFormat::Rgb565;
         const int O = opacity < 0 ? -1 : opacity + (opacity > 0);
         for (int j = 0; j < c.h; ++j) {
             uint16_t* d = Px16(dst, c.dx, c.dy + j);
+            const uint16_t* b = Px16(below, c.dx, c.dy + j);
             Weight16 w{alpha.Row(c.sy + j) + c.sx, O, 0};
             // One alpha byte throughout is one weight for the row. Weight 0 leaves 565 pixels
             // as they were (555 ones still lose their unused top bit).
             if (const int u = UniformAlpha(w.alpha, c.w); u >= 0) {
                 const Weight16 first = w;
                 w = Weight16{nullptr, -1, Weight16At(first, 0)};
-                if (w.constant == 0 && is565) continue;
+                if (w.constant == 0 && is565) {
+                    if (under) std::memcpy(d, b, row_bytes);
+                    continue;
+                }
             }
-            ops.blend16(d, Px16(src, c.sx, c.sy + j), d, w, c.w, is565);
+            ops.blend16(d, Px16(src, c.sx, c.sy + j), b, w, c.w, is565);
         }
         return;
     }
-    const int bpp = dst.Bpp();
     std::vector<uint8_t> weights(opacity >= 0 ? c.w : 0);
     std::vector<uint8_t> rep(bpp == 3 ? 3 * c.w + 1 : 0);
     const int O = opacity + (opacity > 0);
     for (int j = 0; j < c.h; ++j) {
         const uint8_t* a = alpha.Row(c.sy + j) + c.sx;
         uint8_t* d = Px(dst, c.dx, c.dy + j);
+        const uint8_t* b = Px(below, c.dx, c.dy + j);
         const uint8_t* s = Px(src, c.sx, c.sy + j);
         // A row of one weight throughout (an opaque picture, a layer at one opacity, the clear
         // rows around a shape) needs no per-pixel weights: on every level weight 0 keeps the
@@ -68,15 +75,16 @@ void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alp
         // what the constant-weight kernel gives.
         if (const int u = UniformAlpha(a, c.w); u >= 0) {
             const int weight = opacity < 0 ? u : std::min(255, (O * (u + (u > 0))) >> 8);
-            if (weight == 255) std::memcpy(d, s, static_cast<size_t>(c.w) * bpp);
-            else if (weight > 0) ops.blend_const(d, s, d, weight, c.w * bpp);
+            if (weight == 255) std::memcpy(d, s, row_bytes);
+            else if (weight > 0) ops.blend_const(d, s, b, weight, c.w * bpp);
+            else if (under) std::memcpy(d, b, row_bytes);
             continue;
         }
         if (opacity >= 0) {
             ops.opacity_weights(weights.data(), a, c.w, O);
             a = weights.data();
         }
-        BlendRowWide(ops, d, s, d, a, c.w, bpp, rep);
+        BlendRowWide(ops, d, s, b, a, c.w, bpp, rep);
     }
 }
 

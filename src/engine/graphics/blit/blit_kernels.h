@@ -19,9 +19,11 @@ void KeyCopyPixels(const PixelView& dst, const PixelView& src, const ClippedCopy
 void MirrorPixels(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int mode);
 
 /// Blends src over dst with the source plane. `opacity` < 0: weight from the alpha byte;
-/// 0..255: every weight first scaled by that opacity.
+/// 0..255: every weight first scaled by that opacity. With `under`, the pixels blended
+/// over are read from it at the destination's positions (c.dx, c.dy) instead of from dst:
+/// the result is that of copying them into dst first.
 void AlphaBlend(const PixelView& dst, const PixelView& src, const PlaneView& alpha, const ClippedCopy& c, int opacity,
-                SimdLevel level);
+                SimdLevel level, const PixelView* under = nullptr);
 /// dst at (c.dx, c.dy) = mix of `from` at the same position and `to` at (c.sx, c.sy), rate
 /// 1..254 (0 and 255 are the caller's: nothing, and a copy of `to`).
 void CrossBlendPixels(const PixelView& dst, const PixelView& from, const PixelView& to, const ClippedCopy& c, int rate,

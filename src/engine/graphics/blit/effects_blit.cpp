@@ -41,6 +41,34 @@ int ColorBytesSse2(uint8_t* p, int nbytes, int A, const uint8_t* pattern) {
     return i;
 }
 
+// The colour blend of 16-bit pixels, eight at a time: each channel (A x k + c x (256 - A)) >> 8,
+// which stays below 2^15 (63 x 256 at most), so 16-bit lanes hold it exactly. The unused top
+// bit of 555 comes out clear, as the channel formula leaves it. \returns the pixels done, a
+// multiple of 8.
+int ColorPixels16Sse2(uint8_t* p, int npix, int A, const int k[3], bool is565) {
+    const __m128i b = _mm_set1_epi16(static_cast<short>(256 - A));
+    const __m128i m31 = _mm_set1_epi16(31), mg = _mm_set1_epi16(is565 ? 63 : 31);
+    // A x k of each channel, added once per lane.
+    const __m128i kr = _mm_set1_epi16(static_cast<short>(A * k[0]));
+    const __m128i kg = _mm_set1_epi16(static_cast<short>(A * k[1]));
+    const __m128i kb = _mm_set1_epi16(static_cast<short>(A * k[2]));
+    const int rshift = is565 ? 11 : 10;
+    const __m128i rs = _mm_cvtsi32_si128(rshift);
+    int i = 0;
+    for (; i + 8 <= npix; i += 8) {
+        __m128i* q = reinterpret_cast<__m128i*>(p + 2 * i);
+        const __m128i v = _mm_loadu_si128(q);
+        const __m128i r = _mm_and_si128(_mm_srl_epi16(v, rs), m31);
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), mg);
+        const __m128i bl = _mm_and_si128(v, m31);
+        const __m128i ro = _mm_srli_epi16(_mm_add_epi16(kr, _mm_mullo_epi16(r, b)), 8);
+        const __m128i go = _mm_srli_epi16(_mm_add_epi16(kg, _mm_mullo_epi16(g, b)), 8);
+        const __m128i bo = _mm_srli_epi16(_mm_add_epi16(kb, _mm_mullo_epi16(bl, b)), 8);
+        _mm_storeu_si128(q, _mm_or_si128(_mm_or_si128(_mm_sll_epi16(ro, rs), _mm_slli_epi16(go, 5)), bo));
+    }
+    return i;
+}
+
 // Light blend of one pixel: every channel d + floor(s x (M - d) / (M + 1)); in 8888 the
 // fourth byte too.
 uint32_t Lighten(PixelFormat f, uint32_t s, uint32_t d) {
@@ -94,9 +122,12 @@ void ColorBlendPixels(const PixelView& dst, const ClippedCopy& r, int a, int red
         const bool is565 = dst.format == PixelFormat::Rgb565;
         const int k[3] = {red >> 3, is565 ? green >> 2 : green >> 3, blue >> 3};
         const ChannelSet ch = ChannelsOf(dst.format);
+        const bool vector = CodeLevel(level) != SimdLevel::Plain;
         for (int j = 0; j < r.h; ++j) {
             uint8_t* p = dst.Row(r.dy + j) + r.dx * 2;
-            for (int i = 0; i < r.w; ++i, p += 2) {
+            const int done = vector ? ColorPixels16Sse2(p, r.w, A, k, is565) : 0;
+            p += 2 * done;
+            for (int i = done; i < r.w; ++i, p += 2) {
                 const uint32_t v = LoadPixel(p, 2);
                 uint32_t out = 0;
                 for (int c = 0; c < 3; ++c) {

@@ -66,6 +66,25 @@ int CDirectDrawSurface::BitBltAlpha(int x, int y, int w, int h, CDirectDrawSurfa
     return 0;
 }
 
+int CDirectDrawSurface::BitBltAlphaOver(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                                        int opacity, CDirectDrawSurface* under) {
+    PixelView dst, src, below;
+    if (const int rc = blit::PrepareTwo(*this, under, "Blt", nullptr, dst, below)) return rc;
+    if (const int rc = blit::PrepareTwo(*this, source, "BitBltAlpha", blit::kBitBltAlphaFormatMessage, dst, src))
+        return rc;
+    if (source == this || under == this || under == source) return 4;
+    const auto alpha = blit::AlphaOf(*source);
+    if (!alpha) return 3;
+    // `under` is read where the destination is written, so both bound the rectangle.
+    const ClippedCopy c = ClipCopy(x, y, w, h, std::min(dst.width, below.width), std::min(dst.height, below.height),
+                                   sx, sy, src.width, src.height);
+    if (c.empty()) return 3;
+    opacity = std::clamp(opacity, 0, 255);
+    if (opacity > 0) blit::AlphaBlend(dst, src, *alpha, c, opacity, blit::CurrentLevel(), &below);
+    else blit::CopyPixels(dst, below, ClippedCopy{c.dx, c.dy, c.dx, c.dy, c.w, c.h});
+    return 0;
+}
+
 int CDirectDrawSurface::BitBltAlphaPlane(int x, int y, int w, int h, CDirectDrawSurface* source, int sx, int sy,
                                          const CAlphaPlane& plane, int opacity) {
     PixelView dst, src;

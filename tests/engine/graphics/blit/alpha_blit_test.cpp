@@ -142,6 +142,41 @@ TEST(InnerAlphaBlt, MatchesTheFormulaOnRandomSurfaces) {
     }
 }
 
+// A frame's plane: long clear and opaque stretches (longer than a register of weights, and
+// placed across its edges) between soft edges, on rows that are never of one alpha.
+TEST(InnerAlphaBlt, LongClearAndOpaqueStretchesMatchTheFormula) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            for (int opacity : {-1, 150, 255}) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " opacity " + std::to_string(opacity));
+                std::mt19937 rng(static_cast<unsigned>(static_cast<int>(f) * 7 + opacity));
+                auto dst = MakeSurface(203, 9, f);
+                auto src = MakeSurface(203, 9, f);
+                FillRandom(*dst, rng);
+                FillRandom(*src, rng);
+                CAlphaPlane& plane = src->GetAlphaPlane();
+                for (int y = 0; y < 9; ++y) {
+                    uint8_t* row = plane.GetRow(y);
+                    for (int x = 0; x < 203;) {
+                        const int len = 1 + static_cast<int>(rng() % 90);
+                        const int kind = x == 0 ? y % 3 : static_cast<int>(rng() % 3);
+                        for (int k = 0; k < len && x < 203; ++k, ++x)
+                            row[x] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(1 + rng() % 254);
+                    }
+                    row[202] = row[0] == 0 ? 255 : 0;  // never one alpha throughout
+                }
+                // The blend starts at source column 3, so the stretches fall across registers.
+                const auto want = Expected(*dst, *src, 1, 0, 200, 9, 3, 0, opacity, path.simd);
+                const int rc = opacity < 0 ? dst->InnerAlphaBlt(1, 0, 200, 9, src.get(), 3, 0)
+                                           : dst->BitBltAlpha(1, 0, 200, 9, src.get(), 3, 0, opacity);
+                ASSERT_EQ(rc, 0);
+                ExpectPixels(*dst, want);
+            }
+        }
+    }
+}
+
 TEST(InnerAlphaBlt, RowsOfOneAlphaMatchTheFormula) {
     // Rows holding a single alpha byte (opaque and clear pictures, a layer at one opacity)
     // between rows of mixed ones; 38 and 37 pixels wide, so that 888 and 8888 rows end in
@@ -218,6 +253,55 @@ TEST(BitBltAlphaPlane, IsACopyThroughThePlaneThenABitBltAlpha) {
     EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, src.get(), 16, 0, plane, 128), 3);
     EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, src.get(), 0, 0, none, 128), 3);
     EXPECT_EQ(dst->BitBltAlphaPlane(0, 0, 8, 8, dst.get(), 0, 0, plane, 128), 4);
+    EXPECT_FALSE(dst->IsDirty());
+}
+
+TEST(BitBltAlphaOver, IsACopyOfTheSurfaceBelowThenABitBltAlpha) {
+    for (const Path& path : AllPaths()) {
+        PathScope scope(path);
+        for (PixelFormatCode f : kFormats) {
+            std::mt19937 rng(static_cast<unsigned>(f) + 11);
+            for (int round = 0; round < 40; ++round) {
+                SCOPED_TRACE(path.name + " " + FormatName(f) + " round " + std::to_string(round));
+                auto uniform = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+                auto dst = MakeSurface(uniform(1, 70), uniform(1, 30), f);
+                auto under = MakeSurface(uniform(1, 70), uniform(1, 30), f);
+                auto src = MakeSurface(uniform(1, 70), uniform(1, 30), f);
+                FillRandom(*dst, rng);
+                FillRandom(*under, rng);
+                FillRandom(*src, rng);
+                // Some sources opaque throughout, as the menu layer is.
+                if (round % 4 == 0) src->GetAlphaPlane().Fill(255);
+                const int x = uniform(-20, 50), y = uniform(-10, 25), w = uniform(1, 80), h = uniform(1, 35);
+                const int sx = uniform(-10, 50), sy = uniform(-5, 20);
+                const int opacity = round % 5 == 0 ? 255 : round % 7 == 0 ? 0 : uniform(1, 254);
+                // The reference: the part of `under` that the blend reaches (inside the
+                // destination, `under` and the source) copied, then blended over.
+                const int lo = std::max({0, -x, -sx});
+                const int hi = std::min({w, std::min(dst->GetWidth(), under->GetWidth()) - x, src->GetWidth() - sx});
+                const int top = std::max({0, -y, -sy});
+                const int bottom =
+                    std::min({h, std::min(dst->GetHeight(), under->GetHeight()) - y, src->GetHeight() - sy});
+                auto want = MakeSurface(dst->GetWidth(), dst->GetHeight(), f);
+                ASSERT_EQ(want->Blt(0, 0, dst->GetWidth(), dst->GetHeight(), dst.get(), 0, 0, 0), 0);
+                int want_rc = 3;
+                if (lo < hi && top < bottom) {
+                    ASSERT_EQ(want->Blt(x + lo, y + top, hi - lo, bottom - top, under.get(), x + lo, y + top, 0), 0);
+                    want->BitBltAlpha(x + lo, y + top, hi - lo, bottom - top, src.get(), sx + lo, sy + top, opacity);
+                    want_rc = 0;
+                }
+                EXPECT_EQ(dst->BitBltAlphaOver(x, y, w, h, src.get(), sx, sy, opacity, under.get()), want_rc);
+                ExpectPixels(*dst, Pixels(*want));
+            }
+        }
+    }
+    auto dst = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    auto src = MakeSurface(16, 16, PixelFormatCode::Rgb565);
+    auto other = MakeSurface(16, 16, PixelFormatCode::Argb8888);
+    EXPECT_EQ(dst->BitBltAlphaOver(0, 0, 8, 8, src.get(), 0, 0, 128, nullptr), 3);
+    EXPECT_EQ(dst->BitBltAlphaOver(0, 0, 8, 8, src.get(), 0, 0, 128, other.get()), 3);
+    EXPECT_EQ(dst->BitBltAlphaOver(0, 0, 8, 8, src.get(), 0, 0, 128, dst.get()), 4);
+    EXPECT_EQ(dst->BitBltAlphaOver(0, 0, 8, 8, dst.get(), 0, 0, 128, src.get()), 4);
     EXPECT_FALSE(dst->IsDirty());
 }
 
