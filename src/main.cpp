@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
                      cl.game_dir.c_str(), expected.c_str(), cl.game_dir.c_str(), expected.c_str());
         return static_cast<int>(ExitCode::NoGame);
     }
+    if (!cl.options.headless) platform::sdl::SkipComposeTable();
     // The font configuration is read while the display and the sound device open.
     platform::PrepareSystemFonts();
     const char* wanted = cl.options.headless ? "headless" : "sdl";

@@ -159,15 +159,31 @@ int CAlphaPlane::SetBytes(const uint8_t* bytes, size_t length) {
     return 0;
 }
 
+namespace {
+
+// The plane takes the blue byte of each pixel of a decoded mask picture.
+int TakeMask(CAlphaPlane& plane, const CDIB& image) {
+    if (plane.Create(image.GetWidth(), image.GetHeight()) != 0) return 1;
+    for (int y = 0; y < plane.GetHeight(); ++y) {
+        const uint8_t* px = image.GetRow(y);
+        uint8_t* out = plane.GetRow(y);
+        for (int x = 0; x < plane.GetWidth(); ++x) out[x] = px[x * 3];
+    }
+    return 0;
+}
+
+}  // namespace
+
 int CAlphaPlane::LoadMask(const std::string& file_name, int slot) {
     CDIB image;
     if (image.Read(file_name, slot) != 0) return 1;
-    if (Create(image.GetWidth(), image.GetHeight()) != 0) return 1;
-    for (int y = 0; y < m_nHeight; ++y) {
-        const uint8_t* px = image.GetRow(y);
-        for (int x = 0; x < m_nWidth; ++x) m_ppRows[y][x] = px[x * 3];
-    }
-    return 0;
+    return TakeMask(*this, image);
+}
+
+int CAlphaPlane::LoadMaskFromMemory(const uint8_t* data, size_t size) {
+    CDIB image;
+    if (image.DecodeFromMemory(data, size, true) != 0) return 1;
+    return TakeMask(*this, image);
 }
 
 int CAlphaPlane::SaveBitmap(const std::string& file_name) const {

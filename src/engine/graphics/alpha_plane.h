@@ -45,6 +45,8 @@ public:
     /// size with each byte the blue byte of the pixel (mask images are grey). Returns 0, or 1
     /// if the image cannot be decoded (or the plane is already allocated).
     int LoadMask(const std::string& file_name, int slot);
+    /// As `LoadMask`, from the bytes of a BMP file in memory.
+    int LoadMaskFromMemory(const uint8_t* data, size_t size);
     /// Writes the plane as a grey 24-bit BMP file. Returns 0, or the CDIB::Write code.
     int SaveBitmap(const std::string& file_name) const;
 

@@ -180,6 +180,21 @@ int CDIB::Read(const std::string& file_name, int slot) {
     return DecodeFromMemory(bytes.data(), bytes.size(), is_bmp);
 }
 
+int CDIB::FetchBmp(const std::string& file_name, int slot, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const ResourceReader& reader = GetResourceReader();
+    if (slot < 0 || !reader) return dib_error::kMissing;
+    std::optional<std::vector<uint8_t>> got = reader(file_name, slot);
+    if (!got || got->empty()) return dib_error::kMissing;
+    const int rc = CheckBmp(got->data(), got->size());
+    if (rc == dib_error::kBadFormat) {
+        LOG_WARN("graphics", "%s%s", InvalidFormatPrefix().c_str(), file_name.c_str());
+        return rc;
+    }
+    bytes = std::move(*got);
+    return 0;
+}
+
 int CDIB::Write(const std::string& file_name) const {
     if (!m_bCreated) return 1;
     const uint32_t image_size = static_cast<uint32_t>(m_nStride) * static_cast<uint32_t>(m_nHeight);

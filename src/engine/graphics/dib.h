@@ -54,6 +54,14 @@ public:
     /// read from the image base directory and its name without folders is kept.
     /// Returns 0 or a dib_error code (1 when absent).
     int Read(const std::string& file_name, int slot);
+    /// The reading half of `Read` from archive `slot` >= 0 for a BMP: the bytes are read and
+    /// a file the decoder refuses is logged, when and as `Read` does, but nothing is decoded.
+    /// Returns 0 with the file in `bytes` when `DecodeFromMemory` takes it (memory permitting),
+    /// else the code `Read` returns.
+    static int FetchBmp(const std::string& file_name, int slot, std::vector<uint8_t>& bytes);
+    /// The checks the BMP decoder makes before it takes any memory: 0 when it takes the file,
+    /// else dib_error::kBadFormat. The picture's size goes to `width` and `height` if given.
+    static int CheckBmp(const uint8_t* data, size_t size, int* width = nullptr, int* height = nullptr);
     /// Writes the image as a 24-bit bottom-up BMP. Returns 0, or 1 if there is no image or
     /// the file cannot be written.
     int Write(const std::string& file_name) const;

@@ -22,12 +22,18 @@ constexpr size_t kHeight = 22;
 constexpr size_t kBitCount = 28;
 constexpr size_t kHeadersEnd = 54;
 
-}  // namespace
+// What the headers of a BMP the decoder takes say about its pixels.
+struct BmpLayout {
+    unsigned bits = 0;
+    int32_t width = 0, height = 0;
+    bool alpha_rows = false;  // 24 bits followed by width x height alpha bytes
+    unsigned long long row_bytes = 0, off = 0, pixel_end = 0;
+};
 
-int CDIB::DecodeBmp(const uint8_t* data, size_t size) {
-    // Only the bit count decides the format; everything else the header claims is checked
-    // against the bytes that are really there before any memory is taken, so a header that
-    // promises a huge picture in a few bytes is refused instead of allocated.
+// Only the bit count decides the format; everything else the header claims is checked
+// against the bytes that are really there before any memory is taken, so a header that
+// promises a huge picture in a few bytes is refused instead of allocated.
+int ParseBmp(const uint8_t* data, size_t size, BmpLayout& out) {
     if (size < kHeadersEnd) return dib_error::kBadFormat;
     const unsigned bits = Le16(data + kBitCount);
     if (bits != 24 && bits != 32) return dib_error::kBadFormat;
@@ -44,17 +50,37 @@ int CDIB::DecodeBmp(const uint8_t* data, size_t size) {
     const unsigned long long pixel_end = off + row_bytes * h;
     const unsigned long long end = pixel_end + (alpha_rows ? w * h : 0);
     if (end > size) return dib_error::kBadFormat;
+    out = BmpLayout{bits, width, height, alpha_rows, row_bytes, off, pixel_end};
+    return 0;
+}
 
+}  // namespace
+
+int CDIB::CheckBmp(const uint8_t* data, size_t size, int* width, int* height) {
+    BmpLayout layout;
+    if (data == nullptr) size = 0;
+    const int rc = ParseBmp(data, size, layout);
+    if (width != nullptr) *width = layout.width;
+    if (height != nullptr) *height = layout.height;
+    return rc;
+}
+
+int CDIB::DecodeBmp(const uint8_t* data, size_t size) {
+    BmpLayout layout;
+    if (const int rc = ParseBmp(data, size, layout); rc != 0) return rc;
+    const int width = layout.width, height = layout.height;
+    const unsigned long long w = static_cast<unsigned long long>(width), h = static_cast<unsigned long long>(height);
+    const unsigned long long row_bytes = layout.row_bytes;
     if (!AllocatePixels(width, height)) return dib_error::kMissing;
-    const uint8_t* rows = data + off;
-    if (bits == 24) {
+    const uint8_t* rows = data + layout.off;
+    if (layout.bits == 24) {
         for (int y = 0; y < height; ++y) {
             std::memcpy(GetRow(y), rows + (h - 1 - static_cast<unsigned>(y)) * row_bytes, w * 3);
         }
-        const int rc = alpha_rows ? m_AlphaPlane.CreateFromRows(width, height, data + pixel_end)
-                                  : m_AlphaPlane.Create(width, height);
+        const int rc = layout.alpha_rows ? m_AlphaPlane.CreateFromRows(width, height, data + layout.pixel_end)
+                                         : m_AlphaPlane.Create(width, height);
         if (rc != 0) return dib_error::kMissing;
-        m_bHasAlpha = alpha_rows ? 1 : 0;
+        m_bHasAlpha = layout.alpha_rows ? 1 : 0;
     } else {
         if (m_AlphaPlane.Create(width, height) != 0) return dib_error::kMissing;
         for (int y = 0; y < height; ++y) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "engine/graphics/dib.h"
 #include "engine/graphics/image_source.h"
 #include "engine/input/clock.h"
 #include "engine/input/mouse.h"
@@ -154,7 +155,11 @@ void CGameApp::StartPanicScreen() {
         m_panic_picture.Release();
         return false;
     };
-    m_panic_loads = m_locator.ResourceExists(kPanicPicture, kSlotImage) && load();
+    // Whether it decodes is known from its headers: the file is read and checked as a load
+    // reads and checks it, and the pixels wait for panic mode.
+    std::vector<uint8_t> bytes;
+    m_panic_loads = m_locator.ResourceExists(kPanicPicture, kSlotImage) &&
+                    engine::CDIB::FetchBmp(kPanicPicture, kSlotImage, bytes) == 0;
     m_panic_picture.Release();
     m_runtime.StartPanic(&m_panic_picture, [this, load](bool needed) {
         if (!needed) m_panic_picture.Release();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "engine/graphics/dib.h"
 #include "engine/graphics/image_source.h"
 #include "engine/graphics/surface_registry.h"
 #include "engine/platform/cp932.h"
@@ -59,10 +60,12 @@ void Choices::Reset() {
 }
 
 void Choices::LoadPictures() {
-    // Read now, so that a missing picture is reported when the game starts; kept only while
-    // a special list shows them.
-    m_command_loads = LoadCommandPicture();
-    m_cloud_loads = BuildCloudPicture();
+    // Read now, so that a missing or damaged picture is reported when the game starts; that
+    // they decode is known from their headers, and they are made only while a special list
+    // shows them.
+    std::vector<uint8_t> bytes;
+    m_command_loads = engine::CDIB::FetchBmp("command.bmp", engine::kImageSlot, bytes) == 0;
+    m_cloud_loads = engine::CDIB::FetchBmp(CloudMaskName(), engine::kImageSlot, bytes) == 0;
     ReleaseSpecialPictures();
 }
 

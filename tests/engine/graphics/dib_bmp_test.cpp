@@ -146,6 +146,8 @@ TEST(DibBmp, RejectsWhatItCannotReadAndStaysEmpty) {
         SCOPED_TRACE(c.name);
         CDIB dib;
         EXPECT_EQ(dib.DecodeFromMemory(c.bytes.data(), c.bytes.size(), true), dib_error::kBadFormat);
+        // The check made before decoding refuses what the decoder refuses.
+        EXPECT_EQ(CDIB::CheckBmp(c.bytes.data(), c.bytes.size()), dib_error::kBadFormat);
         EXPECT_FALSE(dib.IsCreated());
         EXPECT_EQ(dib.GetBits(), nullptr);
         EXPECT_TRUE(dib.GetAlphaPlane().IsEmpty());
@@ -233,6 +235,48 @@ TEST(DibRead, ReportsMissingResourcesAndLogsUnsupportedFormats) {
     SetResourceReader({});
     EXPECT_EQ(dib.Read("pal.bmp", 1), dib_error::kMissing);  // no reader installed
     EXPECT_EQ(dib.Read("no such file.bmp", kPlainFile), dib_error::kMissing);
+}
+
+TEST(DibRead, FetchingABmpReportsWhatReadingItReports) {
+    std::vector<uint8_t> palette = kBmp32;
+    palette[28] = 8;
+    SetResourceReader([&](const std::string& name, int) -> std::optional<std::vector<uint8_t>> {
+        if (name == "pal.bmp") return palette;
+        if (name == "a.bmp") return kBmp24Alpha;
+        if (name == "b.bmp") return kBmp32;
+        if (name == "empty.bmp") return std::vector<uint8_t>{};
+        return std::nullopt;
+    });
+    for (const char* name : {"absent.bmp", "empty.bmp", "pal.bmp", "a.bmp", "b.bmp"}) {
+        SCOPED_TRACE(name);
+        CDIB read;
+        testing::internal::CaptureStderr();
+        const int read_rc = read.Read(name, kImageSlot);
+        const std::string read_log = testing::internal::GetCapturedStderr();
+        std::vector<uint8_t> bytes{1, 2, 3};
+        testing::internal::CaptureStderr();
+        const int fetch_rc = CDIB::FetchBmp(name, kImageSlot, bytes);
+        const std::string fetch_log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fetch_rc, read_rc);
+        EXPECT_EQ(fetch_log, read_log);
+        if (read_rc != 0) {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        // The bytes fetched decode to the picture a read gives, of the size the check tells.
+        int w = 0, h = 0;
+        EXPECT_EQ(CDIB::CheckBmp(bytes.data(), bytes.size(), &w, &h), 0);
+        EXPECT_EQ(w, read.GetWidth());
+        EXPECT_EQ(h, read.GetHeight());
+        CDIB later;
+        ASSERT_EQ(later.DecodeFromMemory(bytes.data(), bytes.size(), true), 0);
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(Bytes(later, y, w * 3), Bytes(read, y, w * 3));
+            EXPECT_EQ(AlphaRow(later, y), AlphaRow(read, y));
+        }
+        EXPECT_EQ(later.GetHasAlpha(), read.GetHasAlpha());
+    }
+    SetResourceReader({});
 }
 
 }  // namespace

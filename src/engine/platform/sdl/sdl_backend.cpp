@@ -191,6 +191,11 @@ bool Empty(const char* v) { return !v || !*v; }
 
 }  // namespace
 
+void SkipComposeTable() {
+    // Parsing the locale's table of compose sequences is a good part of opening the display.
+    if (std::getenv("XCOMPOSEFILE") == nullptr) setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error) {
     const bool driver_chosen = !Empty(std::getenv("SDL_VIDEO_DRIVER"));
     if (!driver_chosen && Empty(std::getenv("DISPLAY")) && Empty(std::getenv("WAYLAND_DISPLAY"))) {

@@ -13,4 +13,9 @@ namespace platform::sdl {
 /// driver, and a player would see nothing.
 std::unique_ptr<Backend> CreateSdlBackend(const Options& options, std::string& error);
 
+/// Call before any other thread starts (it sets the environment). The game reads keys, never
+/// composed text, so X11's input method is given no compose table to parse when the display
+/// opens, unless the player named one in XCOMPOSEFILE.
+void SkipComposeTable();
+
 }  // namespace platform::sdl
