@@ -13,6 +13,20 @@
 
 namespace {
 
+// The program unloads the movie libraries after the last movie, except in builds with the leak
+// checker (the same test as the program's own).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLibrariesUnload = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLibrariesUnload = false;
+#else
+constexpr bool kLibrariesUnload = true;
+#endif
+#else
+constexpr bool kLibrariesUnload = true;
+#endif
+
 using namespace testing_support;
 namespace fs = std::filesystem;
 
@@ -51,12 +65,15 @@ TEST(SceneMovie, ALoopingMovieSavedWithTheGameComesBackWithIt) {
     ASSERT_EQ(saved.exit_code, 0) << saved.err;
     EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240"), std::string::npos) << saved.err;
     ASSERT_NE(saved.err.find("saved saveq.sav"), std::string::npos) << saved.err;
-    // The logo's libraries are given back when it stops and loaded again for the scene's movie.
-    const std::size_t unloaded = saved.err.find("movie libraries unloaded", saved.err.find("logo.mpg: stopped"));
-    ASSERT_NE(unloaded, std::string::npos) << saved.err;
-    const std::size_t again = saved.err.find("movie libraries loaded", unloaded);
-    ASSERT_NE(again, std::string::npos) << saved.err;
-    EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240", again), std::string::npos) << saved.err;
+    // The logo's libraries are given back when it stops and loaded again for the scene's movie
+    // (builds with the leak checker keep them loaded).
+    if (kLibrariesUnload) {
+        const std::size_t unloaded = saved.err.find("movie libraries unloaded", saved.err.find("logo.mpg: stopped"));
+        ASSERT_NE(unloaded, std::string::npos) << saved.err;
+        const std::size_t again = saved.err.find("movie libraries loaded", unloaded);
+        ASSERT_NE(again, std::string::npos) << saved.err;
+        EXPECT_NE(saved.err.find("movie\\scene.bmp: 320x240", again), std::string::npos) << saved.err;
+    }
 
     // The next start, at the first page: F5 and yes bring the album back, movie playing.
     const ProgramResult loaded = RunGame(dir, "480 key F5\n495 key Left\n500 key Return\n", 600, {"--new-game"});

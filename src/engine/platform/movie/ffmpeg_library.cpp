@@ -80,6 +80,22 @@ Shared& TheLibraries() {
     return shared;
 }
 
+// Under the leak checker the libraries stay loaded once loaded: some of those they pull in
+// allocate when loaded and do not free it when unloaded (about 12 KB each time), which the
+// checker would report as a leak of an unknown module in every test that plays a movie.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_KEEP_LIBRARIES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define LUMO_KEEP_LIBRARIES 1
+#endif
+#endif
+#ifdef LUMO_KEEP_LIBRARIES
+constexpr bool kLibrariesUnload = false;
+#else
+constexpr bool kLibrariesUnload = true;
+#endif
+
 }  // namespace
 
 bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& error) {
@@ -90,7 +106,7 @@ bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& er
 const FfmpegApi* AcquireFfmpeg(std::string& error) {
     Shared& s = TheLibraries();
     std::lock_guard<std::mutex> hold(s.lock);
-    if (s.users == 0) {
+    if (s.handles[avformat] == nullptr) {
         const char* dir = std::getenv(kFfmpegDirVariable);
         void* handles[kLibraries] = {};
         if (!OpenLibraries(dir ? dir : "", handles, s.api, error)) return nullptr;
@@ -103,7 +119,7 @@ const FfmpegApi* AcquireFfmpeg(std::string& error) {
 void ReleaseFfmpeg() {
     Shared& s = TheLibraries();
     std::lock_guard<std::mutex> hold(s.lock);
-    if (s.users == 0 || --s.users > 0) return;
+    if (s.users == 0 || --s.users > 0 || !kLibrariesUnload) return;
     s.api = FfmpegApi{};
     for (int i = kLibraries - 1; i >= 0; --i) {
         dlclose(s.handles[i]);

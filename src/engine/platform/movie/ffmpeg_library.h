@@ -84,7 +84,8 @@ bool LoadFfmpegLibraries(const std::string& dir, FfmpegApi& api, std::string& er
 const FfmpegApi* AcquireFfmpeg(std::string& error);
 
 /// One user fewer. The last unloads the libraries: a hundred codec libraries hold some 20 MB,
-/// which go back to the system between movies; the next movie loads them again.
+/// which go back to the system between movies; the next movie loads them again. Builds with
+/// the leak checker keep them loaded.
 void ReleaseFfmpeg();
 
 }  // namespace platform
