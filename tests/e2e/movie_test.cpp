@@ -8,24 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/sanitizers.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
 
 namespace {
 
 // The program unloads the movie libraries after the last movie, except in builds with the leak
-// checker (the same test as the program's own).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLibrariesUnload = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-constexpr bool kLibrariesUnload = false;
-#else
-constexpr bool kLibrariesUnload = true;
-#endif
-#else
-constexpr bool kLibrariesUnload = true;
-#endif
+// checker.
+constexpr bool kLibrariesUnload = !base::kUnderLeakChecker;
 
 using namespace testing_support;
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/sanitizers.h"
+
 namespace engine {
 namespace {
 
@@ -17,18 +19,7 @@ namespace {
 // another would grow by each of them.
 // Under the address sanitizer every block stays in the heap, where it watches the bytes past
 // a picture's end that a faulty blitter would touch.
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMO_PIXELS_IN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define LUMO_PIXELS_IN_HEAP 1
-#endif
-#endif
-#ifdef LUMO_PIXELS_IN_HEAP
-constexpr size_t kMappedFrom = SIZE_MAX;
-#else
-constexpr size_t kMappedFrom = 64 * 1024;
-#endif
+constexpr size_t kMappedFrom = base::kUnderLeakChecker ? SIZE_MAX : 64 * 1024;
 constexpr size_t kHeapAlign = 64;
 
 size_t PageRounded(size_t bytes) {

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "base/log.h"
+#include "base/sanitizers.h"
 
 namespace platform {
 namespace {
@@ -83,18 +84,7 @@ Shared& TheLibraries() {
 // Under the leak checker the libraries stay loaded once loaded: some of those they pull in
 // allocate when loaded and do not free it when unloaded (about 12 KB each time), which the
 // checker would report as a leak of an unknown module in every test that plays a movie.
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMO_KEEP_LIBRARIES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define LUMO_KEEP_LIBRARIES 1
-#endif
-#endif
-#ifdef LUMO_KEEP_LIBRARIES
-constexpr bool kLibrariesUnload = false;
-#else
-constexpr bool kLibrariesUnload = true;
-#endif
+constexpr bool kLibrariesUnload = !base::kUnderLeakChecker;
 
 }  // namespace
 
